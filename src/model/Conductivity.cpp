@@ -1,0 +1,94 @@
+// The component record: construction, heat capacities, and the dispatch of a conductivity
+// call to the liquid, dilute-gas or dense-gas computation.
+#include "Conductivity.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "checks.h"
+#include "constants.h"
+
+namespace {
+
+void require_constant_list(const std::vector<double>& list, const char* name, std::size_t ncomps) {
+    if (list.size() < ncomps) {
+        throw std::invalid_argument(std::string(name) + " holds " +
+                                    count_of(list.size(), "value", "values") + ", but Tc holds " +
+                                    std::to_string(ncomps) + " (one per component).");
+    }
+}
+
+void require_per_component(const std::vector<double>& values, const char* setter, int ncomps) {
+    if (values.size() < static_cast<std::size_t>(ncomps)) {
+        throw std::invalid_argument(std::string(setter) + " received " +
+                                    count_of(values.size(), "value", "values") +
+                                    ", but the mixture has " + components_phrase(ncomps) + ".");
+    }
+}
+
+}  // namespace
+
+Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_,
+                           std::vector<double> Zc_, std::vector<double> omega_,
+                           std::vector<double> M_, std::vector<double> Tb_) {
+    const std::size_t n = Tc_.size();
+    require_constant_list(Vc_, "Vc", n);
+    require_constant_list(Zc_, "Zc", n);
+    require_constant_list(omega_, "omega", n);
+    require_constant_list(M_, "M", n);
+    require_constant_list(Tb_, "Tb", n);
+
+    Tc = std::move(Tc_);
+    Vc = std::move(Vc_);
+    Zc = std::move(Zc_);
+    omega = std::move(omega_);
+    M = std::move(M_);
+    Tb = std::move(Tb_);
+    ncomps = static_cast<int>(n);
+
+    Pc.reserve(n);
+    Cv.reserve(n);
+    dCvdT.reserve(n);
+    for (int i = 0; i < ncomps; ++i) {
+        Pc.push_back(((Tc[i] * conductivity_constants::R) * Zc[i]) / Vc[i]);
+        Cv.push_back(0.0);
+        dCvdT.push_back(0.0);
+    }
+}
+
+void Conductivity::set_Cv(std::vector<double> values) {
+    require_per_component(values, "set_Cv", ncomps);
+    for (int i = 0; i < ncomps; ++i) Cv[i] = values[i];
+}
+
+void Conductivity::set_dCvdT(std::vector<double> values) {
+    require_per_component(values, "set_dCvdT", ncomps);
+    for (int i = 0; i < ncomps; ++i) dCvdT[i] = values[i];
+}
+
+double Conductivity::dkdT(double, double, std::vector<double>, int) const {
+    throw std::logic_error("Not implemented properly! Math needs debugging.");
+}
+
+double Conductivity::conductivity(double T, double rho, std::vector<double> x,
+                                  int phase_key) const {
+    if (phase_key != 1 && phase_key != 2) throw std::invalid_argument("Bad phase key!");
+    require_fractions(x, ncomps);
+    if (phase_key == 1) return liquid_mixture(T, x);
+
+    const double ideal_gas_pressure = (conductivity_constants::R * rho) * T;  // Pa
+    // A NaN pressure fails the comparison and goes to the dense-gas path.
+    if (ideal_gas_pressure < conductivity_constants::dilute_pressure_limit) {
+        return dilute_gas_mixture(T, rho, x);
+    }
+    return dense_gas_mixture(T, rho, x);
+}
+
+void Conductivity::check_index(int k) const {
+    if (k < 0 || k >= ncomps) {
+        throw std::out_of_range("component index " + std::to_string(k) +
+                                " is outside a mixture of " + components_phrase(ncomps) + ".");
+    }
+}

@@ -1,0 +1,34 @@
+// Physical constants and the constants of the methane reference fluid, each named once with
+// its unit. Correlation coefficients that belong to one formula only stay beside that formula.
+#pragma once
+
+namespace conductivity_constants {
+
+// Gas constant, J/(mol K).
+inline constexpr double R = 8.31446261815324;
+// Translational part of the ideal-gas heat capacity, 1.5 R, J/(mol K).
+inline constexpr double Cv_translational = 12.47169392722986;
+// Eucken factor of the internal-energy contribution (dimensionless).
+inline constexpr double eucken_factor = 1.32;
+
+// Methane, the reference fluid of the corresponding-states gas correlations.
+inline constexpr double Tc0 = 190.4;        // critical temperature, K
+inline constexpr double Vc0 = 9.92e-5;      // critical molar volume, m3/mol
+inline constexpr double omega0 = 0.011;     // acentric factor
+inline constexpr double Zc0 = 0.288;        // critical compressibility factor
+inline constexpr double M0 = 0.01604;       // molar mass, kg/mol
+inline constexpr double M0_g = 16.04;       // molar mass, g/mol
+inline constexpr double rho_c0 = 0.1617;    // critical mass density, g/cm3
+inline constexpr double T_lambda1 = 116.8;  // scale temperature of the first density coefficient, K
+// Translational conductivity per dilute viscosity, W/(m K) per Pa s: 1944 (about 15R/(4 M0))
+// in the reference-fluid conductivity, 1994 in the pure-component dilute-gas conductivity.
+inline constexpr double translational_factor_ref = 1944.0;
+inline constexpr double translational_factor_dilute = 1994.0;
+
+// Unit conversion: cm3 per m3.
+inline constexpr double cm3_per_m3 = 1000000.0;
+
+// Ideal-gas pressure (R rho) T, Pa, below which a gas is treated as dilute.
+inline constexpr double dilute_pressure_limit = 1.0;
+
+}  // namespace conductivity_constants
