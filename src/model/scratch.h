@@ -9,15 +9,17 @@
 template <typename T, std::size_t InlineCapacity>
 class ScratchArray {
 public:
-    explicit ScratchArray(std::size_t size) : size_(size) {
-        if (size_ > InlineCapacity) heap_.resize(size_);
+    explicit ScratchArray(std::size_t size) {
+        if (size > InlineCapacity) heap_.resize(size);
+        data_ = size > InlineCapacity ? heap_.data() : inline_.data();
     }
-    T& operator[](std::size_t index) {
-        return size_ > InlineCapacity ? heap_[index] : inline_[index];
-    }
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
+
+    T& operator[](std::size_t index) { return data_[index]; }
 
 private:
-    std::size_t size_;
     std::array<T, InlineCapacity> inline_;
     std::vector<T> heap_;
+    T* data_;
 };

@@ -1,0 +1,47 @@
+"""The benchmark cases, shared by the library's own timing and the peers' scripts."""
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples"))
+
+from components import constants, natural_gas  # noqa: E402
+
+R = 8.31446261815324
+GAS_T = 300.0
+GAS_RHO = 5000.0  # mol/m3, about 110 bar for a natural gas at 300 K
+DILUTE_T, DILUTE_RHO = 373.75, 1e-4
+LIQUID_T = 273.15
+
+
+def dense_case(n):
+    names, x = natural_gas(n)
+    return {"name": f"dense gas n={n}", "names": names, "T": GAS_T, "rho": GAS_RHO, "x": x, "key": 2}
+
+
+CASES = [dense_case(n) for n in (1, 2, 5, 10, 20)] + [
+    {"name": "dilute gas n=2", "names": ["benzene", "argon"], "T": DILUTE_T, "rho": DILUTE_RHO,
+     "x": [0.25, 0.75], "key": 2},
+    {"name": "liquid n=2", "names": ["methanol", "benzene"], "T": LIQUID_T, "rho": 1.0,
+     "x": [0.5, 0.5], "key": 1},
+]
+
+
+def build(case):
+    import Conductivity
+
+    *lists, Cv = constants(case["names"])
+    obj = Conductivity.cpp_Conductivity(*lists)
+    obj.set_Cv(Cv)
+    return obj
+
+
+def write_model_cases(path):
+    """The same cases as a plain text file for the C++ timing loop: one case per line."""
+    with open(path, "w") as out:
+        for case in CASES:
+            *lists, Cv = constants(case["names"])
+            fields = [case["name"].replace(" ", "_"), str(len(case["names"])), repr(case["T"]),
+                      repr(case["rho"]), str(case["key"])]
+            for column in lists + [Cv, case["x"]]:
+                fields += [repr(float(v)) for v in column]
+            out.write(" ".join(fields) + "\n")
