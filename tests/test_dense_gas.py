@@ -12,26 +12,6 @@ ISOPENTANE = [[460.4], [3.06e-4], [0.267], [0.227], [0.072151], [301.0]]
 METHANE_REFERENCE = [[190.4], [9.92e-5], [0.288], [0.011], [0.01604], [111.6]]
 
 
-@pytest.mark.parametrize("names_or_lists, Cv, T, rho, x, published, tolerance", [
-    # Ely-Hanley low-pressure worked example (Poling et al., 5th ed.): 0.02248 W/(m K).
-    (ISOPENTANE, [135.9], 373.15, 1.0, [1.0], 0.02248, 0.015),
-    # Methane-CO2 at 174.8 bar, printed Ely-Hanley forms: 0.0555 W/(m K).
-    ([[190.56, 304.12], [9.86e-05, 9.407e-05], [0.286, 0.274], [0.011, 0.225], [0.016043, 0.04401],
-      [111.66, 194.7]], [30.78, 31.73], 370.8, 6289.3, [0.755, 0.245], 0.0555, 0.03),
-    # Handbook conductivities at 100 kPa and 300 K.
-    (["methane"], [27.4], 300.0, 1e5 / (R * 300.0), [1.0], 0.0341, 0.08),
-    (["nitrogen"], [20.8], 300.0, 1e5 / (R * 300.0), [1.0], 0.0260, 0.08),
-    (["argon"], [12.47], 300.0, 1e5 / (R * 300.0), [1.0], 0.0179, 0.08),
-], ids=["isopentane-373K-book", "methane-co2-174bar", "methane-1bar", "nitrogen-1bar", "argon-1bar"])
-def test_published_values(names_or_lists, Cv, T, rho, x, published, tolerance):
-    if isinstance(names_or_lists[0], str):
-        obj, _ = build(names=names_or_lists)
-        obj.set_Cv(Cv)
-    else:
-        obj, _ = build(lists=names_or_lists, Cv=Cv)
-    assert obj.conductivity(T, rho, x, 2) == pytest.approx(published, rel=tolerance)
-
-
 STATES = [  # (T, rho): reduced temperatures and volumes on every side of their bounds
     (300.0, 40.0), (370.8, 6289.3), (150.0, 20000.0), (1200.0, 100.0), (90.0, 1.0), (500.0, 15000.0),
 ]

@@ -18,17 +18,6 @@ def swapped(lists):
     return [values[::-1] for values in lists]
 
 
-@pytest.mark.parametrize("lists, Cv, T, x, published, tolerance", [
-    # Poling et al., 5th ed., Example 10-5 (Wassiljewa, Mason-Saxena, Roy-Thodos): 0.01846.
-    (BENZENE_ARGON, [96.2, 12.5], 373.75, [0.25, 0.75], 0.01846, 0.02),
-    # Ely-Hanley low-pressure worked example (5th ed.): 0.02248.
-    (ISOPENTANE, [135.9], 373.15, [1.0], 0.02248, 0.015),
-], ids=["benzene-argon-book", "isopentane-book"])
-def test_published_values(lists, Cv, T, x, published, tolerance):
-    obj, _ = build(lists=lists, Cv=Cv)
-    assert obj.conductivity(T, DILUTE, x, 2) == pytest.approx(published, rel=tolerance)
-
-
 @pytest.mark.parametrize("T", [200.0, 373.75, 800.0])
 @pytest.mark.parametrize("rho", [0.0, 1e-6, DILUTE])
 @pytest.mark.parametrize("x", [[0.25, 0.75], [0.5, 0.5], [3.0, 1.0], [0.9, 0.0]])

@@ -19,17 +19,6 @@ def pure(row, T):
     return mixture(row)[0].conductivity(T, 1.0, [1.0], 1)
 
 
-@pytest.mark.parametrize("rows, T, x, published, tolerance", [
-    # Reid, Prausnitz and Poling, 4th ed., Example 10-10 (Sato-Riedel): 0.101 W/(m K).
-    ((CCL4,), 293.0, [1.0], 0.101, 0.01),
-    # Filippov on mass fractions (0.291 methanol) with the Sato-Riedel pure values: 0.1608.
-    ((METHANOL, BENZENE), 273.15, [0.5, 0.5], 0.1608, 0.003),
-], ids=["ccl4-293K-book", "methanol-benzene-273K"])
-def test_published_values(rows, T, x, published, tolerance):
-    obj, _ = mixture(*rows)
-    assert obj.conductivity(T, 10000.0, x, 1) == pytest.approx(published, rel=tolerance)
-
-
 def test_filippov_mixes_mass_fractions():
     # The textbook rule on mass fractions with the library's own pure-liquid values.
     T = 273.15

@@ -4,7 +4,7 @@
 //
 // This library's forms differ from the printed correlation in two places, on purpose:
 // the excess term keeps exp(a1 + a2/T0) inside its single exponential, and the first density
-// coefficient is scaled by 116.8 K (168 K in print). See docs/methods.md.
+// coefficient is scaled by 116.8 K (168 K in print); the README gives the effect on results.
 #include "reference_fluid.h"
 
 #include <cmath>

@@ -1,0 +1,62 @@
+"""The type stub describes the module as it is at run time: the same members, parameter names,
+counts and types, so the two cannot drift apart."""
+import ast
+import os
+import re
+
+import pytest
+
+import Conductivity
+
+cls = Conductivity.cpp_Conductivity
+MEMBERS = ["__init__", "conductivity", "dkdT", "set_Cv", "set_dCvdT"]
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def stub_path():
+    installed = os.path.join(os.path.dirname(Conductivity.__file__), "Conductivity.pyi")
+    return installed if os.path.exists(installed) else os.path.join(ROOT, "Conductivity.pyi")
+
+
+def stub_members():
+    tree = ast.parse(open(stub_path()).read())
+    (klass,) = [node for node in tree.body if isinstance(node, ast.ClassDef) and node.name == "cpp_Conductivity"]
+    members = {}
+    for node in klass.body:
+        if isinstance(node, ast.FunctionDef):
+            args = node.args.posonlyargs + node.args.args
+            members[node.name] = ([a.arg for a in args],
+                                  [ast.unparse(a.annotation) if a.annotation else None for a in args],
+                                  ast.unparse(node.returns), node.args)
+    return members
+
+
+def runtime_signature(member):
+    doc = getattr(cls, member).__doc__
+    match = re.fullmatch(rf"{member}\((.*)\) -> (.*)\n", doc)
+    params = [p.split(": ") for p in match.group(1).split(", ")]
+    return [name for name, _ in params], [kind for _, kind in params], match.group(2)
+
+
+def test_stub_is_installed_beside_the_module():
+    assert os.path.exists(os.path.join(os.path.dirname(Conductivity.__file__), "Conductivity.pyi"))
+
+
+def test_stub_has_the_runtime_members_in_order():
+    assert list(stub_members()) == MEMBERS
+    assert [name for name in MEMBERS if name in vars(cls)] == MEMBERS
+
+
+@pytest.mark.parametrize("member", MEMBERS)
+def test_stub_signature_matches_the_runtime(member):
+    names, kinds, result = runtime_signature(member)
+    stub_names, stub_kinds, stub_result, args = stub_members()[member]
+    assert stub_names == names
+    assert stub_kinds[1:] == kinds[1:]  # self is typed by its class
+    assert stub_result == result
+    assert not args.kwonlyargs and not args.defaults and args.vararg is None and args.kwarg is None
+    assert len(args.posonlyargs) == len(names)  # positional only, as at run time
+
+
+def test_stub_docstring_is_the_module_docstring():
+    assert ast.get_docstring(ast.parse(open(stub_path()).read())) == Conductivity.__doc__
