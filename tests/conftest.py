@@ -37,6 +37,32 @@ def methane_co2():
                         [0.016043, 0.04401], [111.66, 194.7]], Cv=[30.78, 31.73])
 
 
+class HasFloat:
+    """A number only through __float__."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def __float__(self):
+        return self.value
+
+    def __repr__(self):
+        return f"HasFloat({self.value!r})"
+
+
+class HasIndex:
+    """A number only through __index__."""
+
+    def __init__(self, value):
+        self.value = value
+
+    def __index__(self):
+        return self.value
+
+    def __repr__(self):
+        return f"HasIndex({self.value!r})"
+
+
 def same_bits(a, b):
     """Equal as doubles, NaN equal to NaN."""
     return a == b or (a != a and b != b)

@@ -5,7 +5,7 @@ import sys
 import pytest
 
 import Conductivity
-from conftest import find_interpreter
+from conftest import HasFloat, HasIndex, find_interpreter
 
 cls = Conductivity.cpp_Conductivity
 SELF = "self: Conductivity.cpp_Conductivity"
@@ -46,25 +46,12 @@ def test_member_docstrings_are_the_generated_signatures(member, signature):
 
 # -- argument acceptance --------------------------------------------------------------------------
 
-class WithFloat:
-    def __float__(self):
-        return 300.0
-
-
-class WithIndex:
-    def __init__(self, value):
-        self.value = value
-
-    def __index__(self):
-        return self.value
-
-
 class FloatSub(float):
     pass
 
 
 @pytest.mark.parametrize("T, rho", [
-    (273.15, 1000.0), (273, 1000), (FloatSub(273.15), True), (WithFloat(), WithIndex(7)),
+    (273.15, 1000.0), (273, 1000), (FloatSub(273.15), True), (HasFloat(300.0), HasIndex(7)),
 ], ids=["floats", "ints", "float-subclass-and-bool", "__float__-and-__index__"])
 def test_numbers_accepted_for_float_arguments(obj, T, rho):
     value = obj.conductivity(T, rho, [0.5, 0.5], 1)
@@ -78,7 +65,7 @@ def test_non_numbers_refused_for_float_arguments(obj, bad):
         obj.conductivity(bad, 1000.0, [0.5, 0.5], 1)
 
 
-@pytest.mark.parametrize("key, same_as", [(True, 1), (WithIndex(2), 2), (1, 1)],
+@pytest.mark.parametrize("key, same_as", [(True, 1), (HasIndex(2), 2), (1, 1)],
                          ids=["True-is-1", "__index__-2", "int"])
 def test_phase_key_int_conversions(obj, key, same_as):
     assert obj.conductivity(300.0, 1000.0, [0.5, 0.5], key) == obj.conductivity(300.0, 1000.0, [0.5, 0.5], same_as)
@@ -229,9 +216,9 @@ if lazy:
     # the load before the module's own version check runs.
     sys.setdlopenflags(os.RTLD_LAZY)
 loader = importlib.machinery.ExtensionFileLoader("Conductivity", path)
-spec = importlib.util.spec_from_file_location("Conductivity", path, loader=loader)
+found = importlib.util.spec_from_file_location("Conductivity", path, loader=loader)
 try:
-    importlib.util.module_from_spec(spec)
+    importlib.util.module_from_spec(found)
 except ImportError as error:
     print("ImportError:", error)
 else:

@@ -6,7 +6,7 @@ import pytest
 
 import formulas
 from components import natural_gas
-from conftest import R, build, same_bits
+from conftest import build, same_bits
 
 ISOPENTANE = [[460.4], [3.06e-4], [0.267], [0.227], [0.072151], [301.0]]
 METHANE_REFERENCE = [[190.4], [9.92e-5], [0.288], [0.011], [0.01604], [111.6]]

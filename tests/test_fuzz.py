@@ -15,6 +15,7 @@ from hypothesis import HealthCheck, given, settings
 from hypothesis import strategies as st
 
 import Conductivity
+from conftest import HasFloat, HasIndex
 
 settings.register_profile("ci", max_examples=1000, deadline=None,
                           suppress_health_check=[HealthCheck.too_slow])
@@ -41,28 +42,6 @@ VALUE_ERRORS = [
     re.compile(r"^(Vc|Zc|omega|M|Tb) holds \d+ values?, but Tc holds \d+ \(one per component\)\.$"),
 ]
 DKDT = "Not implemented properly! Math needs debugging."
-
-
-class HasFloat:
-    def __init__(self, value):
-        self.value = value
-
-    def __float__(self):
-        return self.value
-
-    def __repr__(self):
-        return f"HasFloat({self.value!r})"
-
-
-class HasIndex:
-    def __init__(self, value):
-        self.value = value
-
-    def __index__(self):
-        return self.value
-
-    def __repr__(self):
-        return f"HasIndex({self.value!r})"
 
 
 edge_floats = st.sampled_from([0.0, -0.0, 1.0, -1.0, math.inf, -math.inf, math.nan, 1e308, -1e308,
