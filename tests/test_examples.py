@@ -50,3 +50,14 @@ def test_validation_page_is_generated_from_the_literature_cases(tmp_path):
     with open(os.path.join(ROOT, "docs", "validation.md")) as committed:
         assert (tmp_path / "validation.md").read_text() == committed.read()
     assert (tmp_path / "validation.png").exists()
+
+
+def test_readme_example_prints_what_its_comments_say(tmp_path):
+    readme = open(os.path.join(ROOT, "README.md")).read()
+    code = readme.split("```python\n", 1)[1].split("```", 1)[0]
+    script = tmp_path / "readme_example.py"
+    script.write_text(code)
+    result = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    printed = [float(line) for line in result.stdout.split()]
+    assert printed == [pytest.approx(0.05457, abs=5e-6), pytest.approx(0.1608, abs=5e-5)]
