@@ -72,6 +72,8 @@ class Mixture:
         if i != j:
             a = self.lambda_int(T, rho, i, i)
             b = self.lambda_int(T, rho, j, j)
+            if a == 0.0 and b == 0.0:  # two monatomic gases: no internal part
+                return 0.0
             return ((a + a) * b) / (a + b)
         f, h = self.scaling(i, T, rho)
         e = eta0_ref(T / f)

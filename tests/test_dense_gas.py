@@ -6,7 +6,7 @@ import pytest
 
 import formulas
 from components import natural_gas
-from conftest import build, same_bits
+from conftest import R, build, same_bits
 
 ISOPENTANE = [[460.4], [3.06e-4], [0.267], [0.227], [0.072151], [301.0]]
 METHANE_REFERENCE = [[190.4], [9.92e-5], [0.288], [0.011], [0.01604], [111.6]]
@@ -91,3 +91,17 @@ def test_nan_state_takes_this_path_and_gives_nan():
     obj, _ = build(lists=ISOPENTANE, Cv=[135.9])
     assert math.isnan(obj.conductivity(math.nan, 1000.0, [1.0], 2))
     assert math.isnan(obj.conductivity(373.15, math.nan, [1.0], 2))
+
+
+def test_two_monatomic_gases_have_no_internal_part():
+    # Helium and argon with Cv = 1.5 R: each pure internal term is 0, and so is their pair
+    # mean (the harmonic mean would be 0/0 if formed blindly).
+    cv = 1.5 * R
+    obj, mixture = build(names=["helium", "argon"])
+    obj.set_Cv([cv, cv])
+    mixture.Cv = [cv, cv]
+    x = [0.4, 0.6]
+    assert mixture.lambda_int(300.0, 40.0, 0, 0) == mixture.lambda_int(300.0, 40.0, 1, 1) == 0.0
+    value = obj.conductivity(300.0, 40.0, x, 2)
+    assert math.isfinite(value) and value > 0.0
+    assert same_bits(value, mixture.dense_gas(300.0, 40.0, x))

@@ -16,8 +16,12 @@ inline double pair_h(double cube_root_ii, double cube_root_jj) {
     return std::pow(cube_root_ii + cube_root_jj, 3.0) * 0.125;
 }
 
-// Internal-energy contribution of a pair: the harmonic mean 2ab / (a + b).
-inline double pair_lambda_int(double a, double b) { return ((a + a) * b) / (a + b); }
+// Internal-energy contribution of a pair: the harmonic mean 2ab / (a + b). Two monatomic gases
+// (Cv = 1.5 R) have no internal part each, and none together: 0, not 0/0.
+inline double pair_lambda_int(double a, double b) {
+    if (a == 0.0 && b == 0.0) return 0.0;
+    return ((a + a) * b) / (a + b);
+}
 
 // Molar mass of an unlike pair, 2 M_i M_j / (M_i + M_j), kg/mol.
 inline double pair_molar_mass(double M_i, double M_j) { return ((2.0 * M_i) * M_j) / (M_j + M_i); }

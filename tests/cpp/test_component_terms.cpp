@@ -49,3 +49,13 @@ TEST(ComponentTerms, PairInternalPartIsASymmetricHarmonicMean) {
         }
     }
 }
+
+TEST(ComponentTerms, TwoMonatomicGasesHaveNoInternalPartTogether) {
+    Component helium = natural_gas_components()[17], argon = natural_gas_components()[15];
+    helium.Cv = argon.Cv = conductivity_constants::Cv_translational;
+    Conductivity mixture = make_mixture({helium, argon});
+    const int he = 0, ar = 1;
+    EXPECT_EQ(mixture.get_lambda_int(300.0, 40.0, he, he), 0.0);
+    EXPECT_EQ(mixture.get_lambda_int(300.0, 40.0, he, ar), 0.0);
+    EXPECT_TRUE(std::isfinite(mixture.conductivity(300.0, 40.0, {0.4, 0.6}, 2)));
+}
