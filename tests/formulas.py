@@ -55,12 +55,16 @@ class Mixture:
         hj = self.scaling(j, T, rho)[1]
         return math.pow(math.pow(hi, 0.3333333333333333) + math.pow(hj, 0.3333333333333333), 3.0) * 0.125
 
+    def h_x(self, T, rho, x):
+        hx = 0.0
+        for i in range(self.n):
+            for j in range(self.n):
+                hx = hx + self.h_ij(i, j, T, rho) * (x[j] * x[i])
+        return hx
+
     def f_x(self, T, rho, x):
         n = self.n
-        den = 0.0
-        for i in range(n):
-            for j in range(n):
-                den = den + self.h_ij(i, j, T, rho) * (x[j] * x[i])
+        den = self.h_x(T, rho, x)
         num = 0.0
         for i in range(n):
             for j in range(n):
@@ -93,10 +97,7 @@ class Mixture:
     def dense_gas(self, T, rho, x):
         n = self.n
         fx = self.f_x(T, rho, x)
-        hx = 0.0
-        for i in range(n):
-            for j in range(n):
-                hx = hx + self.h_ij(i, j, T, rho) * (x[j] * x[i])
+        hx = self.h_x(T, rho, x)
         SM = 0.0
         for i in range(n):
             for j in range(n):
