@@ -5,8 +5,10 @@ import timeit
 
 def per_call_ns(function, args, target_seconds=0.01):
     """Nanoseconds per call of function(*args), for one round of about target_seconds."""
-    timer = timeit.Timer("f(a, b, c, d)", globals={"f": function, "a": args[0], "b": args[1], "c": args[2], "d": args[3]}) \
-        if len(args) == 4 else timeit.Timer("f(*args)", globals={"f": function, "args": args})
+    # The arguments are bound to names so that the timed statement is a plain call, with no
+    # tuple unpacking or lambda added to what is measured.
+    names = [f"a{k}" for k in range(len(args))]
+    timer = timeit.Timer(f"f({', '.join(names)})", globals={"f": function, **dict(zip(names, args))})
     number = 100
     while True:
         elapsed = timer.timeit(number)
