@@ -16,13 +16,16 @@ find_python() {
     return 1
 }
 
-# make_venv 3.9 "EXTRAS" -> prints the venv folder; the package is installed in it with EXTRAS.
+# make_venv 3.9 "EXTRAS" [SUFFIX [PIP_ARGS...]] -> prints the venv folder (.venv-3.9SUFFIX); the
+# package is installed in it with EXTRAS, PIP_ARGS passed to that install (build settings).
 make_venv() {
-    local version=$1 extras=${2:-} python venv
+    local version=$1 extras=${2:-} suffix=${3:-} python venv
+    shift $(( $# < 3 ? $# : 3 ))
     python=$(find_python "$version")
-    venv=".venv-$version"
+    venv=".venv-$version$suffix"
+    local quiet=(--quiet --disable-pip-version-check)
     [ -x "$venv/bin/python" ] || "$python" -m venv "$venv" >&2
-    "$venv/bin/python" -m pip install --quiet --disable-pip-version-check cmake ninja >&2
-    "$venv/bin/python" -m pip install --quiet --disable-pip-version-check ".${extras:+[$extras]}" >&2
+    "$venv/bin/python" -m pip install "${quiet[@]}" --upgrade pip cmake ninja >&2
+    "$venv/bin/python" -m pip install "${quiet[@]}" ".${extras:+[$extras]}" "$@" >&2
     printf '%s\n' "$venv"
 }

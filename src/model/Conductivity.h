@@ -48,6 +48,7 @@ public:
     double get_lambda_int(const double& T, const double& rho, const int& i, const int& j) const;
     double get_lambda_dilute(const double& T, const double& rho, const int& i) const;
 
+private:
     // Shape-factor reducing ratios of one component at (T, rho).
     struct ComponentScaling {
         double f;  // temperature reducing ratio f_kk
@@ -63,7 +64,6 @@ public:
     ComponentScaling component_scaling(int k, double T, double rho) const;
     ComponentGasTerms component_gas_terms(int k, double T, double rho) const;
 
-private:
     void check_index(int k) const;
     double liquid_mixture(double T, const std::vector<double>& x) const;
     double dense_gas_mixture(double T, double rho, const std::vector<double>& x) const;
