@@ -60,3 +60,6 @@ def gas_region(Tr, rho_r):
 
 def liquid_region(Tr):
     return "Tr>=0.8" if Tr >= HIGH_TR_LIQUID else "Tr<0.8"
+
+# The reference release the committed files were made with (the `validation` extra pins it).
+COOLPROP_RELEASE = "8.1.0"

@@ -11,6 +11,8 @@ release it regenerates the committed CSV and markdown files byte for byte.
 import os
 import sys
 
+import CoolProp
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
@@ -62,6 +64,9 @@ def switch_steps(constants_by_fluid, points):
 
 
 def main(output_dir):
+    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
+        print(f"warning: CoolProp {CoolProp.__version__}, the committed map was made with "
+              f"{grids.COOLPROP_RELEASE}", file=sys.stderr)
     os.makedirs(output_dir, exist_ok=True)
     constants = [reference.constants(fluid) for fluid in grids.all_fluids()]
     constants_by_fluid = {row["fluid"]: row for row in constants}
@@ -83,7 +88,7 @@ def main(output_dir):
     plots.liquid_deviation(path_of("liquid.png"), points)
     plots.switch_step(path_of("switch_step.png"), steps)
     with open(path_of("accuracy.md"), "w") as out:
-        out.write(page.text(constants, summary_rows, comparison_rows, steps))
+        out.write(page.text(CoolProp.__version__, constants, summary_rows, comparison_rows, steps))
 
 
 if __name__ == "__main__":

@@ -21,14 +21,16 @@ def number(text):
     return None if text == "" else float(text)
 
 
-def read(path, float_columns):
-    """Rows as dicts; the named columns as floats (None when empty), the others as text."""
+def read(path):
+    """Rows as dicts: the float columns as floats (None when empty), counts as int, the rest text."""
     with open(path, newline="") as source:
         rows = list(csv.DictReader(source))
     for row in rows:
-        for name in float_columns:
-            if name in row:
+        for name in row:
+            if name in FLOATS:
                 row[name] = number(row[name])
+            elif name == "n":
+                row[name] = int(row[name])
     return rows
 
 
