@@ -50,7 +50,8 @@ def parity_plot(path, points):
     for kind, marker in (("worked example", "o"), ("measured", "s"), ("computed", "^")):
         chosen = [(p, v) for p, v, k in points if k == kind]
         axes.loglog([p for p, _ in chosen], [v for _, v in chosen], marker, label=kind)
-    axes.set(xlabel="reference value / (W/(m K))", ylabel="this library / (W/(m K))", xlim=(low, high), ylim=(low, high),
+    axes.set(xlabel="reference value / (W/(m K))", ylabel="this library / (W/(m K))", xlim=(low, high),
+             ylim=(low, high),
              title="Conductivity against reference values")
     axes.legend()
     fig.tight_layout()

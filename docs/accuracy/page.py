@@ -77,7 +77,8 @@ def comparison_table(comparison_rows, estimates, fluid_rows):
     for fluid, region in fluid_rows:
         cells = [fluid, region]
         for estimate in estimates:
-            found = [r for r in comparison_rows if (r["fluid"], r["region"], r["estimate"]) == (fluid, region, estimate)]
+            found = [r for r in comparison_rows
+                     if (r["fluid"], r["region"], r["estimate"]) == (fluid, region, estimate)]
             cells.append(f"{found[0]['n']}, {plain(found[0]['mean_abs_dev_pct'])}" if found else "")
         rows.append(cells)
     return table(header, rows)
