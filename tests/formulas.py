@@ -94,7 +94,9 @@ class Mixture:
         return self.lambda_int(T, rho, i, i) + tt
 
     # -- the three mixture paths ---------------------------------------------------------------
-    def dense_gas(self, T, rho, x):
+    def dense_gas(self, T, rho, x, reference=None):
+        """reference(T0, rho0): the methane conductivity used, the library's lambda_ref by default."""
+        reference = lambda_ref if reference is None else reference
         n = self.n
         fx = self.f_x(T, rho, x)
         hx = self.h_x(T, rho, x)
@@ -108,7 +110,7 @@ class Mixture:
         T0 = T / fx
         rho0 = (16.04 * hx) / (1000000.0 / rho)
         F = math.sqrt((fx * 0.01604) / Mx) / math.pow(hx, 0.6666666666666666)
-        trans = lambda_ref(T0, rho0) * F
+        trans = reference(T0, rho0) * F
         internal = 0.0
         for i in range(n):
             for j in range(n):
@@ -185,3 +187,27 @@ def delta_lambda_ref(T0, rho0):
 
 def lambda_ref(T0, rho0):
     return ((eta0_ref(T0) * 1944.0) + rho0 * lambda1_ref(T0)) + delta_lambda_ref(T0, rho0)
+
+
+# -- the reference fluid as printed (Ely and Hanley 1983) ----------------------------------------
+# The library keeps two forms of its own (above); these are the printed ones, for comparison:
+# the first density coefficient scaled by 168 K, and the excess term with exp(a1 + a2/T0) as a
+# factor, Delta-lambda = exp(a1 + a2/T0) (exp(X') - 1), which vanishes at zero density.
+
+
+def lambda1_ref_printed(T0):
+    u = 1.12 - math.log(T0 / 168.0)
+    return -0.00025276 + (u * u) * 0.00033433
+
+
+def delta_lambda_ref_printed(T0, rho0):
+    a = 85.67822 / T0 - 7.19771
+    c1 = 12.47183 - 984.6252 / math.pow(T0, 1.5)
+    c2 = (69.79841 / T0 + 0.3594685) - 872.8833 / (T0 * T0)
+    r = math.pow(rho0, 0.1)
+    s = math.sqrt(rho0) * (rho0 / 0.1617 - 1.0)
+    return (math.exp(a) * (math.exp(s * c2 + r * c1) - 1.0)) * 0.001
+
+
+def lambda_ref_printed(T0, rho0):
+    return ((eta0_ref(T0) * 1944.0) + rho0 * lambda1_ref_printed(T0)) + delta_lambda_ref_printed(T0, rho0)

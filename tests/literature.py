@@ -1,6 +1,12 @@
-"""Published conductivities the library is held to: worked examples of the textbooks and
-measured data. Constants are those of the sources; units K, m3/mol, kg/mol, J/(mol K),
-mol/m3, W/(m K). Used by the tests and by docs/make_validation.py."""
+"""Reference conductivities the library is held to: worked examples of the textbooks, measured
+data, and two values that are neither but an independent computation of the published method
+(kind "computed"; the key "published" holds the reference value whatever its kind). Constants
+are those of the sources; units K, m3/mol, kg/mol, J/(mol K), mol/m3, W/(m K). Used by the
+tests and by docs/make_validation.py."""
+
+WORKED = "worked example"
+MEASURED = "measured"
+COMPUTED = "computed"  # an independent computation of the published method, not a measurement
 
 R = 8.31446261815324
 ONE_BAR_300K = 1e5 / (R * 300.0)  # mol/m3, ideal gas
@@ -20,31 +26,35 @@ ARGON = [[150.86], [7.457e-5], [0.291], [-0.002], [0.039948], [87.27]]
 CASES = [
     dict(id="isopentane-373K-dense", label="2-methylbutane gas, 373.15 K, 1 mol/m3", lists=ISOPENTANE,
          Cv=[135.9], T=373.15, rho=1.0, x=[1.0], key=2, published=0.02248, tolerance=0.015,
-         source="Ely-Hanley low-pressure worked example, Poling et al. 5th ed."),
+         kind=WORKED, source="Ely-Hanley low-pressure worked example, Poling et al. 5th ed."),
     dict(id="isopentane-373K-dilute", label="2-methylbutane gas, 373.15 K, below 1 Pa", lists=ISOPENTANE,
          Cv=[135.9], T=373.15, rho=1e-4, x=[1.0], key=2, published=0.02248, tolerance=0.015,
-         source="Ely-Hanley low-pressure worked example, Poling et al. 5th ed."),
-    dict(id="methane-co2-174bar", label="methane-CO2 0.755/0.245, 370.8 K, 174.8 bar", lists=METHANE_CO2,
-         Cv=[30.78, 31.73], T=370.8, rho=6289.3, x=[0.755, 0.245], key=2, published=0.0555, tolerance=0.03,
-         source="printed Ely-Hanley forms (TRAPP 0.0549, Chung 0.058 in Poling et al.)"),
+         kind=WORKED, source="Ely-Hanley low-pressure worked example, Poling et al. 5th ed."),
+    dict(id="methane-co2-174bar", label="methane-CO2 0.755/0.245, 370.8 K, 174.8 bar (computed)",
+         lists=METHANE_CO2, Cv=[30.78, 31.73], T=370.8, rho=6289.3, x=[0.755, 0.245], key=2, published=0.0555,
+         tolerance=0.03, kind=COMPUTED,
+         source="independent computation of the printed Ely-Hanley forms, not a measurement "
+                "(TRAPP 0.0549, Chung 0.058 in Poling et al.)"),
     dict(id="benzene-argon-dilute", label="benzene-argon 0.25/0.75, 373.75 K, below 1 Pa", lists=BENZENE_ARGON,
          Cv=[96.2, 12.5], T=373.75, rho=1e-4, x=[0.25, 0.75], key=2, published=0.01846, tolerance=0.02,
-         source="Wassiljewa/Mason-Saxena, Poling et al. 5th ed. Example 10-5"),
+         kind=WORKED, source="Wassiljewa/Mason-Saxena, Poling et al. 5th ed. Example 10-5"),
     dict(id="ccl4-293K-liquid", label="carbon tetrachloride liquid, 293 K", lists=CCL4,
          Cv=None, T=293.0, rho=1e4, x=[1.0], key=1, published=0.101, tolerance=0.01,
-         source="Sato-Riedel, Reid et al. 4th ed. Example 10-10"),
-    dict(id="methanol-benzene-273K-liquid", label="methanol-benzene 0.5/0.5 liquid, 273.15 K",
+         kind=WORKED, source="Sato-Riedel, Reid et al. 4th ed. Example 10-10"),
+    dict(id="methanol-benzene-273K-liquid", label="methanol-benzene 0.5/0.5 liquid, 273.15 K (computed)",
          lists=METHANOL_BENZENE, Cv=None, T=273.15, rho=1e4, x=[0.5, 0.5], key=1, published=0.1608,
-         tolerance=0.003, source="Filippov on mass fractions with Sato-Riedel pure values"),
+         tolerance=0.003, kind=COMPUTED,
+         source="independent computation of the Filippov rule on mass fractions with Sato-Riedel pure values "
+                "and these constants, not a measurement"),
     dict(id="methane-1bar-300K", label="methane, 300 K, 1 bar (measured)", lists=METHANE, Cv=[27.4],
          T=300.0, rho=ONE_BAR_300K, x=[1.0], key=2, published=0.0341, tolerance=0.08,
-         source="handbook table of gas conductivities at 100 kPa"),
+         kind=MEASURED, source="handbook table of gas conductivities at 100 kPa"),
     dict(id="nitrogen-1bar-300K", label="nitrogen, 300 K, 1 bar (measured)", lists=NITROGEN, Cv=[20.8],
          T=300.0, rho=ONE_BAR_300K, x=[1.0], key=2, published=0.0260, tolerance=0.08,
-         source="handbook table of gas conductivities at 100 kPa"),
+         kind=MEASURED, source="handbook table of gas conductivities at 100 kPa"),
     dict(id="argon-1bar-300K", label="argon, 300 K, 1 bar (measured)", lists=ARGON, Cv=[12.47],
          T=300.0, rho=ONE_BAR_300K, x=[1.0], key=2, published=0.0179, tolerance=0.08,
-         source="handbook table of gas conductivities at 100 kPa"),
+         kind=MEASURED, source="handbook table of gas conductivities at 100 kPa"),
 ]
 
 

@@ -1,0 +1,65 @@
+"""Which fluids the accuracy map covers, on which grids. CoolProp fluid names throughout."""
+
+GAS_IN_SCOPE = ["Methane", "Ethane", "n-Propane", "n-Butane", "IsoButane", "n-Pentane", "n-Hexane",
+                "Nitrogen", "Oxygen", "Argon", "CarbonDioxide", "Ethylene", "Propylene"]
+GAS_OUT_OF_SCOPE = ["Hydrogen", "Helium", "Water"]  # quantum and polar gases, reported apart
+LIQUID_IN_SCOPE = ["n-Pentane", "n-Hexane", "n-Heptane", "n-Octane", "Benzene", "Toluene", "CycloHexane",
+                   "Methanol", "Ethanol"]
+LIQUID_OUT_OF_SCOPE = ["Water"]
+
+
+def all_fluids():
+    """Every fluid once, in the order of the tables."""
+    ordered = []
+    for name in GAS_IN_SCOPE + GAS_OUT_OF_SCOPE + LIQUID_IN_SCOPE + LIQUID_OUT_OF_SCOPE:
+        if name not in ordered:
+            ordered.append(name)
+    return ordered
+
+
+def fluids_of(path):
+    """The fluids of one path, those in scope first."""
+    if path == "gas":
+        return GAS_IN_SCOPE + GAS_OUT_OF_SCOPE
+    return LIQUID_IN_SCOPE + LIQUID_OUT_OF_SCOPE
+
+
+def in_scope(fluid, path):
+    return fluid in (GAS_IN_SCOPE if path == "gas" else LIQUID_IN_SCOPE)
+
+
+# Gas path: reduced temperature 0.95 to 3 in steps of 0.05, with 0.97-1.03 in steps of 0.01 so
+# that the near-critical region is sampled; pressures in bar.
+GAS_TR = sorted({(95 + 5 * k) / 100.0 for k in range(42)} | {k / 100.0 for k in range(97, 104)})
+GAS_P_BAR = [1.0, 10.0, 30.0, 50.0, 100.0, 200.0, 300.0]
+BAR = 1e5  # Pa
+
+# Near-critical region: |T/Tc - 1| <= 0.03 and 0.7 <= rho/rho_c <= 1.5.
+NEAR_CRITICAL_TR = 0.03
+NEAR_CRITICAL_RHO_R = (0.7, 1.5)
+# The other gas regions by reduced density rho/rho_c.
+LOW_DENSITY_RHO_R = 0.1
+HIGH_DENSITY_RHO_R = 1.0
+GAS_REGIONS = ["low-density", "moderate-density", "high-density", "near-critical"]
+
+# Liquid path: reduced temperature 0.45 to 0.9 in steps of 0.05, saturated and at 100 bar.
+LIQUID_TR = [(45 + 5 * k) / 100.0 for k in range(10)]
+LIQUID_P_COMPRESSED = 100.0 * BAR
+HIGH_TR_LIQUID = 0.8
+LIQUID_REGIONS = ["Tr<0.8", "Tr>=0.8"]
+
+
+def gas_region(Tr, rho_r):
+    low, high = NEAR_CRITICAL_RHO_R
+    if abs(Tr - 1.0) <= NEAR_CRITICAL_TR and low <= rho_r <= high:
+        return "near-critical"
+    if rho_r < LOW_DENSITY_RHO_R:
+        return "low-density"
+    return "moderate-density" if rho_r < HIGH_DENSITY_RHO_R else "high-density"
+
+
+def liquid_region(Tr):
+    return "Tr>=0.8" if Tr >= HIGH_TR_LIQUID else "Tr<0.8"
+
+# The reference release the committed files were made with (the `validation` extra pins it).
+COOLPROP_RELEASE = "8.1.0"

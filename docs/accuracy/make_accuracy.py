@@ -1,0 +1,95 @@
+"""Write the accuracy map of docs/accuracy: the library against CoolProp's reference
+correlations on CoolProp's own constants, densities and ideal-gas heat capacities, with the
+printed reference-fluid forms and two peers on the same gas states.
+
+    python docs/accuracy/make_accuracy.py [OUTPUT_DIR]
+
+Needs the installed library and the `validation` extra (CoolProp 8.1.0, numpy, matplotlib); the
+peers are installed into environments of their own (.venv-accuracy-*). With the same CoolProp
+release it regenerates the committed CSV and markdown files byte for byte.
+"""
+import os
+import sys
+
+import CoolProp
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import grids  # noqa: E402
+import library  # noqa: E402
+import page  # noqa: E402
+import peers  # noqa: E402
+import plots  # noqa: E402
+import reference  # noqa: E402
+import summary  # noqa: E402
+import tables  # noqa: E402
+
+
+def scope(fluid, path):
+    return "in" if grids.in_scope(fluid, path) else "out"
+
+
+def fluid_points(fluid, path, constants):
+    states = reference.gas_points(fluid) if path == "gas" else reference.liquid_points(fluid)
+    for row in states:
+        row.update(fluid=fluid, path=path, scope=scope(fluid, path))
+        row["lambda_library"] = library.conductivity(constants, path, row["T_K"], row["rho_molm3"], row["Cv_JmolK"])
+        row["lambda_printed_forms"] = (library.printed_forms(constants, row["T_K"], row["rho_molm3"], row["Cv_JmolK"])
+                                       if path == "gas" else None)
+    return states
+
+
+def all_points(constants_by_fluid):
+    points = []
+    for path in ("gas", "liquid"):
+        for fluid in grids.fluids_of(path):
+            points += fluid_points(fluid, path, constants_by_fluid[fluid])
+    return points
+
+
+def switch_steps(constants_by_fluid, points):
+    """The step at 1 Pa for every gas fluid at each temperature of its gas states."""
+    steps = []
+    for fluid in grids.fluids_of("gas"):
+        temperatures = sorted({(row["Tr"], row["T_K"]) for row in points if row["fluid"] == fluid
+                               and row["path"] == "gas"})
+        for Tr, T in temperatures:
+            Cv = reference.ideal_gas_Cv_at(fluid, T)
+            below, above = library.switch_step(constants_by_fluid[fluid], T, Cv)
+            steps.append({"fluid": fluid, "scope": scope(fluid, "gas"), "Tr": Tr, "T_K": T, "Cv_JmolK": Cv,
+                          "lambda_dilute_below_1Pa": below, "lambda_dense_above_1Pa": above,
+                          "step_pct": 100.0 * (below / above - 1.0)})
+    return steps
+
+
+def main(output_dir):
+    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
+        print(f"warning: CoolProp {CoolProp.__version__}, the committed map was made with "
+              f"{grids.COOLPROP_RELEASE}", file=sys.stderr)
+    os.makedirs(output_dir, exist_ok=True)
+    constants = [reference.constants(fluid) for fluid in grids.all_fluids()]
+    constants_by_fluid = {row["fluid"]: row for row in constants}
+    points = all_points(constants_by_fluid)
+    peers.add_peer_columns(points, constants_by_fluid)
+    steps = switch_steps(constants_by_fluid, points)
+    summary_rows = summary.summary_rows(points)
+    comparison_rows = summary.comparison_rows(points)
+
+    def path_of(name):
+        return os.path.join(output_dir, name)
+
+    tables.write(path_of("constants.csv"), tables.CONSTANTS_COLUMNS, constants)
+    tables.write(path_of("reference_points.csv"), tables.POINT_COLUMNS, points)
+    tables.write(path_of("switch_steps.csv"), tables.STEP_COLUMNS, steps)
+    tables.write(path_of("summary.csv"), tables.SUMMARY_COLUMNS, summary_rows)
+    tables.write(path_of("comparison.csv"), tables.COMPARISON_COLUMNS, comparison_rows)
+    plots.gas_map(path_of("gas_map.png"), points, constants_by_fluid)
+    plots.liquid_deviation(path_of("liquid.png"), points)
+    plots.switch_step(path_of("switch_step.png"), steps)
+    with open(path_of("accuracy.md"), "w") as out:
+        out.write(page.text(CoolProp.__version__, constants, summary_rows, comparison_rows, steps))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else HERE)

@@ -1,0 +1,75 @@
+"""Deviation statistics of the map, in plain Python floats and a fixed order so that the
+tests recompute summary.csv and comparison.csv to the same bits. Deviations in per cent of the
+reference: 100 (estimate / reference - 1)."""
+import grids
+
+ALL = "all"
+ALL_IN_SCOPE = "all in scope"
+ESTIMATES = [("library", "lambda_library"), ("printed forms", "lambda_printed_forms"),
+             ("chemicals", "lambda_chemicals"), ("cantera", "lambda_cantera")]
+
+
+def deviation_pct(row, column):
+    return 100.0 * (row[column] / row["lambda_reference"] - 1.0)
+
+
+def quantile(ordered, q):
+    """Linear interpolation between the closest ranks of an ascending list."""
+    position = (len(ordered) - 1) * q
+    low = int(position)
+    high = min(low + 1, len(ordered) - 1)
+    return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
+
+
+def statistics(rows, column):
+    deviations = [deviation_pct(row, column) for row in rows]
+    absolute = [abs(d) for d in deviations]
+    ordered = sorted(absolute)
+    worst = max(range(len(rows)), key=lambda k: absolute[k])  # the first of equal maxima
+    return {"n": len(rows), "bias_pct": sum(deviations) / len(rows),
+            "mean_abs_dev_pct": sum(absolute) / len(rows), "median_abs_dev_pct": quantile(ordered, 0.5),
+            "p90_abs_dev_pct": quantile(ordered, 0.9), "max_abs_dev_pct": absolute[worst],
+            "max_dev_pct": deviations[worst], "max_T_K": rows[worst]["T_K"], "max_p_Pa": rows[worst]["p_Pa"]}
+
+
+def regions_of(path):
+    return grids.GAS_REGIONS if path == "gas" else grids.LIQUID_REGIONS
+
+
+def groups(points, path):
+    """(fluid, region, rows) for each fluid and for all in-scope fluids together: region 'all'
+    first, then each region that has states, in the fixed order."""
+    on_path = [row for row in points if row["path"] == path]
+    names = [name for name in grids.fluids_of(path) if any(row["fluid"] == name for row in on_path)]
+    selections = [(name, [row for row in on_path if row["fluid"] == name]) for name in names]
+    selections.append((ALL_IN_SCOPE, [row for row in on_path if row["scope"] == "in"]))
+    for name, rows in selections:
+        yield name, ALL, rows
+        for region in regions_of(path):
+            chosen = [row for row in rows if row["region"] == region]
+            if chosen:
+                yield name, region, chosen
+
+
+def summary_rows(points):
+    rows = []
+    for path in ("gas", "liquid"):
+        for name, region, chosen in groups(points, path):
+            rows.append(dict(statistics(chosen, "lambda_library"), fluid=name, path=path, region=region))
+    return rows
+
+
+def comparison_rows(points):
+    """The gas path's library against the printed forms and the peers, each on the states where
+    it has a value; 'library on cantera states' compares like with like."""
+    rows = []
+    for name, region, chosen in groups(points, "gas"):
+        for estimate, column in ESTIMATES:
+            having = [row for row in chosen if row[column] is not None]
+            if having:
+                rows.append(dict(statistics(having, column), fluid=name, region=region, estimate=estimate))
+        with_cantera = [row for row in chosen if row["lambda_cantera"] is not None]
+        if with_cantera:
+            rows.append(dict(statistics(with_cantera, "lambda_library"), fluid=name, region=region,
+                             estimate="library on cantera states"))
+    return rows
