@@ -7,8 +7,9 @@ conductivity printed beside CoolProp's own mixture value.
     python examples/field_data.py [OUTPUT_DIR]     (writes natural_gas.csv and field_data.png)
 
 Which density each case takes: the gas has both, CoolProp HEOS (all five components are
-CoolProp fluids) and Peng-Robinson; the liquid takes Peng-Robinson only, because CoolProp has
-no carbon tetrachloride. The liquid rule does not use the density; it is printed for the record.
+CoolProp fluids) and Peng-Robinson; the liquid takes Peng-Robinson wherever carbon
+tetrachloride is present, because CoolProp has none, and CoolProp HEOS for pure benzene. The
+liquid rule does not use the density; it is printed for the record.
 """
 import csv
 import os
@@ -49,7 +50,7 @@ def print_constants(title, components):
 
 
 def print_heat_capacities(components, temperatures):
-    print(f"\nIdeal-gas Cv = Cp(T) - R / (J/(mol K)), Cp from thermo's HeatCapacityGas")
+    print("\nIdeal-gas Cv = Cp(T) - R / (J/(mol K)), Cp from thermo's HeatCapacityGas")
     print(f"{'component':>22}" + "".join(f"{f'{T:.0f} K':>10}" for T in temperatures))
     columns = [components.ideal_gas_Cv(T) for T in temperatures]
     for i, name in enumerate(components.names):
@@ -68,8 +69,12 @@ def gas_isotherm(components, gas, state, T, pressures):
     return rows
 
 
-def print_gas_table(rows):
+def print_gas_table(components, rows):
+    n = len(components.names)
+    pairs = n * (n - 1) // 2
     print(f"\nNatural gas {dict(zip(GAS, GAS_FRACTIONS))} at {GAS_T} K")
+    print(f"rho HEOS: CoolProp; rho PR: thermo's Peng-Robinson with the ChemSep kij of "
+          f"{pairs - len(components.pairs_without_kij())} of its {pairs} pairs")
     print("library: Ely-Hanley on each density; CoolProp: its own (approximate) mixture model")
     print(f"{'p':>7} {'rho HEOS':>12} {'rho PR':>12} {'lambda(HEOS)':>13} {'lambda(PR)':>13} "
           f"{'CoolProp':>13} {'HEOS/CoolProp':>14}")
@@ -81,34 +86,48 @@ def print_gas_table(rows):
               f"{mw(reference):>13} {deviation:>14}")
 
 
-def liquid_table(components):
-    Tc, Vc, Zc, omega, M, Tb = components.constructor_lists()
-    liquid = Conductivity.cpp_Conductivity(Tc, Vc, Zc, omega, M, Tb)
+def liquid_state(components, x):
+    """(molar density in mol/m3, CoolProp's conductivity or None, which density) of the liquid at
+    mole fractions x: CoolProp HEOS where it has every component present, else Peng-Robinson."""
+    state = coolprop_state(components, x)
+    if state is None:
+        return peng_robinson_density(components, LIQUID_T, LIQUID_P, x, "liquid"), None, "PR"
+    return (*coolprop_density_and_conductivity(state, LIQUID_T, LIQUID_P), "HEOS")
+
+
+def print_density_sources(components):
     kij = components.kij()[0][1]
     source = "no pair in the ChemSep table" if components.pairs_without_kij() else "ChemSep table"
-    path = "CoolProp HEOS" if coolprop_state(components, [0.5, 0.5]) else \
-        f"thermo Peng-Robinson, kij = {kij} ({source}); CoolProp lacks a component"
-    print(f"\nBenzene-carbon tetrachloride liquid at {LIQUID_T} K, {LIQUID_P / PA_PER_BAR:.5g} bar")
-    print(f"density: {path}")
-    print(f"{'x benzene':>10} {'rho / (mol/m3)':>15} {'lambda / (W/(m K))':>19} {'CoolProp / (W/(m K))':>21}")
+    lacking = [name for name, x in zip(components.names, ([1.0, 0.0], [0.0, 1.0]))
+               if coolprop_state(components, x) is None]
+    print(f"density from HEOS: CoolProp, where it has every component present (it has no "
+          f"{', '.join(lacking) or '-'})")
+    print(f"density from PR: thermo's Peng-Robinson, kij = {kij} ({source})")
+
+
+def liquid_table(components):
+    liquid = Conductivity.cpp_Conductivity(*components.constructor_lists())
+    print(f"\nBenzene-carbon tetrachloride liquid at {LIQUID_T} K, {LIQUID_P / PA_PER_BAR:.6g} bar")
+    print_density_sources(components)
+    print(f"{'x benzene':>10} {'rho / (mol/m3)':>15} {'from':>5} {'lambda / (W/(m K))':>19} "
+          f"{'CoolProp / (W/(m K))':>21}")
     for k in range(5):
         x = [k / 4, 1.0 - k / 4]
-        rho = peng_robinson_density(components, LIQUID_T, LIQUID_P, x, "liquid")
+        rho, reference, source = liquid_state(components, x)
         value = liquid.conductivity(LIQUID_T, rho, x, PHASE_LIQUID)
-        state = coolprop_state(components, x)
-        reference = coolprop_density_and_conductivity(state, LIQUID_T, LIQUID_P)[1] if state else None
-        print(f"{x[0]:10.2f} {rho:15.1f} {value:19.4f} "
+        print(f"{x[0]:10.2f} {rho:15.1f} {source:>5} {value:19.4f} "
               f"{'n/a' if reference is None else f'{reference:.4f}':>21}")
-    print("thermo's pure-liquid correlations at the same T: " + ", ".join(
-        f"{name} {value:.4f} W/(m K) ({method})"
-        for name, (value, method) in zip(components.names, components.liquid_conductivity_correlation(LIQUID_T))))
+    fitted = components.liquid_conductivity_correlation(LIQUID_T)
+    print(f"thermo's pure-liquid correlations at {LIQUID_T} K, for comparison:")
+    for name, (value, method) in zip(components.names, fitted):
+        print(f"{name:>22} {value:.4f} W/(m K) ({method})")
 
 
 def write_csv(path, isotherms):
     with open(path, "w", newline="") as out:
         writer = csv.writer(out)
-        writer.writerow(["T_K", "p_bar", "rho_HEOS_mol_per_m3", "rho_PR_mol_per_m3", "library_on_HEOS_W_per_m_K",
-                         "library_on_PR_W_per_m_K", "CoolProp_W_per_m_K"])
+        writer.writerow(["T_K", "p_bar", "rho_HEOS_mol_per_m3", "rho_PR_mol_per_m3",
+                         "library_on_HEOS_W_per_m_K", "library_on_PR_W_per_m_K", "CoolProp_W_per_m_K"])
         for T, rows in isotherms.items():
             writer.writerows([(T, *row[:5], "" if row[5] is None else row[5]) for row in rows])
 
@@ -121,7 +140,8 @@ def plot(path, isotherms):
 
     fig, axes = plt.subplots(figsize=(7, 5))
     for T, rows in isotherms.items():
-        line, = axes.plot([r[0] for r in rows], [r[3] * MW_PER_W for r in rows], "-", label=f"{T:.0f} K library")
+        line, = axes.plot([r[0] for r in rows], [r[3] * MW_PER_W for r in rows], "-",
+                          label=f"{T:.0f} K library")
         with_reference = [r for r in rows if r[5] is not None]
         axes.plot([r[0] for r in with_reference], [r[5] * MW_PER_W for r in with_reference], "o",
                   color=line.get_color(), mfc="none", label=f"{T:.0f} K CoolProp")
@@ -140,7 +160,7 @@ def main(output_dir):
     print_heat_capacities(gas_components, ISOTHERMS)
     gas = Conductivity.cpp_Conductivity(*gas_components.constructor_lists())
     state = coolprop_state(gas_components, GAS_FRACTIONS)
-    print_gas_table(gas_isotherm(gas_components, gas, state, GAS_T, TABLE_PRESSURES))
+    print_gas_table(gas_components, gas_isotherm(gas_components, gas, state, GAS_T, TABLE_PRESSURES))
     liquid_components = Components(LIQUID)
     print()
     print_constants("Liquid components from chemicals (by name)", liquid_components)

@@ -60,7 +60,7 @@ class Components:
 
     def liquid_conductivity_correlation(self, T):
         """thermo's recommended pure-liquid conductivity of each component at T, W/(m K),
-        and the method it took (fits to measured data where it has them)."""
+        and the name of the correlation it took."""
         values = []
         for cas, Tc_i, Pc_i, omega_i, M_i, Tb_i in zip(self.cas, self.Tc, self.Pc, self.omega,
                                                       self.M, self.Tb):

@@ -101,17 +101,19 @@ def test_field_data_gas_follows_coolprop_and_its_densities_agree(field_data):
 
 def test_field_data_liquid_takes_peng_robinson_and_matches_the_pure_liquid_fits(field_data):
     out, _ = field_data
-    assert "density: thermo Peng-Robinson" in out and "CoolProp lacks a component" in out
-    table = out.split("x benzene", 1)[1].split("thermo's pure-liquid correlations", 1)[0]
+    assert "it has no carbon tetrachloride" in out and "density from PR: thermo's Peng-Robinson" in out
+    table, fitted = out.split("x benzene", 1)[1].split("thermo's pure-liquid correlations", 1)
     rows = [line.split() for line in table.splitlines()[1:] if line.strip()]
     assert [row[0] for row in rows] == ["0.00", "0.25", "0.50", "0.75", "1.00"]
-    assert [row[3] for row in rows[:4]] == ["n/a"] * 4  # CoolProp has no carbon tetrachloride
-    fitted = out.split("thermo's pure-liquid correlations at the same T:", 1)[1]
-    benzene = float(fitted.split("benzene ", 1)[1].split()[0])
-    carbon_tetrachloride = float(fitted.split("carbon tetrachloride ", 1)[1].split()[0])
-    assert float(rows[4][2]) == pytest.approx(benzene, rel=0.02)
-    assert float(rows[4][3]) == pytest.approx(benzene, rel=0.02)  # CoolProp's pure benzene
-    assert float(rows[0][2]) == pytest.approx(carbon_tetrachloride, rel=0.02)
+    # CoolProp has no carbon tetrachloride: Peng-Robinson and no CoolProp value wherever it is present
+    assert [(row[2], row[4]) for row in rows[:4]] == [("PR", "n/a")] * 4 and rows[4][2] == "HEOS"
+    benzene = float(fitted.split(" benzene ", 1)[1].split()[0])
+    carbon_tetrachloride = float(fitted.split(" carbon tetrachloride ", 1)[1].split()[0])
+    assert float(rows[4][3]) == pytest.approx(benzene, rel=0.02)
+    assert float(rows[4][4]) == pytest.approx(benzene, rel=0.02)  # CoolProp's pure benzene
+    assert float(rows[0][3]) == pytest.approx(carbon_tetrachloride, rel=0.02)
+    mixture = [float(row[3]) for row in rows]
+    assert mixture == sorted(mixture)  # Filippov between the pure liquids, rising towards benzene
 
 
 def test_field_data_page_is_current(field_data):
