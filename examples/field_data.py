@@ -31,13 +31,13 @@ LIQUID = ["benzene", "carbon tetrachloride"]
 LIQUID_T = 298.15                               # K
 LIQUID_P = 101325.0                             # Pa
 PA_PER_BAR = 1e5
-MW_PER_W = 1e3
+MILLIWATTS_PER_WATT = 1e3
 PHASE_LIQUID, PHASE_GAS = 1, 2
 
 
-def mw(value):
+def in_mW(value):
     """W/(m K) as mW/(m K), 'n/a' where there is no value."""
-    return "n/a" if value is None else f"{value * MW_PER_W:.3f}"
+    return "n/a" if value is None else f"{value * MILLIWATTS_PER_WATT:.3f}"
 
 
 def print_constants(title, components):
@@ -82,8 +82,8 @@ def print_gas_table(components, rows):
           f"{'/ (mW/(m K))':>13} {'/ (mW/(m K))':>13} {'- 1':>14}")
     for p_bar, rho_heos, rho_pr, on_heos, on_pr, reference in rows:
         deviation = "n/a" if reference is None else f"{on_heos / reference - 1.0:+.2%}"
-        print(f"{p_bar:7.1f} {rho_heos:12.2f} {rho_pr:12.2f} {mw(on_heos):>13} {mw(on_pr):>13} "
-              f"{mw(reference):>13} {deviation:>14}")
+        print(f"{p_bar:7.1f} {rho_heos:12.2f} {rho_pr:12.2f} {in_mW(on_heos):>13} {in_mW(on_pr):>13} "
+              f"{in_mW(reference):>13} {deviation:>14}")
 
 
 def liquid_state(components, x):
@@ -140,11 +140,11 @@ def plot(path, isotherms):
 
     fig, axes = plt.subplots(figsize=(7, 5))
     for T, rows in isotherms.items():
-        line, = axes.plot([r[0] for r in rows], [r[3] * MW_PER_W for r in rows], "-",
+        line, = axes.plot([r[0] for r in rows], [r[3] * MILLIWATTS_PER_WATT for r in rows], "-",
                           label=f"{T:.0f} K library")
         with_reference = [r for r in rows if r[5] is not None]
-        axes.plot([r[0] for r in with_reference], [r[5] * MW_PER_W for r in with_reference], "o",
-                  color=line.get_color(), mfc="none", label=f"{T:.0f} K CoolProp")
+        axes.plot([r[0] for r in with_reference], [r[5] * MILLIWATTS_PER_WATT for r in with_reference],
+                  "o", color=line.get_color(), mfc="none", label=f"{T:.0f} K CoolProp")
     axes.set(xlabel="pressure / bar", ylabel="thermal conductivity / (mW/(m K))",
              title="natural gas, densities from CoolProp HEOS")
     axes.grid(True, alpha=0.3)
