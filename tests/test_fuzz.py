@@ -200,8 +200,8 @@ def test_numpy_arrays_with_rows_are_refused(shape, member):
 
 @given(key=st.one_of(st.sampled_from([1.0, 2.0]), plain_floats))
 def test_numpy_float64_is_refused_as_phase_key(key):
-    # float64 is a float; numpy's other floats convert through __int__ under Python 3.9
-    # (see docs/hardening.md), so only float64 is refused everywhere.
+    # float64 is a float, which the key refuses; numpy's other floats are taken through int()
+    # like any other number (see docs/hardening.md).
     with pytest.raises(TypeError) as error:
         fresh().conductivity(300.0, 5000.0, [0.5, 0.3, 0.2], np.float64(key))
     assert TYPE_ERROR.match(str(error.value)), str(error.value)
