@@ -97,13 +97,14 @@ EMPTY = {
     "init-short-list": "o = after_failed_init([1.0, 2.0], [1.0], [1.0], [1.0], [1.0], [1.0])",
     "subclass-skipped-base-init": "o = kept_by_subclass()",
 }
-MEMBERS = {
-    "conductivity-liquid": "o.conductivity(300.0, 1000.0, [0.5, 0.5], 1)",
-    "conductivity-gas": "o.conductivity(300.0, 1000.0, [0.5, 0.5], 2)",
-    "dkdT": "o.dkdT(300.0, 1000.0, [0.5, 0.5], 2)",
-    "set_Cv": "o.set_Cv([1.0, 2.0])",
-    "set_dCvdT": "o.set_dCvdT([1.0, 2.0])",
-}
+# Each member with well-formed arguments: (row name, member, arguments).
+MEMBERS = [
+    ("conductivity-liquid", "conductivity", "300.0, 1000.0, [0.5, 0.5], 1"),
+    ("conductivity-gas", "conductivity", "300.0, 1000.0, [0.5, 0.5], 2"),
+    ("dkdT", "dkdT", "300.0, 1000.0, [0.5, 0.5], 2"),
+    ("set_Cv", "set_Cv", "[1.0, 2.0]"),
+    ("set_dCvdT", "set_dCvdT", "[1.0, 2.0]"),
+]
 # Instances to pickle or copy, with the type name Python writes in its refusal.
 PICKLED = {
     "constructed": ("o = cls(*LIQUID)", "Conductivity.cpp_Conductivity"),
@@ -114,8 +115,8 @@ PICKLING = ([f"pickle.dumps(o, {p})" for p in range(6)] + ["o.__reduce__()"]
             + [f"o.__reduce_ex__({p})" for p in range(6)] + ["copy.copy(o)", "copy.deepcopy(o)"])
 
 ROWS = (
-    [pytest.param(setup, call, NOT_INITIALISED, id=f"{kind}-{member}")
-     for kind, setup in EMPTY.items() for member, call in MEMBERS.items()]
+    [pytest.param(setup, f"o.{member}({args})", NOT_INITIALISED, id=f"{kind}-{row}")
+     for kind, setup in EMPTY.items() for row, member, args in MEMBERS]
     + [pytest.param(setup, call, f"TypeError: cannot pickle '{name}' object", id=f"{kind}-{call}")
        for kind, (setup, name) in PICKLED.items() for call in PICKLING]
     + [
@@ -123,6 +124,11 @@ ROWS = (
         pytest.param("o = cls.__new__(cls)", "o.conductivity(300.0, 1000.0, 'x', 1)",
                      "TypeError: conductivity(): incompatible function arguments. "
                      "The following argument types are supported:", id="bare-new-bad-argument"),
+        # None for self, through the class: pybind11 took it as a null object.
+        *[pytest.param("pass", f"cls.{member}(None, {args})",
+                       f"TypeError: {member}(): incompatible function arguments. "
+                       "The following argument types are supported:", id=f"None-as-self-{row}")
+          for row, member, args in MEMBERS],
         # What still works: __init__ on a bare instance, and a subclass that rebuilds itself.
         pytest.param("o = cls.__new__(cls); o.__init__(*LIQUID)",
                      "o.conductivity(300.0, 1.0, [0.5, 0.5], 1) == cls(*LIQUID).conductivity(300.0, 1.0, [0.5, 0.5], 1)",
