@@ -98,8 +98,6 @@ def check_outcome(call):
     except RuntimeError as error:
         assert type(error) is RuntimeError and str(error) == DKDT
         return False
-    except MemoryError:
-        return False
     assert result is None or type(result) is float
     return True
 
@@ -132,7 +130,10 @@ def test_setters(values, setter):
     if not succeeded or setter == "set_dCvdT":
         assert snapshot(obj) == before
     else:
-        assert len(snapshot(obj)) == len(PROBES)  # still answers after new heat capacities
+        # The first three values, each as a Python float, are the new heat capacities.
+        same_capacities = cls(*BASE)
+        same_capacities.set_Cv([float(v) for v in list(values)[:3]])
+        assert snapshot(obj) == snapshot(same_capacities)
 
 
 @given(lists=st.lists(sequences(scalars), min_size=0, max_size=7))
@@ -158,24 +159,58 @@ def test_second_init_never_changes_the_object(args):
     assert snapshot(obj) == before
 
 
+NUMPY_FLOATS = [np.float64, np.float32, np.longdouble]
+NUMPY_INTS = [np.int64, np.int32, np.int16, np.uint8]
+
+
 @given(st.data())
 def test_numpy_scalars_and_arrays_match_python_numbers(data):
+    # Any numpy number type gives the bits of the Python float (or int) of the same value.
     obj = fresh()
-    x = data.draw(st.lists(st.floats(0.0, 1.0), min_size=3, max_size=3))
-    T = data.draw(st.floats(150.0, 800.0))
-    rho = data.draw(st.floats(1e-3, 2e4))
+    to_float = data.draw(st.sampled_from(NUMPY_FLOATS + NUMPY_INTS), label="state type")
+    to_array = data.draw(st.sampled_from(NUMPY_FLOATS + NUMPY_INTS), label="array type")
+    to_int = data.draw(st.sampled_from(NUMPY_INTS), label="key type")
+    T = to_float(data.draw(st.floats(150.0, 250.0)))
+    rho = to_float(data.draw(st.floats(1e-3, 2e2)))
+    x = np.array(data.draw(st.lists(st.floats(0.0, 1.0), min_size=3, max_size=3)), dtype=to_array)
     key = data.draw(st.sampled_from([1, 2]))
-    expected = obj.conductivity(T, rho, x, key)
-    got = obj.conductivity(np.float64(T), np.float64(rho), np.array(x), np.int64(key))
+    with np.errstate(all="ignore"):
+        expected = obj.conductivity(float(T), float(rho), [float(v) for v in x], key)
+        got = obj.conductivity(T, rho, x, to_int(key))
     assert bits(got) == bits(expected)
 
 
-@pytest.mark.parametrize("call", [
-    lambda obj: obj.conductivity(300.0, 5000.0, np.array([[0.5, 0.3, 0.2], [0.2, 0.1, 0.0]]), 2),
-    lambda obj: obj.conductivity(300.0, 5000.0, [0.5, 0.3, 0.2], np.float64(2.0)),
-    lambda obj: obj.set_Cv(np.array([[30.0, 31.0, 60.0]] * 2)),
-    lambda obj: obj.conductivity(np.array([300.0, 301.0]), 5000.0, [0.5, 0.3, 0.2], 2),
-], ids=["2-D-fractions", "float64-phase-key", "2-D-heat-capacities", "array-temperature"])
-def test_numpy_shapes_that_are_refused(call):
-    with pytest.raises(TypeError):
-        call(fresh())
+array_shapes_with_rows = st.tuples(st.integers(1, 4), st.integers(2, 5))
+
+
+@given(shape=array_shapes_with_rows, member=st.sampled_from(["x", "set_Cv", "set_dCvdT", "__init__"]))
+def test_numpy_arrays_with_rows_are_refused(shape, member):
+    # A 2-D array whose rows hold more than one value is never taken as a list of numbers.
+    obj = fresh()
+    before = snapshot(obj)
+    rows = np.full(shape, 0.5)
+    calls = {"x": lambda: obj.conductivity(300.0, 5000.0, rows, 2),
+             "set_Cv": lambda: obj.set_Cv(rows), "set_dCvdT": lambda: obj.set_dCvdT(rows),
+             "__init__": lambda: cls(rows, *BASE[1:])}
+    with pytest.raises(TypeError) as error:
+        calls[member]()
+    assert TYPE_ERROR.match(str(error.value)), str(error.value)
+    assert snapshot(obj) == before
+
+
+@given(key=st.one_of(st.sampled_from([1.0, 2.0]), plain_floats))
+def test_numpy_float64_is_refused_as_phase_key(key):
+    # float64 is a float, which the key refuses; numpy's other floats are taken through int()
+    # like any other number (see docs/hardening.md).
+    with pytest.raises(TypeError) as error:
+        fresh().conductivity(300.0, 5000.0, [0.5, 0.3, 0.2], np.float64(key))
+    assert TYPE_ERROR.match(str(error.value)), str(error.value)
+
+
+@given(size=st.integers(2, 6), argument=st.sampled_from([0, 1]))
+def test_numpy_arrays_are_refused_as_state(size, argument):
+    state = [300.0, 5000.0]
+    state[argument] = np.full(size, state[argument])
+    with pytest.raises(TypeError) as error:
+        fresh().conductivity(*state, [0.5, 0.3, 0.2], 2)
+    assert TYPE_ERROR.match(str(error.value)), str(error.value)

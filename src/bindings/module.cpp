@@ -1,11 +1,15 @@
 // The Python module Conductivity: its docstring and the class cpp_Conductivity, nothing else.
-// Argument conversion and the translation of C++ exceptions are pybind11's own.
+// Argument conversion and the translation of C++ exceptions are pybind11's own; the list
+// conversion, the check of `self` and the refusal to pickle are the three headers beside this.
 #include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
 
+#include <utility>
 #include <vector>
 
 #include "Conductivity.h"
+#include "constructed_self.h"
+#include "pickle_refusal.h"
+#include "sequence_caster.h"
 
 namespace py = pybind11;
 
@@ -13,10 +17,15 @@ PYBIND11_MODULE(Conductivity, m) {
     m.doc() = "Is this documentation? This is documentation.";
 
     using List = std::vector<double>;
-    py::class_<Conductivity>(m, "cpp_Conductivity")
-        .def(py::init<List, List, List, List, List, List>())
-        .def("conductivity", &Conductivity::conductivity)
-        .def("dkdT", &Conductivity::dkdT)
-        .def("set_Cv", &Conductivity::set_Cv)
-        .def("set_dCvdT", &Conductivity::set_dCvdT);
+    py::class_<Conductivity> cls(m, "cpp_Conductivity");
+    cls.def(py::init<List, List, List, List, List, List>())
+        .def("conductivity", [](ConstructedSelf self, double T, double rho, List x, int phase_key) {
+            return self.get().conductivity(T, rho, std::move(x), phase_key);
+        })
+        .def("dkdT", [](ConstructedSelf self, double T, double rho, List x, int phase_key) {
+            return self.get().dkdT(T, rho, std::move(x), phase_key);
+        })
+        .def("set_Cv", [](ConstructedSelf self, List values) { self.get().set_Cv(std::move(values)); })
+        .def("set_dCvdT", [](ConstructedSelf self, List values) { self.get().set_dCvdT(std::move(values)); });
+    pickle_refusal::install(cls);
 }
