@@ -53,5 +53,7 @@ def natural_gas(n):
     """Names and mole fractions of an n-component natural-gas-like mixture (fractions sum to 1)."""
     names = NATURAL_GAS_ORDER[:n]
     weights = [0.85 ** k for k in range(n)]
-    total = sum(weights)
+    total = 0.0
+    for weight in weights:  # in order, as the C++ tests do; sum() compensates from Python 3.12 on
+        total += weight
     return names, [w / total for w in weights]
