@@ -8,7 +8,6 @@ import os
 import struct
 import sys
 
-import pytest
 
 import Conductivity
 import literature
@@ -16,7 +15,10 @@ from components import constants, natural_gas
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLES = os.path.join(ROOT, "build", "result-bits")
-SOURCES = [os.path.join("src", folder) for folder in ("model", "bindings")]
+# What the results depend on: the library's sources and the inputs of the table.
+SOURCES = [os.path.join("src", "model"), os.path.join("src", "bindings"), os.path.join("examples", "components.csv"),
+           os.path.join("examples", "components.py"), os.path.join("tests", "literature.py"),
+           os.path.join("tests", "test_interpreters.py")]
 SANITIZED = bool(os.environ.get("CONDUCTIVITY_SANITIZED"))
 
 GAS_STATES = [(90.0, 1.0), (300.0, 40.0), (300.0, 5000.0), (370.8, 6289.3), (150.0, 20000.0),
@@ -25,12 +27,13 @@ LIQUID_TEMPERATURES = [150.0, 200.0, 273.15, 300.0, 350.0]  # K
 
 
 def source_digest():
-    """Digest of the model and binding sources: tables of other sources are not compared."""
+    """Digest of the sources and inputs: tables written from other ones are not compared."""
     digest = hashlib.sha256()
-    for folder in SOURCES:
-        for name in sorted(os.listdir(os.path.join(ROOT, folder))):
-            digest.update(name.encode())
-            with open(os.path.join(ROOT, folder, name), "rb") as source:
+    for entry in SOURCES:
+        path = os.path.join(ROOT, entry)
+        for name in sorted(os.listdir(path)) if os.path.isdir(path) else [""]:
+            digest.update(os.path.join(entry, name).encode())
+            with open(os.path.join(path, name) if name else path, "rb") as source:
                 digest.update(source.read())
     return digest.hexdigest()[:16]
 
