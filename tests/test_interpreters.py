@@ -8,7 +8,6 @@ import os
 import struct
 import sys
 
-
 import Conductivity
 import literature
 from components import constants, natural_gas
