@@ -43,6 +43,7 @@ Case parse(const std::string& text) {
 // Time one round of calls, in ns per call; the results feed a sink the compiler must keep.
 double time_round(const Case& c, long calls, double& sink) {
     const auto start = std::chrono::steady_clock::now();
+    // x is passed by reference: the loop times the model, not a copy of the fractions.
     for (long k = 0; k < calls; ++k) sink += c.mixture.conductivity(c.T, c.rho, c.x, c.key);
     const auto stop = std::chrono::steady_clock::now();
     return std::chrono::duration<double, std::nano>(stop - start).count() / static_cast<double>(calls);

@@ -1,8 +1,6 @@
 import os
 import sys
 
-import pytest
-
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(os.path.dirname(HERE), "examples"))
@@ -10,8 +8,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "examples"))
 import Conductivity  # noqa: E402
 import formulas  # noqa: E402
 from components import constants  # noqa: E402
-
-R = 8.31446261815324
+from literature import R  # noqa: E402,F401  (the gas constant, J/(mol K), for the tests)
 
 
 def build(names=None, lists=None, Cv=None):
@@ -22,19 +19,6 @@ def build(names=None, lists=None, Cv=None):
     if Cv is not None:
         obj.set_Cv(Cv)
     return obj, formulas.Mixture(*lists, Cv=Cv)
-
-
-@pytest.fixture
-def methanol_benzene():
-    return build(lists=[[512.64, 562.05], [1.18e-4, 2.56e-4], [0.224, 0.268], [0.565, 0.210],
-                        [0.032042, 0.078114], [337.69, 353.24]])
-
-
-@pytest.fixture
-def methane_co2():
-    # Validation constants of the 174.8 bar worked case.
-    return build(lists=[[190.56, 304.12], [9.86e-05, 9.407e-05], [0.286, 0.274], [0.011, 0.225],
-                        [0.016043, 0.04401], [111.66, 194.7]], Cv=[30.78, 31.73])
 
 
 class HasFloat:

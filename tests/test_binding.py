@@ -6,14 +6,13 @@ import pytest
 
 import Conductivity
 from conftest import HasFloat, HasIndex, find_interpreter
+from literature import METHANOL_BENZENE as LIQUID
 
 cls = Conductivity.cpp_Conductivity
 SELF = "self: Conductivity.cpp_Conductivity"
 CALL = f"({SELF}, arg0: float, arg1: float, arg2: List[float], arg3: int) -> float"
 SETTER = f"({SELF}, arg0: List[float]) -> None"
 INIT_ARGS = ", ".join(f"arg{k}: List[float]" for k in range(6))
-LIQUID = [[512.64, 562.05], [1.18e-4, 2.56e-4], [0.224, 0.268], [0.565, 0.210],
-          [0.032042, 0.078114], [337.69, 353.24]]
 
 
 @pytest.fixture

@@ -7,8 +7,7 @@ import pytest
 import formulas
 from components import natural_gas
 from conftest import R, build, same_bits
-
-ISOPENTANE = [[460.4], [3.06e-4], [0.267], [0.227], [0.072151], [301.0]]
+from literature import ISOPENTANE, METHANE_CO2
 METHANE_REFERENCE = [[190.4], [9.92e-5], [0.288], [0.011], [0.01604], [111.6]]
 
 
@@ -79,8 +78,7 @@ def test_reference_fluid_itself():
 @pytest.mark.parametrize("lists, x", [
     ([[], [], [], [], [], []], []),
     (ISOPENTANE, [0.0]),
-    ([[190.56, 304.12], [9.86e-05, 9.407e-05], [0.286, 0.274], [0.011, 0.225], [0.016043, 0.04401],
-      [111.66, 194.7]], [0.0, 0.0]),
+    (METHANE_CO2, [0.0, 0.0]),
 ], ids=["no-components", "zero-fraction", "all-zero-fractions"])
 def test_empty_compositions_give_nan(lists, x):
     obj, _ = build(lists=lists)

@@ -3,11 +3,12 @@ import math
 
 import pytest
 
+import literature
 from conftest import build, same_bits
 
-METHANOL = [512.64, 1.18e-4, 0.224, 0.565, 0.032042, 337.69]
-BENZENE = [562.05, 2.56e-4, 0.268, 0.210, 0.078114, 353.24]
-CCL4 = [556.4, 2.76e-4, 0.272, 0.193, 0.153823, 349.9]
+# One row of constants per component (Tc, Vc, Zc, omega, M, Tb), from the published cases.
+METHANOL, BENZENE = (list(row) for row in zip(*literature.METHANOL_BENZENE))
+(CCL4,) = (list(row) for row in zip(*literature.CCL4))
 TOLUENE = [591.75, 3.16e-4, 0.264, 0.264, 0.092141, 383.79]
 
 

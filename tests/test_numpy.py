@@ -3,9 +3,8 @@ import numpy as np
 import pytest
 
 from conftest import build, same_bits
+from literature import METHANE_CO2 as LISTS
 
-LISTS = [[190.56, 304.12], [9.86e-05, 9.407e-05], [0.286, 0.274], [0.011, 0.225], [0.016043, 0.04401],
-         [111.66, 194.7]]
 CV = [30.78, 31.73]
 T, RHO, X = 370.8, 6289.3, [0.75, 0.25]  # 0.75 and 0.25 are exact in float32 too
 

@@ -5,10 +5,9 @@ import pytest
 
 import Conductivity
 from conftest import build
+from literature import METHANE_CO2 as TWO
 
 cls = Conductivity.cpp_Conductivity
-TWO = [[190.56, 304.12], [9.86e-05, 9.407e-05], [0.286, 0.274], [0.011, 0.225],
-       [0.016043, 0.04401], [111.66, 194.7]]
 NAMES = ["Tc", "Vc", "Zc", "omega", "M", "Tb"]
 GAS = (370.8, 6289.3, [0.755, 0.245], 2)
 LIQUID = (180.0, 1.0, [0.755, 0.245], 1)

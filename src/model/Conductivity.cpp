@@ -12,20 +12,10 @@
 
 namespace {
 
+// The five constant lists after Tc: one value per component, as Tc has.
 void require_constant_list(const std::vector<double>& list, const char* name, std::size_t ncomps) {
-    if (list.size() < ncomps) {
-        throw std::invalid_argument(std::string(name) + " holds " +
-                                    count_of(list.size(), "value", "values") + ", but Tc holds " +
-                                    std::to_string(ncomps) + " (one per component).");
-    }
-}
-
-void require_per_component(const std::vector<double>& values, const char* setter, int ncomps) {
-    if (values.size() < static_cast<std::size_t>(ncomps)) {
-        throw std::invalid_argument(std::string(setter) + " received " +
-                                    count_of(values.size(), "value", "values") +
-                                    ", but the mixture has " + components_phrase(ncomps) + ".");
-    }
+    require_length(list, ncomps, name, "holds", "value", "values",
+                   [ncomps] { return "Tc holds " + std::to_string(ncomps) + " (one per component)"; });
 }
 
 }  // namespace
@@ -59,20 +49,20 @@ Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_,
 }
 
 void Conductivity::set_Cv(std::vector<double> values) {
-    require_per_component(values, "set_Cv", ncomps);
+    require_per_component(values, ncomps, "set_Cv", "received", "value", "values");
     for (int i = 0; i < ncomps; ++i) Cv[i] = values[i];
 }
 
 void Conductivity::set_dCvdT(std::vector<double> values) {
-    require_per_component(values, "set_dCvdT", ncomps);
+    require_per_component(values, ncomps, "set_dCvdT", "received", "value", "values");
     for (int i = 0; i < ncomps; ++i) dCvdT[i] = values[i];
 }
 
-double Conductivity::dkdT(double, double, std::vector<double>, int) const {
+double Conductivity::dkdT(double, double, const std::vector<double>&, int) const {
     throw std::logic_error("Not implemented properly! Math needs debugging.");
 }
 
-double Conductivity::conductivity(double T, double rho, std::vector<double> x,
+double Conductivity::conductivity(double T, double rho, const std::vector<double>& x,
                                   int phase_key) const {
     if (phase_key != 1 && phase_key != 2) throw std::invalid_argument("Bad phase key!");
     require_fractions(x, ncomps);

@@ -33,9 +33,9 @@ public:
     // Thermal conductivity, W/(m K), at temperature T (K) and molar density rho (mol/m3)
     // for mole fractions x. phase_key 1: liquid; 2: gas (dilute below 1 Pa of ideal-gas
     // pressure, dense otherwise).
-    double conductivity(double T, double rho, std::vector<double> x, int phase_key) const;
+    double conductivity(double T, double rho, const std::vector<double>& x, int phase_key) const;
     // The temperature derivative is not available: always throws std::logic_error.
-    double dkdT(double T, double rho, std::vector<double> x, int phase_key) const;
+    double dkdT(double T, double rho, const std::vector<double>& x, int phase_key) const;
 
     // Corresponding-states reducing ratios (dimensionless). Indices must lie below ncomps
     // (std::out_of_range otherwise); x must hold at least ncomps values.

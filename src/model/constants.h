@@ -7,7 +7,8 @@ namespace conductivity_constants {
 // Gas constant, J/(mol K).
 inline constexpr double R = 8.31446261815324;
 // Translational part of the ideal-gas heat capacity, 1.5 R, J/(mol K).
-inline constexpr double Cv_translational = 12.47169392722986;
+inline constexpr double Cv_translational = 1.5 * R;
+static_assert(Cv_translational == 12.47169392722986, "1.5 R must round to the value the results were formed with");
 // Eucken factor of the internal-energy contribution (dimensionless).
 inline constexpr double eucken_factor = 1.32;
 
@@ -17,7 +18,8 @@ inline constexpr double Vc0 = 9.92e-5;      // critical molar volume, m3/mol
 inline constexpr double omega0 = 0.011;     // acentric factor
 inline constexpr double Zc0 = 0.288;        // critical compressibility factor
 inline constexpr double M0 = 0.01604;       // molar mass, kg/mol
-inline constexpr double M0_g = 16.04;       // molar mass, g/mol
+inline constexpr double M0_g = 1000.0 * M0;  // molar mass, g/mol
+static_assert(M0_g == 16.04, "1000 M0 must round to the value the results were formed with");
 inline constexpr double rho_c0 = 0.1617;    // critical mass density, g/cm3
 inline constexpr double T_lambda1 = 116.8;  // scale temperature of the first density coefficient, K
 // Translational conductivity per dilute viscosity, W/(m K) per Pa s: 1944 (about 15R/(4 M0))

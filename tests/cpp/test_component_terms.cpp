@@ -51,7 +51,7 @@ TEST(ComponentTerms, PairInternalPartIsASymmetricHarmonicMean) {
 }
 
 TEST(ComponentTerms, TwoMonatomicGasesHaveNoInternalPartTogether) {
-    Component helium = natural_gas_components()[17], argon = natural_gas_components()[15];
+    Component helium = component_named("helium"), argon = component_named("argon");
     helium.Cv = argon.Cv = conductivity_constants::Cv_translational;
     Conductivity mixture = make_mixture({helium, argon});
     const int he = 0, ar = 1;
