@@ -5,12 +5,8 @@ import math
 import pytest
 
 from conftest import R, build, same_bits
+from literature import BENZENE_ARGON, ISOPENTANE, METHANE_CO2
 
-ISOPENTANE = [[460.4], [3.06e-4], [0.267], [0.227], [0.072151], [301.0]]
-METHANE_CO2 = [[190.56, 304.12], [9.86e-05, 9.407e-05], [0.286, 0.274], [0.011, 0.225],
-               [0.016043, 0.04401], [111.66, 194.7]]
-BENZENE_ARGON = [[562.05, 150.86], [2.56e-4, 7.457e-05], [0.268, 0.291], [0.210, -0.002],
-                 [0.078114, 0.039948], [353.24, 87.3]]
 DILUTE = 1e-4  # mol/m3, about 3e-4 Pa
 
 

@@ -165,7 +165,19 @@ NUMPY_INTS = [np.int64, np.int32, np.int16, np.uint8]
 
 @given(st.data())
 def test_numpy_scalars_and_arrays_match_python_numbers(data):
-    # Any numpy number type gives the bits of the Python float (or int) of the same value.
+    obj = fresh()
+    x = data.draw(st.lists(st.floats(0.0, 1.0), min_size=3, max_size=3))
+    T = data.draw(st.floats(150.0, 800.0))
+    rho = data.draw(st.floats(1e-3, 2e4))
+    key = data.draw(st.sampled_from([1, 2]))
+    expected = obj.conductivity(T, rho, x, key)
+    got = obj.conductivity(np.float64(T), np.float64(rho), np.array(x), np.int64(key))
+    assert bits(got) == bits(expected)
+
+
+@given(st.data())
+def test_every_numpy_number_type_matches_python_numbers(data):
+    # Any numpy number type (small ranges, so that uint8 and float16-like types hold the values) gives the bits of the Python float (or int) of the same value.
     obj = fresh()
     to_float = data.draw(st.sampled_from(NUMPY_FLOATS + NUMPY_INTS), label="state type")
     to_array = data.draw(st.sampled_from(NUMPY_FLOATS + NUMPY_INTS), label="array type")
