@@ -171,17 +171,24 @@ def eta0_ref(T0):
     return S * 1e-7
 
 
-def lambda1_ref(T0):
-    u = 1.12 - math.log(T0 / 116.8)
+def lambda1_ref(T0, scale_temperature=116.8):
+    u = 1.12 - math.log(T0 / scale_temperature)
     return -0.00025276 + (u * u) * 0.00033433
 
 
-def delta_lambda_ref(T0, rho0):
+def excess_terms(T0, rho0):
+    """The pieces of the excess conductivity: a1 + a2/T0, the two density coefficients, and the
+    density functions rho0^0.1 and rho0^0.5 (rho0/rho_c - 1)."""
     a = 85.67822 / T0 - 7.19771
     c1 = 12.47183 - 984.6252 / math.pow(T0, 1.5)
     c2 = (69.79841 / T0 + 0.3594685) - 872.8833 / (T0 * T0)
     r = math.pow(rho0, 0.1)
     s = math.sqrt(rho0) * (rho0 / 0.1617 - 1.0)
+    return a, c1, c2, r, s
+
+
+def delta_lambda_ref(T0, rho0):
+    a, c1, c2, r, s = excess_terms(T0, rho0)
     return (math.exp(s * c2 + (a + r * c1)) - 1.0) * 0.001
 
 
@@ -196,16 +203,11 @@ def lambda_ref(T0, rho0):
 
 
 def lambda1_ref_printed(T0):
-    u = 1.12 - math.log(T0 / 168.0)
-    return -0.00025276 + (u * u) * 0.00033433
+    return lambda1_ref(T0, 168.0)
 
 
 def delta_lambda_ref_printed(T0, rho0):
-    a = 85.67822 / T0 - 7.19771
-    c1 = 12.47183 - 984.6252 / math.pow(T0, 1.5)
-    c2 = (69.79841 / T0 + 0.3594685) - 872.8833 / (T0 * T0)
-    r = math.pow(rho0, 0.1)
-    s = math.sqrt(rho0) * (rho0 / 0.1617 - 1.0)
+    a, c1, c2, r, s = excess_terms(T0, rho0)
     return (math.exp(a) * (math.exp(s * c2 + r * c1) - 1.0)) * 0.001
 
 
