@@ -13,6 +13,15 @@ def deviation_pct(row, column):
     return 100.0 * (row[column] / row["lambda_reference"] - 1.0)
 
 
+def running_sum(values):
+    """Left to right, one addition at a time: the built-in sum() rounds differently from
+    Python 3.12 on, and the committed statistics must be the same bits under every interpreter."""
+    total = 0.0
+    for value in values:
+        total += value
+    return total
+
+
 def quantile(ordered, q):
     """Linear interpolation between the closest ranks of an ascending list."""
     position = (len(ordered) - 1) * q
@@ -26,8 +35,8 @@ def statistics(rows, column):
     absolute = [abs(d) for d in deviations]
     ordered = sorted(absolute)
     worst = max(range(len(rows)), key=lambda k: absolute[k])  # the first of equal maxima
-    return {"n": len(rows), "bias_pct": sum(deviations) / len(rows),
-            "mean_abs_dev_pct": sum(absolute) / len(rows), "median_abs_dev_pct": quantile(ordered, 0.5),
+    return {"n": len(rows), "bias_pct": running_sum(deviations) / len(rows),
+            "mean_abs_dev_pct": running_sum(absolute) / len(rows), "median_abs_dev_pct": quantile(ordered, 0.5),
             "p90_abs_dev_pct": quantile(ordered, 0.9), "max_abs_dev_pct": absolute[worst],
             "max_dev_pct": deviations[worst], "max_T_K": rows[worst]["T_K"], "max_p_Pa": rows[worst]["p_Pa"]}
 
