@@ -19,11 +19,11 @@ PYBIND11_MODULE(Conductivity, m) {
     using List = std::vector<double>;
     py::class_<Conductivity> cls(m, "cpp_Conductivity");
     cls.def(py::init<List, List, List, List, List, List>())
-        .def("conductivity", [](ConstructedSelf self, double T, double rho, List x, int phase_key) {
-            return self.get().conductivity(T, rho, std::move(x), phase_key);
+        .def("conductivity", [](ConstructedSelf self, double T, double rho, const List& x, int phase_key) {
+            return self.get().conductivity(T, rho, x, phase_key);
         })
-        .def("dkdT", [](ConstructedSelf self, double T, double rho, List x, int phase_key) {
-            return self.get().dkdT(T, rho, std::move(x), phase_key);
+        .def("dkdT", [](ConstructedSelf self, double T, double rho, const List& x, int phase_key) {
+            return self.get().dkdT(T, rho, x, phase_key);
         })
         .def("set_Cv", [](ConstructedSelf self, List values) { self.get().set_Cv(std::move(values)); })
         .def("set_dCvdT", [](ConstructedSelf self, List values) { self.get().set_dCvdT(std::move(values)); });
