@@ -17,7 +17,8 @@ find_python() {
 }
 
 # make_venv 3.9 "EXTRAS" [SUFFIX [PIP_ARGS...]] -> prints the venv folder (.venv-3.9SUFFIX); the
-# package is installed in it with EXTRAS, PIP_ARGS passed to that install (build settings).
+# package is installed in it with EXTRAS, PIP_ARGS passed to that install (build settings), and
+# every dependency at the release constraints.txt names, where it names one.
 # pip, CMake and Ninja are fetched only when the environment is new or lacks one of them.
 make_venv() {
     local version=$1 extras=${2:-} suffix=${3:-} python venv
@@ -32,7 +33,7 @@ make_venv() {
     if [ ! -x "$venv/bin/cmake" ] || [ ! -x "$venv/bin/ninja" ]; then
         "$venv/bin/python" -m pip install "${quiet[@]}" cmake ninja >&2
     fi
-    "$venv/bin/python" -m pip install "${quiet[@]}" ".${extras:+[$extras]}" "$@" >&2
+    "$venv/bin/python" -m pip install "${quiet[@]}" -c constraints.txt ".${extras:+[$extras]}" "$@" >&2
     printf '%s\n' "$venv"
 }
 
