@@ -1,10 +1,5 @@
 """The benchmark cases, shared by the library's own timing and the peers' scripts."""
-import os
-import sys
-
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "examples"))
-
-from components import constants, natural_gas  # noqa: E402
+from conductivity_tools.components import constants, natural_gas
 
 R = 8.31446261815324
 GAS_T = 300.0

@@ -10,7 +10,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chemicals.thermal_conductivity import Eli_Hanley_dense, Filippov, Sato_Riedel  # noqa: E402
 
 from cases import CASES, build  # noqa: E402
-from components import constants  # noqa: E402
+from conductivity_tools.components import constants  # noqa: E402
 from timing import interleaved_medians, median, median_ratio  # noqa: E402
 
 

@@ -4,7 +4,7 @@
 """
 import Conductivity
 
-from components import constants
+from conductivity_tools.components import constants
 from eos import peng_robinson_density
 
 GAS = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]

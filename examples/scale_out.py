@@ -11,7 +11,7 @@ from concurrent.futures import ProcessPoolExecutor
 
 import Conductivity
 
-from components import constants
+from conductivity_tools.components import constants
 
 NAMES = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
 FRACTIONS = [0.85, 0.07, 0.03, 0.03, 0.02]

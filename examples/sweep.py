@@ -9,7 +9,7 @@ import sys
 
 import Conductivity
 
-from components import constants
+from conductivity_tools.components import constants
 from eos import peng_robinson_density
 
 GAS = ["methane", "carbon dioxide"]

@@ -7,7 +7,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(HERE), "examples"))
 
 import Conductivity  # noqa: E402
 import formulas  # noqa: E402
-from components import constants  # noqa: E402
+from conductivity_tools.components import constants  # noqa: E402
 from literature import R  # noqa: E402,F401  (the gas constant, J/(mol K), for the tests)
 
 

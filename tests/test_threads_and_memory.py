@@ -6,7 +6,7 @@ import threading
 import pytest
 
 import Conductivity
-from components import constants, natural_gas
+from conductivity_tools.components import constants, natural_gas
 
 cls = Conductivity.cpp_Conductivity
 SANITIZED = bool(os.environ.get("CONDUCTIVITY_SANITIZED"))

@@ -1,4 +1,4 @@
-// Component constants for the model's unit tests, read from examples/components.csv (the table
+// Component constants for the model's unit tests, read from conductivity_tools/components.csv (the table
 // the Python examples and tests use; its header says where the values come from), and a helper
 // that builds mixtures from them.
 #pragma once

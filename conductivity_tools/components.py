@@ -1,5 +1,5 @@
-"""Component constants for the examples, benchmarks and tests, read from components.csv beside
-this file (the one copy of the table; the C++ tests read it too).
+"""Component constants by name, read from components.csv beside this file (the one copy of the
+table; the examples, the benchmarks and the C++ tests read it too).
 
 Critical temperature Tc (K), critical molar volume Vc (m3/mol), critical compressibility
 factor Zc, acentric factor omega, molar mass M (kg/mol) and normal boiling temperature Tb (K)
