@@ -10,6 +10,13 @@
 #include "checks.h"
 #include "constants.h"
 
+namespace cc = conductivity_model::constants;
+using conductivity_model::components_phrase;
+using conductivity_model::require_fractions;
+using conductivity_model::require_length;
+using conductivity_model::require_per_component;
+
+namespace conductivity_model {
 namespace {
 
 // The five constant lists after Tc: one value per component, as Tc has.
@@ -19,6 +26,9 @@ void require_constant_list(const std::vector<double>& list, const char* name, st
 }
 
 }  // namespace
+}  // namespace conductivity_model
+
+using conductivity_model::require_constant_list;
 
 Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_,
                            std::vector<double> Zc_, std::vector<double> omega_,
@@ -42,7 +52,7 @@ Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_,
     Cv.reserve(n);
     dCvdT.reserve(n);
     for (int i = 0; i < ncomps; ++i) {
-        Pc.push_back(((Tc[i] * conductivity_constants::R) * Zc[i]) / Vc[i]);
+        Pc.push_back(((Tc[i] * cc::R) * Zc[i]) / Vc[i]);
         Cv.push_back(0.0);
         dCvdT.push_back(0.0);
     }
@@ -68,9 +78,9 @@ double Conductivity::conductivity(double T, double rho, const std::vector<double
     require_fractions(x, ncomps);
     if (phase_key == 1) return liquid_mixture(T, x);
 
-    const double ideal_gas_pressure = (conductivity_constants::R * rho) * T;  // Pa
+    const double ideal_gas_pressure = (cc::R * rho) * T;  // Pa
     // A NaN pressure fails the comparison and goes to the dense-gas path.
-    if (ideal_gas_pressure < conductivity_constants::dilute_pressure_limit) {
+    if (ideal_gas_pressure < cc::dilute_pressure_limit) {
         return dilute_gas_mixture(T, rho, x);
     }
     return dense_gas_mixture(T, rho, x);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace conductivity_model {
+
 inline std::string count_of(std::size_t count, const char* singular, const char* plural) {
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
@@ -37,3 +39,5 @@ inline void require_per_component(const std::vector<double>& values, int ncomps,
 inline void require_fractions(const std::vector<double>& x, int ncomps) {
     require_per_component(x, ncomps, "x", "holds", "mole fraction", "mole fractions");
 }
+
+}  // namespace conductivity_model

@@ -13,6 +13,8 @@
 #include "mixtures.h"
 #include "reference_fluid.h"
 
+using conductivity_model::lambda_ref;
+
 namespace {
 
 double dense_gas_by_member_operations(const Conductivity& mixture, double T, double rho, const std::vector<double>& x) {
@@ -67,7 +69,7 @@ TEST(DensePath, AgreesBitForBitWithTheMemberOperations) {
         for (const auto& x : {falling, uneven, unnormalised}) {
             for (const auto& state : states) {
                 const double T = state[0], rho = state[1];
-                ASSERT_GE((conductivity_constants::R * rho) * T, 1.0);
+                ASSERT_GE((conductivity_model::constants::R * rho) * T, 1.0);
                 const double fast = mixture.conductivity(T, rho, x, 2);
                 const double written = dense_gas_by_member_operations(mixture, T, rho, x);
                 ASSERT_TRUE(same_bits(fast, written)) << "n=" << n << " T=" << T << " rho=" << rho
