@@ -30,9 +30,8 @@ void require_constant_list(const std::vector<double>& list, const char* name, st
 
 using conductivity_model::require_constant_list;
 
-Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_,
-                           std::vector<double> Zc_, std::vector<double> omega_,
-                           std::vector<double> M_, std::vector<double> Tb_) {
+Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_, std::vector<double> Zc_,
+                           std::vector<double> omega_, std::vector<double> M_, std::vector<double> Tb_) {
     const std::size_t n = Tc_.size();
     require_constant_list(Vc_, "Vc", n);
     require_constant_list(Zc_, "Zc", n);
@@ -72,8 +71,7 @@ double Conductivity::dkdT(double, double, const std::vector<double>&, int) const
     throw std::logic_error("Not implemented properly! Math needs debugging.");
 }
 
-double Conductivity::conductivity(double T, double rho, const std::vector<double>& x,
-                                  int phase_key) const {
+double Conductivity::conductivity(double T, double rho, const std::vector<double>& x, int phase_key) const {
     if (phase_key != 1 && phase_key != 2) throw std::invalid_argument("Bad phase key!");
     require_fractions(x, ncomps);
     if (phase_key == 1) return liquid_mixture(T, x);
@@ -88,7 +86,7 @@ double Conductivity::conductivity(double T, double rho, const std::vector<double
 
 void Conductivity::check_index(int k) const {
     if (k < 0 || k >= ncomps) {
-        throw std::out_of_range("component index " + std::to_string(k) +
-                                " is outside a mixture of " + components_phrase(ncomps) + ".");
+        throw std::out_of_range("component index " + std::to_string(k) + " is outside a mixture of " +
+                                components_phrase(ncomps) + ".");
     }
 }

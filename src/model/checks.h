@@ -29,8 +29,8 @@ void require_length(const std::vector<double>& list, std::size_t required, const
 }
 
 // Values given per component: at least one for each.
-inline void require_per_component(const std::vector<double>& values, int ncomps, const char* name,
-                                  const char* verb, const char* item, const char* items) {
+inline void require_per_component(const std::vector<double>& values, int ncomps, const char* name, const char* verb,
+                                  const char* item, const char* items) {
     require_length(values, static_cast<std::size_t>(ncomps), name, verb, item, items,
                    [ncomps] { return "the mixture has " + components_phrase(ncomps); });
 }

@@ -15,7 +15,7 @@ using conductivity_model::pair_lambda_int;
 
 Conductivity::ComponentGasTerms Conductivity::component_gas_terms(int k, double T, double rho) const {
     const ComponentScaling scaling = component_scaling(k, T, rho);
-    const double reference_temperature = T / scaling.f;  // T0, K
+    const double reference_temperature = T / scaling.f;                  // T0, K
     const double reference_viscosity = eta0_ref(reference_temperature);  // Pa s
     const double mass_scaling = std::sqrt((scaling.f * cc::M0) / M[k]);
     const double state_scaling = mass_scaling / std::pow(scaling.h, cc::two_thirds);

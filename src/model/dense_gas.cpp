@@ -40,9 +40,12 @@ struct PairTerms {
 };
 
 PairTerms pair_terms(double f_ij, double h_ij, double M_ij, double lambda_int_ij, double weight) {
-    return {h_ij * weight, h_ij * (f_ij * weight),
-            (std::pow(h_ij, -cc::four_thirds) * (std::sqrt(f_ij) * weight)) / std::sqrt(M_ij),
-            lambda_int_ij * weight};
+    return {
+        h_ij * weight,
+        h_ij * (f_ij * weight),
+        (std::pow(h_ij, -cc::four_thirds) * (std::sqrt(f_ij) * weight)) / std::sqrt(M_ij),
+        lambda_int_ij * weight,
+    };
 }
 
 }  // namespace
@@ -84,8 +87,7 @@ double Conductivity::dense_gas_mixture(double T, double rho, const std::vector<d
             } else if (j == i) {
                 terms = pair_terms(state[i].f, state[i].h, M[i], state[i].lambda_int, x[i] * x[i]);
             } else {
-                terms = pair_terms(pair_f(state[i].f, state[j].f),
-                                   pair_h(state[i].cube_root_h, state[j].cube_root_h),
+                terms = pair_terms(pair_f(state[i].f, state[j].f), pair_h(state[i].cube_root_h, state[j].cube_root_h),
                                    pair_molar_mass(M[i], M[j]),
                                    pair_lambda_int(state[i].lambda_int, state[j].lambda_int), x[j] * x[i]);
                 upper[upper_index(i, j)] = terms;
@@ -100,7 +102,7 @@ double Conductivity::dense_gas_mixture(double T, double rho, const std::vector<d
     const double f_x = weighted_volume_sum / volume_sum;  // mixture temperature reducing ratio
     const double h_x = volume_sum;                        // mixture volume reducing ratio
     const double M_x = (f_x * std::pow(molar_mass_sum, -2.0)) * std::pow(h_x, -cc::eight_thirds);
-    const double reference_temperature = T / f_x;                               // T0, K
+    const double reference_temperature = T / f_x;                                // T0, K
     const double reference_density = (cc::M0_g * h_x) / (cc::cm3_per_m3 / rho);  // rho0, g/cm3
     const double scaling = std::sqrt((f_x * cc::M0) / M_x) / std::pow(h_x, cc::two_thirds);
     const double translational = lambda_ref(reference_temperature, reference_density) * scaling;

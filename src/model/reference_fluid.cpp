@@ -51,8 +51,7 @@ double delta_lambda_ref(double T0, double rho0) {
 }
 
 double lambda_ref(double T0, double rho0) {
-    return ((eta0_ref(T0) * cc::translational_factor_ref) + rho0 * lambda1_ref(T0)) +
-           delta_lambda_ref(T0, rho0);
+    return ((eta0_ref(T0) * cc::translational_factor_ref) + rho0 * lambda1_ref(T0)) + delta_lambda_ref(T0, rho0);
 }
 
 }  // namespace conductivity_model

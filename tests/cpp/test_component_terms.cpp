@@ -31,7 +31,8 @@ TEST(ComponentTerms, ZeroHeatCapacityGivesANegativeInternalPart) {
     Conductivity mixture = make_mixture({methane});
     const double T = 300.0, rho = 40.0;
     const double eta = eta0_ref(T);  // f = h = 1
-    EXPECT_NEAR(mixture.get_lambda_int(T, rho, k0, k0), -1.32 * eta * 1.5 * conductivity_model::constants::R / 0.01604, 1e-17);
+    EXPECT_NEAR(mixture.get_lambda_int(T, rho, k0, k0), -1.32 * eta * 1.5 * conductivity_model::constants::R / 0.01604,
+                1e-17);
     EXPECT_NEAR(mixture.get_lambda_dilute(T, rho, k0), 1994.0 * eta + mixture.get_lambda_int(T, rho, k0, k0), 1e-17);
 }
 
