@@ -10,12 +10,6 @@
 #include "checks.h"
 #include "constants.h"
 
-namespace cc = conductivity_model::constants;
-using conductivity_model::components_phrase;
-using conductivity_model::require_fractions;
-using conductivity_model::require_length;
-using conductivity_model::require_per_component;
-
 namespace conductivity_model {
 namespace {
 
@@ -28,7 +22,11 @@ void require_constant_list(const std::vector<double>& list, const char* name, st
 }  // namespace
 }  // namespace conductivity_model
 
+namespace cc = conductivity_model::constants;
+using conductivity_model::components_phrase;
 using conductivity_model::require_constant_list;
+using conductivity_model::require_fractions;
+using conductivity_model::require_per_component;
 
 Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_, std::vector<double> Zc_,
                            std::vector<double> omega_, std::vector<double> M_, std::vector<double> Tb_) {
