@@ -9,7 +9,7 @@
 
 namespace conductivity_model {
 
-// h^(1/3), with the general power function (not std::cbrt, which rounds differently).
+// h^(1/3), with the general power function (std::cbrt may differ in the last bit).
 inline double cube_root(double h) { return std::pow(h, constants::one_third); }
 
 // f_ij = sqrt(f_ii f_jj), the geometric mean.
