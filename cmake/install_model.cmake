@@ -10,7 +10,7 @@ target_include_directories(conductivity_model PUBLIC $<INSTALL_INTERFACE:${CMAKE
 install(TARGETS conductivity_model EXPORT ConductivityTargets
         ARCHIVE DESTINATION "${CMAKE_INSTALL_LIBDIR}")
 # The public header includes standard headers only; the model's other headers stay private.
-install(FILES "${PROJECT_SOURCE_DIR}/src/model/Conductivity.h" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
+install(FILES "${PROJECT_SOURCE_DIR}/src/model/include/Conductivity.h" DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 install(EXPORT ConductivityTargets NAMESPACE Conductivity:: DESTINATION "${conductivity_config_dir}")
 
 configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/ConductivityConfig.cmake.in"

@@ -30,7 +30,9 @@ def source_digest():
     digest = hashlib.sha256()
     for entry in SOURCES:
         path = os.path.join(ROOT, entry)
-        for name in sorted(os.listdir(path)) if os.path.isdir(path) else [""]:
+        names = sorted(os.path.relpath(os.path.join(top, name), path) for top, _, files in os.walk(path)
+                       for name in files) if os.path.isdir(path) else [""]
+        for name in names:
             digest.update(os.path.join(entry, name).encode())
             with open(os.path.join(path, name) if name else path, "rb") as source:
                 digest.update(source.read())

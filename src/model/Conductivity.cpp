@@ -10,6 +10,7 @@
 #include "checks.h"
 #include "constants.h"
 
+namespace conductivity_model {
 namespace {
 
 // The five constant lists after Tc: one value per component, as Tc has.
@@ -19,10 +20,16 @@ void require_constant_list(const std::vector<double>& list, const char* name, st
 }
 
 }  // namespace
+}  // namespace conductivity_model
 
-Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_,
-                           std::vector<double> Zc_, std::vector<double> omega_,
-                           std::vector<double> M_, std::vector<double> Tb_) {
+namespace cc = conductivity_model::constants;
+using conductivity_model::components_phrase;
+using conductivity_model::require_constant_list;
+using conductivity_model::require_fractions;
+using conductivity_model::require_per_component;
+
+Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_, std::vector<double> Zc_,
+                           std::vector<double> omega_, std::vector<double> M_, std::vector<double> Tb_) {
     const std::size_t n = Tc_.size();
     require_constant_list(Vc_, "Vc", n);
     require_constant_list(Zc_, "Zc", n);
@@ -42,7 +49,7 @@ Conductivity::Conductivity(std::vector<double> Tc_, std::vector<double> Vc_,
     Cv.reserve(n);
     dCvdT.reserve(n);
     for (int i = 0; i < ncomps; ++i) {
-        Pc.push_back(((Tc[i] * conductivity_constants::R) * Zc[i]) / Vc[i]);
+        Pc.push_back(((Tc[i] * cc::R) * Zc[i]) / Vc[i]);
         Cv.push_back(0.0);
         dCvdT.push_back(0.0);
     }
@@ -62,15 +69,14 @@ double Conductivity::dkdT(double, double, const std::vector<double>&, int) const
     throw std::logic_error("Not implemented properly! Math needs debugging.");
 }
 
-double Conductivity::conductivity(double T, double rho, const std::vector<double>& x,
-                                  int phase_key) const {
+double Conductivity::conductivity(double T, double rho, const std::vector<double>& x, int phase_key) const {
     if (phase_key != 1 && phase_key != 2) throw std::invalid_argument("Bad phase key!");
     require_fractions(x, ncomps);
     if (phase_key == 1) return liquid_mixture(T, x);
 
-    const double ideal_gas_pressure = (conductivity_constants::R * rho) * T;  // Pa
+    const double ideal_gas_pressure = (cc::R * rho) * T;  // Pa
     // A NaN pressure fails the comparison and goes to the dense-gas path.
-    if (ideal_gas_pressure < conductivity_constants::dilute_pressure_limit) {
+    if (ideal_gas_pressure < cc::dilute_pressure_limit) {
         return dilute_gas_mixture(T, rho, x);
     }
     return dense_gas_mixture(T, rho, x);
@@ -78,7 +84,7 @@ double Conductivity::conductivity(double T, double rho, const std::vector<double
 
 void Conductivity::check_index(int k) const {
     if (k < 0 || k >= ncomps) {
-        throw std::out_of_range("component index " + std::to_string(k) +
-                                " is outside a mixture of " + components_phrase(ncomps) + ".");
+        throw std::out_of_range("component index " + std::to_string(k) + " is outside a mixture of " +
+                                components_phrase(ncomps) + ".");
     }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace conductivity_model {
+
 inline std::string count_of(std::size_t count, const char* singular, const char* plural) {
     return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }
@@ -27,8 +29,8 @@ void require_length(const std::vector<double>& list, std::size_t required, const
 }
 
 // Values given per component: at least one for each.
-inline void require_per_component(const std::vector<double>& values, int ncomps, const char* name,
-                                  const char* verb, const char* item, const char* items) {
+inline void require_per_component(const std::vector<double>& values, int ncomps, const char* name, const char* verb,
+                                  const char* item, const char* items) {
     require_length(values, static_cast<std::size_t>(ncomps), name, verb, item, items,
                    [ncomps] { return "the mixture has " + components_phrase(ncomps); });
 }
@@ -37,3 +39,5 @@ inline void require_per_component(const std::vector<double>& values, int ncomps,
 inline void require_fractions(const std::vector<double>& x, int ncomps) {
     require_per_component(x, ncomps, "x", "holds", "mole fraction", "mole fractions");
 }
+
+}  // namespace conductivity_model

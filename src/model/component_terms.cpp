@@ -9,14 +9,16 @@
 #include "pair_rules.h"
 #include "reference_fluid.h"
 
-namespace cc = conductivity_constants;
+namespace cc = conductivity_model::constants;
+using conductivity_model::eta0_ref;
+using conductivity_model::pair_lambda_int;
 
 Conductivity::ComponentGasTerms Conductivity::component_gas_terms(int k, double T, double rho) const {
     const ComponentScaling scaling = component_scaling(k, T, rho);
-    const double reference_temperature = T / scaling.f;  // T0, K
+    const double reference_temperature = T / scaling.f;                  // T0, K
     const double reference_viscosity = eta0_ref(reference_temperature);  // Pa s
     const double mass_scaling = std::sqrt((scaling.f * cc::M0) / M[k]);
-    const double state_scaling = mass_scaling / std::pow(scaling.h, 0.6666666666666666);
+    const double state_scaling = mass_scaling / std::pow(scaling.h, cc::two_thirds);
 
     const double eucken = (((state_scaling * reference_viscosity) * M[k]) / cc::M0) * cc::eucken_factor;
     const double lambda_int = ((Cv[k] - cc::Cv_translational) * eucken) / M[k];

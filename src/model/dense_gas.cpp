@@ -16,9 +16,10 @@
 #include "reference_fluid.h"
 #include "scratch.h"
 
-namespace cc = conductivity_constants;
-
+namespace conductivity_model {
 namespace {
+
+namespace cc = constants;
 
 constexpr std::size_t kInlineComponents = 24;
 constexpr std::size_t kInlinePairs = kInlineComponents * (kInlineComponents + 1) / 2;
@@ -39,12 +40,30 @@ struct PairTerms {
 };
 
 PairTerms pair_terms(double f_ij, double h_ij, double M_ij, double lambda_int_ij, double weight) {
-    return {h_ij * weight, h_ij * (f_ij * weight),
-            (std::pow(h_ij, -1.3333333333333333) * (std::sqrt(f_ij) * weight)) / std::sqrt(M_ij),
-            lambda_int_ij * weight};
+    return {
+        h_ij * weight,
+        h_ij * (f_ij * weight),
+        (std::pow(h_ij, -cc::four_thirds) * (std::sqrt(f_ij) * weight)) / std::sqrt(M_ij),
+        lambda_int_ij * weight,
+    };
 }
 
 }  // namespace
+}  // namespace conductivity_model
+
+namespace cc = conductivity_model::constants;
+using conductivity_model::ComponentState;
+using conductivity_model::cube_root;
+using conductivity_model::kInlineComponents;
+using conductivity_model::kInlinePairs;
+using conductivity_model::lambda_ref;
+using conductivity_model::pair_f;
+using conductivity_model::pair_h;
+using conductivity_model::pair_lambda_int;
+using conductivity_model::pair_molar_mass;
+using conductivity_model::pair_terms;
+using conductivity_model::PairTerms;
+using conductivity_model::ScratchArray;
 
 double Conductivity::dense_gas_mixture(double T, double rho, const std::vector<double>& x) const {
     const std::size_t n = static_cast<std::size_t>(ncomps);
@@ -54,7 +73,8 @@ double Conductivity::dense_gas_mixture(double T, double rho, const std::vector<d
         state[k] = {terms.f, terms.h, cube_root(terms.h), terms.lambda_int};
     }
 
-    // Pairs (i, j) with i < j, stored row by row, are reused for (j, i).
+    // Pairs (i, j) with i < j, stored row by row, are reused for (j, i). The + 1 is a spare
+    // slot that no index reaches: it keeps the array non-empty for one component (no pairs).
     ScratchArray<PairTerms, kInlinePairs> upper(n * (n - 1) / 2 + 1);
     auto upper_index = [n](std::size_t i, std::size_t j) { return i * (2 * n - i - 1) / 2 + (j - i - 1); };
 
@@ -67,8 +87,7 @@ double Conductivity::dense_gas_mixture(double T, double rho, const std::vector<d
             } else if (j == i) {
                 terms = pair_terms(state[i].f, state[i].h, M[i], state[i].lambda_int, x[i] * x[i]);
             } else {
-                terms = pair_terms(pair_f(state[i].f, state[j].f),
-                                   pair_h(state[i].cube_root_h, state[j].cube_root_h),
+                terms = pair_terms(pair_f(state[i].f, state[j].f), pair_h(state[i].cube_root_h, state[j].cube_root_h),
                                    pair_molar_mass(M[i], M[j]),
                                    pair_lambda_int(state[i].lambda_int, state[j].lambda_int), x[j] * x[i]);
                 upper[upper_index(i, j)] = terms;
@@ -82,10 +101,10 @@ double Conductivity::dense_gas_mixture(double T, double rho, const std::vector<d
 
     const double f_x = weighted_volume_sum / volume_sum;  // mixture temperature reducing ratio
     const double h_x = volume_sum;                        // mixture volume reducing ratio
-    const double M_x = (f_x * std::pow(molar_mass_sum, -2.0)) * std::pow(h_x, -2.6666666666666665);
-    const double reference_temperature = T / f_x;                               // T0, K
+    const double M_x = (f_x * std::pow(molar_mass_sum, -2.0)) * std::pow(h_x, -cc::eight_thirds);
+    const double reference_temperature = T / f_x;                                // T0, K
     const double reference_density = (cc::M0_g * h_x) / (cc::cm3_per_m3 / rho);  // rho0, g/cm3
-    const double scaling = std::sqrt((f_x * cc::M0) / M_x) / std::pow(h_x, 0.6666666666666666);
+    const double scaling = std::sqrt((f_x * cc::M0) / M_x) / std::pow(h_x, cc::two_thirds);
     const double translational = lambda_ref(reference_temperature, reference_density) * scaling;
     return translational + internal_sum;
 }

@@ -6,13 +6,16 @@
 #include <limits>
 
 #include "Conductivity.h"
+#include "constants.h"
 
+namespace conductivity_model {
 namespace {
 
 // Roy-Thodos reducing parameter Gamma = 210 (Tc M^3 / Pc^4)^(1/6); only ratios of it are used,
-// so the units of M and Pc cancel.
+// so the units of M and Pc cancel. M * 0.001 (M in kg/mol) is no unit conversion: it scales
+// every Gamma by the same factor, which the ratio removes.
 double roy_thodos_gamma(double Tc, double Pc, double M) {
-    return 210.0 * std::pow((std::pow(M * 0.001, 3.0) * Tc) / std::pow(Pc, 4.0), 0.16666666666666666);
+    return 210.0 * std::pow((std::pow(M * 0.001, 3.0) * Tc) / std::pow(Pc, 4.0), constants::one_sixth);
 }
 
 // Roy-Thodos temperature function exp(0.0464 Tr) - exp(-0.2412 Tr).
@@ -27,6 +30,11 @@ double mason_saxena(double translational_ratio, double M_i, double M_j) {
 }
 
 }  // namespace
+}  // namespace conductivity_model
+
+using conductivity_model::mason_saxena;
+using conductivity_model::roy_thodos_gamma;
+using conductivity_model::roy_thodos_temperature_function;
 
 double Conductivity::dilute_gas_mixture(double T, double rho, const std::vector<double>& x) const {
     if (ncomps == 0) return std::numeric_limits<double>::quiet_NaN();

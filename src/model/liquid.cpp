@@ -6,21 +6,28 @@
 #include <limits>
 
 #include "Conductivity.h"
+#include "constants.h"
 
+namespace conductivity_model {
 namespace {
+
+namespace cc = constants;
 
 // Sato-Riedel: lambda_L = (1.11 / M^(1/2)) (3 + 20 (1 - Tr)^(2/3)) / (3 + 20 (1 - Tbr)^(2/3)),
 // M in g/mol, lambda_L in W/(m K). NaN above the critical temperature.
 double sato_riedel(double T, double Tc, double Tb, double M) {
     const double reduced_temperature = T / Tc;
     const double reduced_boiling_temperature = Tb / Tc;
-    const double mass_factor = 1.11 / std::sqrt(M * 1000.0);
-    const double top = (20.0 * std::pow(1.0 - reduced_temperature, 0.6666666666666666) + 3.0) * mass_factor;
-    const double bottom = 20.0 * std::pow(1.0 - reduced_boiling_temperature, 0.6666666666666666) + 3.0;
+    const double mass_factor = 1.11 / std::sqrt(M * 1000.0);  // M in g/mol
+    const double top = (20.0 * std::pow(1.0 - reduced_temperature, cc::two_thirds) + 3.0) * mass_factor;
+    const double bottom = 20.0 * std::pow(1.0 - reduced_boiling_temperature, cc::two_thirds) + 3.0;
     return top / bottom;
 }
 
 }  // namespace
+}  // namespace conductivity_model
+
+using conductivity_model::sato_riedel;
 
 double Conductivity::liquid_mixture(double T, const std::vector<double>& x) const {
     if (ncomps == 0) return std::numeric_limits<double>::quiet_NaN();

@@ -5,8 +5,12 @@
 
 #include <cmath>
 
-// h^(1/3), with the general power function (the exponent is the double nearest 1/3).
-inline double cube_root(double h) { return std::pow(h, 0.3333333333333333); }
+#include "constants.h"
+
+namespace conductivity_model {
+
+// h^(1/3), with the general power function (std::cbrt may differ in the last bit).
+inline double cube_root(double h) { return std::pow(h, constants::one_third); }
 
 // f_ij = sqrt(f_ii f_jj), the geometric mean.
 inline double pair_f(double f_ii, double f_jj) { return std::sqrt(f_ii * f_jj); }
@@ -25,3 +29,5 @@ inline double pair_lambda_int(double a, double b) {
 
 // Molar mass of an unlike pair, 2 M_i M_j / (M_i + M_j), kg/mol.
 inline double pair_molar_mass(double M_i, double M_j) { return ((2.0 * M_i) * M_j) / (M_j + M_i); }
+
+}  // namespace conductivity_model

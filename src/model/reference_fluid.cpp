@@ -11,21 +11,23 @@
 
 #include "constants.h"
 
-namespace cc = conductivity_constants;
+namespace conductivity_model {
+
+namespace cc = constants;
 
 // Dilute-gas viscosity of methane, a polynomial in T0^(1/3) (Hanley, McCarty and Haynes
 // 1975, as used by Ely and Hanley 1981): sum over k = -3..5 of c_k T0^(k/3), in 1e-7 Pa s.
 double eta0_ref(double T0) {
     double sum = 0.0;
     sum = 2907740.0 * (1.0 / T0) + sum;
-    sum = -3312870.0 * std::pow(T0, -0.6666666666666666) + sum;
-    sum = 1608100.0 * std::pow(T0, -0.3333333333333333) + sum;
+    sum = -3312870.0 * std::pow(T0, -cc::two_thirds) + sum;
+    sum = 1608100.0 * std::pow(T0, -cc::one_third) + sum;
     sum = -433190.0 + sum;
-    sum = 70624.8 * std::pow(T0, 0.3333333333333333) + sum;
-    sum = -7116.62 * std::pow(T0, 0.6666666666666666) + sum;
+    sum = 70624.8 * std::pow(T0, cc::one_third) + sum;
+    sum = -7116.62 * std::pow(T0, cc::two_thirds) + sum;
     sum = 432.517 * T0 + sum;
-    sum = -14.4591 * std::pow(T0, 1.3333333333333333) + sum;
-    sum = 0.203712 * std::pow(T0, 1.6666666666666667) + sum;
+    sum = -14.4591 * std::pow(T0, cc::four_thirds) + sum;
+    sum = 0.203712 * std::pow(T0, cc::five_thirds) + sum;
     return sum * 1e-7;
 }
 
@@ -49,6 +51,7 @@ double delta_lambda_ref(double T0, double rho0) {
 }
 
 double lambda_ref(double T0, double rho0) {
-    return ((eta0_ref(T0) * cc::translational_factor_ref) + rho0 * lambda1_ref(T0)) +
-           delta_lambda_ref(T0, rho0);
+    return ((eta0_ref(T0) * cc::translational_factor_ref) + rho0 * lambda1_ref(T0)) + delta_lambda_ref(T0, rho0);
 }
+
+}  // namespace conductivity_model

@@ -8,7 +8,11 @@
 #include "constants.h"
 #include "pair_rules.h"
 
-namespace cc = conductivity_constants;
+namespace cc = conductivity_model::constants;
+using conductivity_model::cube_root;
+using conductivity_model::pair_f;
+using conductivity_model::pair_h;
+using conductivity_model::require_fractions;
 
 Conductivity::ComponentScaling Conductivity::component_scaling(int k, double T, double rho) const {
     // Reduced temperature, bounded above by 2 only.

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace conductivity_model {
+
 template <typename T, std::size_t InlineCapacity>
 class ScratchArray {
 public:
@@ -23,3 +25,5 @@ private:
     std::vector<T> heap_;
     T* data_;
 };
+
+}  // namespace conductivity_model

@@ -51,7 +51,10 @@ inline ComponentTable read_component_table(const char* path) {
     bool header = true;
     for (std::string line; std::getline(file, line);) {
         if (line.empty() || line[0] == '#') continue;
-        if (header) { header = false; continue; }  // the column names
+        if (header) {  // the column names
+            header = false;
+            continue;
+        }
         add_component_row(line, table, places);
     }
     for (const auto& [place, component] : places) {
@@ -77,8 +80,13 @@ inline Component reference_methane() { return {190.4, 9.92e-5, 0.288, 0.011, 0.0
 inline Conductivity make_mixture(const std::vector<Component>& components) {
     std::vector<double> Tc, Vc, Zc, omega, M, Tb, Cv;
     for (const Component& c : components) {
-        Tc.push_back(c.Tc); Vc.push_back(c.Vc); Zc.push_back(c.Zc); omega.push_back(c.omega);
-        M.push_back(c.M); Tb.push_back(c.Tb); Cv.push_back(c.Cv);
+        Tc.push_back(c.Tc);
+        Vc.push_back(c.Vc);
+        Zc.push_back(c.Zc);
+        omega.push_back(c.omega);
+        M.push_back(c.M);
+        Tb.push_back(c.Tb);
+        Cv.push_back(c.Cv);
     }
     Conductivity mixture(Tc, Vc, Zc, omega, M, Tb);
     mixture.set_Cv(Cv);
@@ -94,7 +102,10 @@ inline Conductivity natural_gas(std::size_t n) {
 inline std::vector<double> natural_gas_fractions(std::size_t n) {
     std::vector<double> x;
     double weight = 1.0, total = 0.0;
-    for (std::size_t k = 0; k < n; ++k, weight *= 0.85) { x.push_back(weight); total += weight; }
+    for (std::size_t k = 0; k < n; ++k, weight *= 0.85) {
+        x.push_back(weight);
+        total += weight;
+    }
     for (double& value : x) value /= total;
     return x;
 }

@@ -7,13 +7,15 @@
 #include "mixtures.h"
 #include "reference_fluid.h"
 
+using conductivity_model::eta0_ref;
+
 namespace {
 const int k0 = 0;
 }
 
 TEST(ComponentTerms, ReferenceFluidComponent) {
     Component methane = reference_methane();
-    methane.Cv = conductivity_constants::Cv_translational;
+    methane.Cv = conductivity_model::constants::Cv_translational;
     Conductivity monatomic_like = make_mixture({methane});
     for (double T : {100.0, 300.0, 700.0}) {
         for (double rho : {0.0, 50.0, 9000.0}) {
@@ -29,7 +31,8 @@ TEST(ComponentTerms, ZeroHeatCapacityGivesANegativeInternalPart) {
     Conductivity mixture = make_mixture({methane});
     const double T = 300.0, rho = 40.0;
     const double eta = eta0_ref(T);  // f = h = 1
-    EXPECT_NEAR(mixture.get_lambda_int(T, rho, k0, k0), -1.32 * eta * 1.5 * conductivity_constants::R / 0.01604, 1e-17);
+    EXPECT_NEAR(mixture.get_lambda_int(T, rho, k0, k0), -1.32 * eta * 1.5 * conductivity_model::constants::R / 0.01604,
+                1e-17);
     EXPECT_NEAR(mixture.get_lambda_dilute(T, rho, k0), 1994.0 * eta + mixture.get_lambda_int(T, rho, k0, k0), 1e-17);
 }
 
@@ -52,7 +55,7 @@ TEST(ComponentTerms, PairInternalPartIsASymmetricHarmonicMean) {
 
 TEST(ComponentTerms, TwoMonatomicGasesHaveNoInternalPartTogether) {
     Component helium = component_named("helium"), argon = component_named("argon");
-    helium.Cv = argon.Cv = conductivity_constants::Cv_translational;
+    helium.Cv = argon.Cv = conductivity_model::constants::Cv_translational;
     Conductivity mixture = make_mixture({helium, argon});
     const int he = 0, ar = 1;
     EXPECT_EQ(mixture.get_lambda_int(300.0, 40.0, he, he), 0.0);

@@ -13,6 +13,8 @@
 #include "mixtures.h"
 #include "reference_fluid.h"
 
+using conductivity_model::lambda_ref;
+
 namespace {
 
 double dense_gas_by_member_operations(const Conductivity& mixture, double T, double rho, const std::vector<double>& x) {
@@ -24,9 +26,11 @@ double dense_gas_by_member_operations(const Conductivity& mixture, double T, dou
     double S_M = 0.0;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            const double M_ij = i == j ? mixture.M[i] : ((2.0 * mixture.M[i]) * mixture.M[j]) / (mixture.M[j] + mixture.M[i]);
+            const double M_ij =
+                i == j ? mixture.M[i] : ((2.0 * mixture.M[i]) * mixture.M[j]) / (mixture.M[j] + mixture.M[i]);
             S_M = S_M + (std::pow(mixture.get_h_ij(i, j, T, rho), -1.3333333333333333) *
-                         (std::sqrt(mixture.get_f_ij(T, rho, i, j)) * (x[j] * x[i]))) / std::sqrt(M_ij);
+                         (std::sqrt(mixture.get_f_ij(T, rho, i, j)) * (x[j] * x[i]))) /
+                            std::sqrt(M_ij);
         }
     }
     const double M_x = (f_x * std::pow(S_M, -2.0)) * std::pow(h_x, -2.6666666666666665);
@@ -53,9 +57,8 @@ bool same_bits(double a, double b) { return bits(a) == bits(b) || (std::isnan(a)
 TEST(DensePath, AgreesBitForBitWithTheMemberOperations) {
     // States on every side of the bounds: reduced temperatures below 0.5 and above 2 for some
     // components, reduced volumes below 0.5, between, and above 2.
-    const double states[][2] = {{300.0, 40.0},    {370.8, 6289.3}, {150.0, 20000.0}, {1200.0, 100.0},
-                                {90.0, 1.0},      {500.0, 15000.0}, {60.0, 30000.0},  {2000.0, 1e5},
-                                {273.15, 44.6},   {400.0, 2500.0}};
+    const double states[][2] = {{300.0, 40.0},    {370.8, 6289.3}, {150.0, 20000.0}, {1200.0, 100.0}, {90.0, 1.0},
+                                {500.0, 15000.0}, {60.0, 30000.0}, {2000.0, 1e5},    {273.15, 44.6},  {400.0, 2500.0}};
     int compared = 0;
     for (std::size_t n = 1; n <= 20; ++n) {
         Conductivity mixture = natural_gas(n);
@@ -67,11 +70,11 @@ TEST(DensePath, AgreesBitForBitWithTheMemberOperations) {
         for (const auto& x : {falling, uneven, unnormalised}) {
             for (const auto& state : states) {
                 const double T = state[0], rho = state[1];
-                ASSERT_GE((conductivity_constants::R * rho) * T, 1.0);
+                ASSERT_GE((conductivity_model::constants::R * rho) * T, 1.0);
                 const double fast = mixture.conductivity(T, rho, x, 2);
                 const double written = dense_gas_by_member_operations(mixture, T, rho, x);
-                ASSERT_TRUE(same_bits(fast, written)) << "n=" << n << " T=" << T << " rho=" << rho
-                                                      << " fast=" << fast << " written=" << written;
+                ASSERT_TRUE(same_bits(fast, written))
+                    << "n=" << n << " T=" << T << " rho=" << rho << " fast=" << fast << " written=" << written;
                 ++compared;
             }
         }
@@ -85,7 +88,8 @@ TEST(DensePath, MixturesLargerThanTheInlineBuffers) {
     for (int k = 0; k < 30; ++k) components.push_back(natural_gas_components()[static_cast<std::size_t>(k % 20)]);
     Conductivity mixture = make_mixture(components);
     std::vector<double> x(30, 1.0 / 30.0);
-    EXPECT_TRUE(same_bits(mixture.conductivity(350.0, 3000.0, x, 2), dense_gas_by_member_operations(mixture, 350.0, 3000.0, x)));
+    EXPECT_TRUE(same_bits(mixture.conductivity(350.0, 3000.0, x, 2),
+                          dense_gas_by_member_operations(mixture, 350.0, 3000.0, x)));
 }
 
 TEST(DensePath, ReferenceFluidMapsOntoItself) {
@@ -109,7 +113,8 @@ TEST(DensePath, OneComponentHasItsOwnMolarMass) {
         const int index = 0;
         const double f = one.get_f_ij(T, rho, index, index), h = one.get_h_ij(0, 0, T, rho);
         const double F_lambda = std::sqrt(f * 0.01604 / one.M[0]) / std::pow(h, 2.0 / 3.0);
-        const double expected = lambda_ref(T / f, 16.04 * h * rho / 1e6) * F_lambda + one.get_lambda_int(T, rho, index, index);
+        const double expected =
+            lambda_ref(T / f, 16.04 * h * rho / 1e6) * F_lambda + one.get_lambda_int(T, rho, index, index);
         EXPECT_NEAR(one.conductivity(T, rho, {1.0}, 2), expected, 1e-14) << k;
     }
 }

@@ -8,7 +8,7 @@
 #include "constants.h"
 #include "mixtures.h"
 
-using conductivity_constants::R;
+using conductivity_model::constants::R;
 
 TEST(Record, CriticalPressureIsDerivedOnceInTheStatedOrder) {
     Conductivity methane({190.4}, {9.92e-5}, {0.288}, {0.011}, {0.01604}, {111.6});

@@ -4,6 +4,11 @@
 
 #include "reference_fluid.h"
 
+using conductivity_model::delta_lambda_ref;
+using conductivity_model::eta0_ref;
+using conductivity_model::lambda1_ref;
+using conductivity_model::lambda_ref;
+
 TEST(ReferenceFluid, DiluteViscosityOfMethaneMatchesMeasurements) {
     // Viscosity of methane near 1 bar (handbook tables): about 10.2 uPa s at 273.15 K,
     // 11.1 uPa s at 300 K and 14.1 uPa s at 400 K; the correlation is held to 3 %.

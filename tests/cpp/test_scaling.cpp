@@ -13,9 +13,7 @@ const int k0 = 0;
 
 // A component whose critical volume is a power of two, so that chosen densities give reduced
 // volumes of exactly 0.5 and 2.
-Conductivity power_of_two_volume() {
-    return make_mixture({{400.0, 1.0 / 4096.0, 0.27, 0.25, 0.06, 300.0, 80.0}});
-}
+Conductivity power_of_two_volume() { return make_mixture({{400.0, 1.0 / 4096.0, 0.27, 0.25, 0.06, 300.0, 80.0}}); }
 
 double rho_for_reduced_volume(double reduced_volume) { return 4096.0 / reduced_volume; }
 

@@ -22,8 +22,8 @@ public:
     int ncomps;                 // number of components (the length of Tc)
 
     // Throws std::invalid_argument when Vc, Zc, omega, M or Tb is shorter than Tc.
-    Conductivity(std::vector<double> Tc, std::vector<double> Vc, std::vector<double> Zc,
-                 std::vector<double> omega, std::vector<double> M, std::vector<double> Tb);
+    Conductivity(std::vector<double> Tc, std::vector<double> Vc, std::vector<double> Zc, std::vector<double> omega,
+                 std::vector<double> M, std::vector<double> Tb);
 
     // Store one value per component; throw std::invalid_argument (record unchanged) when
     // fewer than ncomps values are given. Values past ncomps are ignored.
@@ -56,10 +56,10 @@ private:
     };
     // One component's gas terms at (T, rho), each formed once.
     struct ComponentGasTerms {
-        double f;              // f_kk
-        double h;              // h_kk
-        double lambda_int;     // internal-energy contribution, W/(m K)
-        double lambda_trans;   // dilute translational conductivity, W/(m K)
+        double f;             // f_kk
+        double h;             // h_kk
+        double lambda_int;    // internal-energy contribution, W/(m K)
+        double lambda_trans;  // dilute translational conductivity, W/(m K)
     };
     ComponentScaling component_scaling(int k, double T, double rho) const;
     ComponentGasTerms component_gas_terms(int k, double T, double rho) const;
