@@ -3,13 +3,13 @@
 # mixtures. Units: K, mol/m3, m3/mol, kg/mol, J/(mol K), W/(m K). Every argument is
 # positional. A list parameter (List[float] in the module's own signatures) takes any sequence
 # of numbers: a list, tuple or range, a 1-D numpy array, a list of numpy scalars.
-from typing import Protocol, SupportsFloat, SupportsIndex, Union
+from typing import Protocol, SupportsFloat, SupportsIndex
 
 class _FloatSequence(Protocol):
     """What the module reads from a list argument: its length and each item as a float."""
 
     def __len__(self) -> int: ...
-    def __getitem__(self, index: int, /) -> Union[SupportsFloat, SupportsIndex]: ...
+    def __getitem__(self, index: int, /) -> SupportsFloat | SupportsIndex: ...
 
 class cpp_Conductivity:
     """One mixture: six constants per component, in component order."""

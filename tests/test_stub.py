@@ -14,6 +14,7 @@ MEMBERS = ["__init__", "conductivity", "dkdT", "set_Cv", "set_dCvdT"]
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SITE = os.path.dirname(Conductivity.__file__)
 INSTALLED_STUB = os.path.join(SITE, "Conductivity-stubs", "__init__.pyi")
+SOURCE_STUB = os.path.join(ROOT, "Conductivity-stubs", "__init__.pyi")
 # The module's signatures name the list parameters List[float]; the stub types them as the
 # protocol of what the module reads (a length and float-like items), so that a type checker
 # takes the tuples, ranges and numpy arrays the module takes.
@@ -21,7 +22,7 @@ STUB_KIND = {"List[float]": "_FloatSequence"}
 
 
 def stub_path():
-    return INSTALLED_STUB if os.path.exists(INSTALLED_STUB) else os.path.join(ROOT, "Conductivity-stubs", "__init__.pyi")
+    return INSTALLED_STUB if os.path.exists(INSTALLED_STUB) else SOURCE_STUB
 
 
 def stub_members():
