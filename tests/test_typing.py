@@ -49,6 +49,13 @@ def user_file(tmp_path_factory):
     return path, case_line
 
 
+def checker_env(**extra):
+    """The type checkers read the stub only: the sanitizer runtimes the sanitized suite preloads
+    stay out of them (and out of the Node.js that runs pyright)."""
+    env = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
+    return dict(env, **extra)
+
+
 def flagged_lines(output, pattern):
     return {int(line) for line in re.findall(pattern, output)}
 
@@ -61,7 +68,7 @@ def test_mypy_strict_accepts_every_sequence_the_module_takes(user_file):
     pytest.importorskip("mypy")
     path, case_line = user_file
     result = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-incremental", path.name],
-                            cwd=path.parent, capture_output=True, text=True, timeout=300)
+                            cwd=path.parent, env=checker_env(), capture_output=True, text=True, timeout=300)
     assert "import-not-found" not in result.stdout and "import-untyped" not in result.stdout, result.stdout
     flagged = flagged_lines(result.stdout, r"user\.py:(\d+): error:")
     assert flagged == expected_lines(case_line), result.stdout
@@ -72,11 +79,9 @@ def test_pyright_strict_accepts_every_sequence_the_module_takes(user_file):
     path, case_line = user_file
     strict = path.parent / "strict_user.py"
     strict.write_text("# pyright: strict\n" + path.read_text())
-    env = dict(os.environ, PYRIGHT_PYTHON_IGNORE_WARNINGS="1")
     result = subprocess.run([sys.executable, "-m", "pyright", "--pythonpath", sys.executable, strict.name],
-                            cwd=path.parent, env=env, capture_output=True, text=True, timeout=300)
-    if "node" in result.stderr.lower() and result.returncode not in (0, 1):
-        pytest.skip(f"pyright found no Node.js to run on: {result.stderr.strip()[-200:]}")
+                            cwd=path.parent, env=checker_env(PYRIGHT_PYTHON_IGNORE_WARNINGS="1"),
+                            capture_output=True, text=True, timeout=300)
     flagged = flagged_lines(result.stdout, r"strict_user\.py:(\d+):\d+ - error:")
     assert flagged == {line + 1 for line in expected_lines(case_line)}, result.stdout + result.stderr
 
