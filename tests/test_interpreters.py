@@ -19,6 +19,9 @@ SOURCES = [os.path.join("src", "model"), os.path.join("src", "bindings"), os.pat
            os.path.join("conductivity_tools", "components.py"), os.path.join("tests", "literature.py"),
            os.path.join("tests", "test_interpreters.py")]
 SANITIZED = bool(os.environ.get("CONDUCTIVITY_SANITIZED"))
+# Names a build of the same interpreter made another way, e.g. "wheel" for the repaired wheel
+# that scripts/wheel installs: its table is written beside the source build's and compared.
+LABEL = os.environ.get("CONDUCTIVITY_BUILD_LABEL", "")
 
 GAS_STATES = [(90.0, 1.0), (300.0, 40.0), (300.0, 5000.0), (370.8, 6289.3), (150.0, 20000.0),
               (1200.0, 100.0), (300.0, 1e-4), (600.0, 1e-6)]  # K, mol/m3; the last two dilute
@@ -59,7 +62,7 @@ def result_table():
 
 def build_name():
     version = f"{sys.version_info.major}.{sys.version_info.minor}"
-    return f"python-{version}" + ("-sanitized" if SANITIZED else "")
+    return f"python-{version}" + ("-sanitized" if SANITIZED else "") + (f"-{LABEL}" if LABEL else "")
 
 
 def read_tables(digest):

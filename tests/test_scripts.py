@@ -45,3 +45,42 @@ def test_a_missing_package_is_installed_or_named(tmp_path, uid, succeeds, apt_ca
     assert all(call.endswith(" libgtest-dev") for call in calls if " install " in call)
     if not succeeds:
         assert "libgtest-dev" in result.stderr and "apt-get install libgtest-dev" in result.stderr
+
+
+FAKE_PYTHON = """#!/bin/sh
+# Answers the scripts' probe of a working interpreter, and records anything else it is asked.
+[ "$1" = "-c" ] && [ "$2" = "import sys" ] && exit 0
+echo "$0 $*" >> "$CALLS"
+exit 1
+"""
+
+
+@pytest.mark.parametrize("version", ["3.9", "3.99"], ids=["missing-3.9", "unknown-version"])
+def test_a_missing_interpreter_stops_the_script_at_one_line(tmp_path, version):
+    """Without the interpreter asked for, scripts/example stops at once with one line naming the
+    tested interpreters that are present, and never reaches pip or the example."""
+    for present in ("3.12.1", "3.13.0"):
+        bin_dir = tmp_path / "pyenv" / "versions" / present / "bin"
+        bin_dir.mkdir(parents=True)
+        fake = bin_dir / f"python{present.rsplit('.', 1)[0]}"
+        fake.write_text(FAKE_PYTHON)
+        fake.chmod(0o755)
+    # The machine's PATH without the folders that hold the interpreter asked for (pyenv's shims).
+    path = [entry for entry in os.environ["PATH"].split(os.pathsep)
+            if entry and not os.path.exists(os.path.join(entry, f"python{version}"))]
+    if any(os.path.exists(f"{folder}/bin/python{version}") for folder in ("/usr", "/usr/local")):
+        pytest.skip(f"python{version} is installed system-wide here")
+    calls = tmp_path / "calls"
+    env = dict(os.environ, PATH=os.pathsep.join(path), PYENV_ROOT=str(tmp_path / "pyenv"),
+               PYTHON_VERSION=version, CALLS=str(calls))
+    result = subprocess.run(["bash", os.path.join(ROOT, "scripts", "example")], cwd=tmp_path, env=env,
+                            capture_output=True, text=True, timeout=60)
+    assert result.returncode != 0
+    assert result.stdout == ""
+    (line,) = result.stderr.splitlines()
+    prefix = f"python{version} was not found; present: "
+    assert line.startswith(prefix), line
+    present, command = line[len(prefix):].split(" - run ")
+    assert {"3.12", "3.13"} <= set(present.split())
+    assert command == f"PYTHON_VERSION={present.split()[0]} bash scripts/example"
+    assert not calls.exists(), calls.read_text()

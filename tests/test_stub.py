@@ -1,5 +1,6 @@
 """The type stub describes the module as it is at run time: the same members, parameter names,
-counts and types, so the two cannot drift apart."""
+counts and types, so the two cannot drift apart. It is a stub-only package (PEP 561),
+Conductivity-stubs, installed beside the module, where type checkers look for it by name."""
 import ast
 import os
 import re
@@ -11,11 +12,17 @@ import Conductivity
 cls = Conductivity.cpp_Conductivity
 MEMBERS = ["__init__", "conductivity", "dkdT", "set_Cv", "set_dCvdT"]
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SITE = os.path.dirname(Conductivity.__file__)
+INSTALLED_STUB = os.path.join(SITE, "Conductivity-stubs", "__init__.pyi")
+SOURCE_STUB = os.path.join(ROOT, "Conductivity-stubs", "__init__.pyi")
+# The module's signatures name the list parameters List[float]; the stub types them as the
+# protocol of what the module reads (a length and float-like items), so that a type checker
+# takes the tuples, ranges and numpy arrays the module takes.
+STUB_KIND = {"List[float]": "_FloatSequence"}
 
 
 def stub_path():
-    installed = os.path.join(os.path.dirname(Conductivity.__file__), "Conductivity.pyi")
-    return installed if os.path.exists(installed) else os.path.join(ROOT, "Conductivity.pyi")
+    return INSTALLED_STUB if os.path.exists(INSTALLED_STUB) else SOURCE_STUB
 
 
 def stub_members():
@@ -38,8 +45,10 @@ def runtime_signature(member):
     return [name for name, _ in params], [kind for _, kind in params], match.group(2)
 
 
-def test_stub_is_installed_beside_the_module():
-    assert os.path.exists(os.path.join(os.path.dirname(Conductivity.__file__), "Conductivity.pyi"))
+def test_stub_package_is_installed_beside_the_module():
+    assert os.path.exists(INSTALLED_STUB)
+    # A top-level .pyi beside an extension is not found under PEP 561; none is left there.
+    assert not os.path.exists(os.path.join(SITE, "Conductivity.pyi"))
 
 
 def test_stub_has_the_runtime_members_in_order():
@@ -52,7 +61,7 @@ def test_stub_signature_matches_the_runtime(member):
     names, kinds, result = runtime_signature(member)
     stub_names, stub_kinds, stub_result, args = stub_members()[member]
     assert stub_names == names
-    assert stub_kinds[1:] == kinds[1:]  # self is typed by its class
+    assert stub_kinds[1:] == [STUB_KIND.get(kind, kind) for kind in kinds[1:]]  # self is typed by its class
     assert stub_result == result
     assert not args.kwonlyargs and not args.defaults and args.vararg is None and args.kwarg is None
     assert len(args.posonlyargs) == len(names)  # positional only, as at run time

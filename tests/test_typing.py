@@ -1,0 +1,98 @@
+"""A typed user file, checked by mypy --strict and by pyright in strict mode against the installed
+stub package, and run against the module: every list argument the module takes at run time a
+type checker accepts, and what the module refuses (a str, a list of str) a type checker flags on
+its line. The type checkers run in a folder of their own, so they find the installed stub only."""
+import os
+import re
+import subprocess
+import sys
+
+import pytest
+
+np = pytest.importorskip("numpy")
+
+# (id, the mole-fraction argument as written in user code, accepted)
+CASES = [
+    ("list", "[0.755, 0.245]", True),
+    ("tuple", "(0.755, 0.245)", True),
+    ("range", "range(2)", True),
+    ("float64 array", "np.array([0.755, 0.245])", True),
+    ("int array", "np.arange(2)", True),
+    ("list of numpy scalars", "[np.float64(0.755), np.float32(0.245)]", True),
+    ("list of ints", "[1, 0]", True),
+    ("str", '"0.755"', False),
+    ("list of str", '["0.755", "0.245"]', False),
+    ("float", "0.755", False),
+]
+HEADER = """\
+import numpy as np
+
+import Conductivity
+
+gas = Conductivity.cpp_Conductivity((190.56, 304.12), np.array([9.86e-5, 9.407e-5]), [0.286, 0.274],
+                                    [np.float64(0.011), np.float64(0.225)], (0.016043, 0.04401), range(111, 113))
+gas.set_Cv(np.array([30.78, 31.73], dtype=np.float32))
+gas.set_dCvdT((0.0, 0.0))
+"""
+
+
+@pytest.fixture(scope="module")
+def user_file(tmp_path_factory):
+    """The user file, and the line of each case's call."""
+    folder = tmp_path_factory.mktemp("user")
+    lines, case_line = HEADER.splitlines(), {}
+    for number, (name, argument, _) in enumerate(CASES):
+        lines.append(f"k{number}: float = gas.conductivity(370.8, 6289.3, {argument}, 2)  # {name}")
+        case_line[name] = len(lines)
+    path = folder / "user.py"
+    path.write_text("\n".join(lines) + "\n")
+    return path, case_line
+
+
+def checker_env(**extra):
+    """The type checkers read the stub only: the sanitizer runtimes the sanitized suite preloads
+    stay out of them (and out of the Node.js that runs pyright)."""
+    env = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
+    return dict(env, **extra)
+
+
+def flagged_lines(output, pattern):
+    return {int(line) for line in re.findall(pattern, output)}
+
+
+def expected_lines(case_line):
+    return {case_line[name] for name, _, accepted in CASES if not accepted}
+
+
+def test_mypy_strict_accepts_every_sequence_the_module_takes(user_file):
+    pytest.importorskip("mypy")
+    path, case_line = user_file
+    result = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-incremental", path.name],
+                            cwd=path.parent, env=checker_env(), capture_output=True, text=True, timeout=300)
+    assert "import-not-found" not in result.stdout and "import-untyped" not in result.stdout, result.stdout
+    flagged = flagged_lines(result.stdout, r"user\.py:(\d+): error:")
+    assert flagged == expected_lines(case_line), result.stdout
+
+
+def test_pyright_strict_accepts_every_sequence_the_module_takes(user_file):
+    pytest.importorskip("pyright")
+    path, case_line = user_file
+    strict = path.parent / "strict_user.py"
+    strict.write_text("# pyright: strict\n" + path.read_text())
+    result = subprocess.run([sys.executable, "-m", "pyright", "--pythonpath", sys.executable, strict.name],
+                            cwd=path.parent, env=checker_env(PYRIGHT_PYTHON_IGNORE_WARNINGS="1"),
+                            capture_output=True, text=True, timeout=300)
+    flagged = flagged_lines(result.stdout, r"strict_user\.py:(\d+):\d+ - error:")
+    assert flagged == {line + 1 for line in expected_lines(case_line)}, result.stdout + result.stderr
+
+
+@pytest.mark.parametrize("name, argument, accepted", CASES, ids=[case[0] for case in CASES])
+def test_the_module_takes_what_the_type_checkers_accept(name, argument, accepted):
+    user = {}
+    exec(HEADER, user)  # the user file's mixture, built as it is written there
+    gas, x = user["gas"], eval(argument, user)
+    if accepted:
+        assert isinstance(gas.conductivity(370.8, 6289.3, x, 2), float)
+    else:
+        with pytest.raises(TypeError):
+            gas.conductivity(370.8, 6289.3, x, 2)
