@@ -164,7 +164,6 @@ class Mixture:
         self._T_of_Cv: Optional[float] = None  # the temperature whose Cv the model holds
         self._lock = threading.RLock()
         self._coolprop_states: Dict[Tuple[str, ...], Any] = {}
-        self._lowest_Tc = min(zip(constants["Tc"], names))
 
     # -- the record -------------------------------------------------------------------------
     names = property(lambda self: list(self._names), doc="Component names, in order.")
@@ -424,16 +423,20 @@ class Mixture:
             state.unspecify_phase()
         return float(state.rhomolar())
 
-    def _warn_outside(self, T_low: float, T_high: float, phase: str) -> None:
-        # The messages leave the temperature out, so that a sweep warns once per call site.
-        for name, Cp_range in zip(self._names, self._Cp_range):
-            if Cp_range is not None and (T_low < Cp_range[0] or T_high > Cp_range[1]):
-                warnings.warn(f"T is outside {Cp_range[0]!r} to {Cp_range[1]!r} K, the range over which the "
-                              f"ideal-gas Cp of {name} holds: Cp is extrapolated.", RangeWarning, stacklevel=3)
-        lowest_Tc, name = self._lowest_Tc
-        if phase == "liquid" and T_high > lowest_Tc:
-            warnings.warn(f"a liquid above the critical temperature of {name} ({lowest_Tc!r} K): the liquid "
-                          "rule gives NaN above the Tc of its first two components.", RangeWarning, stacklevel=3)
+    def _warn_outside(self, T_low: float, T_high: float, phase: str, present: Sequence[bool]) -> None:
+        # One warning for all components, without the temperature, so that a sweep warns
+        # once per call site.
+        outside = [f"{name} ({Cp_range[0]!r} to {Cp_range[1]!r} K)" for name, Cp_range in zip(self._names, self._Cp_range)
+                   if Cp_range is not None and (T_low < Cp_range[0] or T_high > Cp_range[1])]
+        if outside:
+            warnings.warn(f"T is outside the range over which the ideal-gas Cp holds, for {', '.join(outside)}: "
+                          "Cp is extrapolated.", RangeWarning, stacklevel=3)
+        if phase == "liquid":
+            above = [f"{name} ({Tc!r} K)" for name, Tc, there in zip(self._names, self._constants["Tc"], present)
+                     if there and T_high > Tc]
+            if above:
+                warnings.warn(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
+                              "gives NaN above the Tc of its first two components.", RangeWarning, stacklevel=3)
 
     def _set_temperature(self, T: float) -> None:
         """Hands the model Cv = Cp(T) - R, unless it holds those of T already. Call under the lock."""
@@ -495,7 +498,7 @@ class Mixture:
         density = self._density(T, x, p, rho, phase, eos)
         with self._lock:
             if T != self._T_of_Cv or phase == "liquid":
-                self._warn_outside(T, T, phase)
+                self._warn_outside(T, T, phase, [xi > 0.0 for xi in x])
             self._set_temperature(T)
             return self._model.conductivity(T, density, x, key)
 
@@ -598,7 +601,8 @@ class Mixture:
             raise ValueError("every p must be a positive, finite pressure in Pa.")
         if not by_pressure and not (np.isfinite(state_flat).all() and (state_flat >= 0.0).all()):
             raise ValueError("every rho must be a finite molar density, not negative, in mol/m3.")
-        self._warn_outside(float(T_flat.min()), float(T_flat.max()), phase)
+        present = (fractions > 0.0) if rows is None else (rows > 0.0).any(axis=0)
+        self._warn_outside(float(T_flat.min()), float(T_flat.max()), phase, present.tolist())
         one = fractions.tolist() if rows is None else None
         size = T_flat.size
         workers = min(workers, size)

@@ -114,7 +114,7 @@ def test_a_pickled_mixture_rebuilds_its_own_model_with_the_same_bits():
 
 def test_outside_the_Cp_range_and_a_supercritical_liquid_warn():
     gas = Mixture.from_names(["n-butane", "methane"])  # n-butane's Cp holds from 200 K
-    with pytest.warns(RangeWarning, match="Cp of n-butane"):
+    with pytest.warns(RangeWarning, match="Cp holds, for n-butane"):
         gas.conductivity(150.0, [0.5, 0.5], rho=1.0)
     with pytest.warns(RangeWarning, match="liquid above the critical temperature of methane"):
         gas.conductivity(250.0, [0.5, 0.5], p=5e6, phase="liquid")
