@@ -7,6 +7,7 @@ most often gets wrong (units, per cent for fractions) before any number comes ba
 """
 import math
 import multiprocessing
+import pickle
 import sys
 import threading
 import warnings
@@ -160,7 +161,8 @@ class Mixture:
         self._Cp_range = tuple(ranges)
         self._kij = None if kij is None else tuple(tuple(row) for row in kij)
         self._cas = tuple(names if cas is None else (str(c) for c in cas))
-        self._model = Conductivity.cpp_Conductivity(*(list(constants[f]) for f in ("Tc", "Vc", "Zc", "omega", "M", "Tb")))
+        self._model = Conductivity.cpp_Conductivity(
+            *(list(constants[field]) for field in ("Tc", "Vc", "Zc", "omega", "M", "Tb")))
         self._T_of_Cv: Optional[float] = None  # the temperature whose Cv the model holds
         self._lock = threading.RLock()
         self._coolprop_states: Dict[Tuple[str, ...], Any] = {}
@@ -267,7 +269,7 @@ class Mixture:
         """
         try:
             import chemicals
-            import thermo  # noqa: F401  (Cp(T) comes from it)
+            import thermo  # type: ignore  # noqa: F401  (Cp(T) comes from it)
         except ImportError as error:
             raise ImportError("Mixture.from_chemicals needs chemicals and thermo: "
                               "pip install chemicals thermo") from error
@@ -426,7 +428,8 @@ class Mixture:
     def _warn_outside(self, T_low: float, T_high: float, phase: str, present: Sequence[bool]) -> None:
         # One warning for all components, without the temperature, so that a sweep warns
         # once per call site.
-        outside = [f"{name} ({Cp_range[0]!r} to {Cp_range[1]!r} K)" for name, Cp_range in zip(self._names, self._Cp_range)
+        outside = [f"{name} ({Cp_range[0]!r} to {Cp_range[1]!r} K)"
+                   for name, Cp_range in zip(self._names, self._Cp_range)
                    if Cp_range is not None and (T_low < Cp_range[0] or T_high > Cp_range[1])]
         if outside:
             warnings.warn(f"T is outside the range over which the ideal-gas Cp holds, for {', '.join(outside)}: "
@@ -609,6 +612,12 @@ class Mixture:
         if workers == 1:
             out = self._evaluate_flat(T_flat, state_flat, one, rows, key, by_pressure, phase, eos)
         else:
+            try:
+                pickle.dumps(self)
+            except Exception as error:
+                raise TypeError("workers > 1 sends the mixture's constants and Cp functions to worker processes, "
+                                f"and they cannot be pickled ({error}); give Cp functions defined at module "
+                                "level or objects, not lambdas or local functions.") from None
             bounds = [size * k // workers for k in range(workers + 1)]
             with ProcessPoolExecutor(max_workers=workers, mp_context=_process_context()) as pool:
                 parts = [pool.submit(_evaluate_part, self, T_flat[a:b], state_flat[a:b], one,
@@ -645,6 +654,7 @@ class Mixture:
                 self._set_temperature(T)
                 given = state_flat[where].tolist()
                 if rows is None:
+                    assert one is not None
                     if by_pressure:
                         given = [self._density(T, one, p, None, phase, eos) for p in given]
                     out[where] = [conductivity(T, rho, one, key) for rho in given]

@@ -73,7 +73,8 @@ def test_workers_are_spawned_while_another_thread_runs(gas):
     other = threading.Thread(target=release.wait)
     other.start()
     try:
-        assert np.array_equal(gas.evaluate(T[:200], X, rho=rho[:200], workers=2), gas.evaluate(T[:200], X, rho=rho[:200]))
+        spawned = gas.evaluate(T[:200], X, rho=rho[:200], workers=2)
+        assert np.array_equal(spawned, gas.evaluate(T[:200], X, rho=rho[:200]))
     finally:
         release.set()
         other.join()
@@ -134,3 +135,10 @@ def test_dask_dataframe_partitions_read_the_composition_columns(gas):
         warnings.simplefilter("error", RangeWarning)
         fixed = evaluate_dataframe(gas, dd.from_pandas(frame, npartitions=3), rho="rho", x=X).compute()
     assert np.array_equal(fixed.to_numpy(), gas.evaluate(T, X, rho=rho))
+
+
+def test_workers_refuse_cp_functions_that_cannot_travel(gas):
+    local = Mixture(names=gas.names, Tc=gas.Tc, Vc=gas.Vc, Zc=gas.Zc, omega=gas.omega, M=gas.M, Tb=gas.Tb,
+                    Cp=[lambda T: 40.0] * 5)
+    with pytest.raises(TypeError, match="cannot be pickled"):
+        local.evaluate([300.0, 310.0], X, rho=100.0, workers=2)
