@@ -125,16 +125,16 @@ class Mixture:
         constants = {field: _numbers(field, values, names)
                      for field, values in (("Tc", Tc), ("Vc", Vc), ("Zc", Zc), ("omega", omega),
                                            ("M", M), ("Tb", Tb))}
+        for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
+            _check_positive(field, unit, constants[field], names)
         for name, value in zip(names, constants["M"]):
             if value > MAX_MOLAR_MASS:
                 raise ValueError(f"M of {name} is {value!r} kg/mol: that looks like g/mol; give kg/mol "
-                                 f"({value!r} g/mol = {value / 1000.0!r} kg/mol).")
+                                 f"({value!r} g/mol = {value / 1000.0:.6g} kg/mol).")
         for name, value in zip(names, constants["Vc"]):
             if value > MAX_CRITICAL_VOLUME:
                 raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
-                                 f"({value!r} cm3/mol = {value * 1e-6!r} m3/mol).")
-        for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
-            _check_positive(field, unit, constants[field], names)
+                                 f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
         for name, value in zip(names, constants["omega"]):
             if not math.isfinite(value):
                 raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
@@ -161,6 +161,8 @@ class Mixture:
         self._Cp_range = tuple(ranges)
         self._kij = None if kij is None else tuple(tuple(row) for row in kij)
         self._cas = tuple(names if cas is None else (str(c) for c in cas))
+        if len(self._cas) != len(names):
+            raise ValueError(f"cas has {len(self._cas)} entries, but names has {len(names)} components.")
         self._model = Conductivity.cpp_Conductivity(
             *(list(constants[field]) for field in ("Tc", "Vc", "Zc", "omega", "M", "Tb")))
         self._T_of_Cv: Optional[float] = None  # the temperature whose Cv the model holds
