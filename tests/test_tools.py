@@ -86,7 +86,7 @@ STATES = [(370.8, dict(p=174.8e5)), (300.0, dict(rho=1e-4)), (370.8, dict(rho=62
           (450.0, dict(p=1e5)), (300.0, dict(p=101325.0, phase="liquid")), (370.8, dict(rho=0.5))]
 
 
-@pytest.mark.parametrize("make", constructors())
+@pytest.mark.parametrize("make", list(constructors()))
 def test_constructors_give_the_bare_modules_bits(make):
     mixture = make()
     for T, call in STATES:
