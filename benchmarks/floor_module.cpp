@@ -1,14 +1,17 @@
 // The floor of a call: a method with the argument types of conductivity (two floats, a list
-// of floats, an int) that does nothing. Its cost is that of crossing from Python into C++.
+// of floats taken by const reference, an int) that does nothing. Its cost is that of crossing
+// from Python into C++. The list goes through the module's own list conversion, the header the
+// module itself includes, so that the floor converts its arguments exactly as the module does.
 #include <pybind11/pybind11.h>
-#include <pybind11/stl.h>
 
 #include <vector>
+
+#include "../src/bindings/sequence_caster.h"
 
 namespace py = pybind11;
 
 struct Floor {
-    double conductivity(double, double, std::vector<double>, int) const { return 0.0; }
+    double conductivity(double, double, const std::vector<double>&, int) const { return 0.0; }
 };
 
 PYBIND11_MODULE(conductivity_floor, m) {
