@@ -1,5 +1,20 @@
 """Companion of the Conductivity module: component constants by name and the user's path from
-names and a state to a thermal conductivity. It imports Conductivity and never changes it."""
+names and a state to a thermal conductivity. It imports Conductivity and never changes it.
+
+    >>> from conductivity_tools import Mixture
+    >>> gas = Mixture.from_names(["methane", "carbon dioxide"])
+    >>> gas.conductivity(370.8, [0.755, 0.245], p=174.8e5)          # W/(m K)
+
+`Mixture` holds the constants and ideal-gas Cp(T) of each component in SI units, sets
+Cv = Cp(T) - R on the module's object, computes densities from pressures (Peng-Robinson, or
+CoolProp), checks units and fractions, and evaluates numpy tables of states (`Mixture.evaluate`),
+in worker processes if asked; `conductivity_tools.dask` does the same on Dask collections. The
+command line: ``python -m conductivity_tools methane=0.9 ethane=0.1 --T 300 --p 5e6``.
+numpy is needed only by `Mixture.evaluate` and the Dask functions.
+"""
 from importlib import metadata as _metadata
 
+from .mixture import R, Mixture, Path, RangeWarning
+
 __version__ = _metadata.version("Conductivity")
+__all__ = ["Mixture", "Path", "RangeWarning", "R", "__version__"]

@@ -1,61 +1,52 @@
 """The same property table computed serially, in worker processes, and on a Dask cluster.
 
 Every call holds the interpreter lock, so threads do not run calls in parallel; processes do.
-A cpp_Conductivity cannot be pickled, so each worker builds its own from the constants.
+A Mixture travels to worker processes as its constants, and each worker builds its own model.
 
     python examples/scale_out.py            # serial and processes
     python examples/scale_out.py --dask     # also a local Dask cluster (the `dask` extra)
 """
 import sys
-from concurrent.futures import ProcessPoolExecutor
 
-import Conductivity
+import numpy as np
 
-from conductivity_tools.components import constants
+from conductivity_tools import Mixture
 
 NAMES = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
 FRACTIONS = [0.85, 0.07, 0.03, 0.03, 0.02]
 
 
-def states(count=2000):
-    """(T in K, rho in mol/m3) over 250-450 K and 40-10000 mol/m3."""
-    return [(250.0 + 200.0 * (k % 50) / 49, 40.0 + 9960.0 * (k // 50) / (count // 50 - 1)) for k in range(count)]
+def states():
+    """A 50 x 40 grid: T over 250-450 K (K), rho over 40-10000 mol/m3."""
+    return np.linspace(250.0, 450.0, 50)[:, None], np.linspace(40.0, 10000.0, 40)[None, :]
 
 
-def conductivity_of_chunk(chunk):
-    """Runs in a worker: build the mixture there, then compute every state of the chunk."""
-    *lists, Cv = constants(NAMES)
-    gas = Conductivity.cpp_Conductivity(*lists)
-    gas.set_Cv(Cv)
-    return [gas.conductivity(T, rho, FRACTIONS, 2) for T, rho in chunk]
-
-
-def chunks(items, size):
-    return [items[k:k + size] for k in range(0, len(items), size)]
-
-
-def with_processes(all_states, workers=4):
-    with ProcessPoolExecutor(max_workers=workers) as pool:
-        return [v for part in pool.map(conductivity_of_chunk, chunks(all_states, 250)) for v in part]
-
-
-def with_dask(all_states, workers=2):
+def with_dask(gas, T, rho):
+    import dask.array as da
     from dask.distributed import Client, LocalCluster
 
-    with LocalCluster(n_workers=workers, threads_per_worker=1, host="127.0.0.1",
-                      dashboard_address=None, processes=True) as cluster, Client(cluster) as client:
-        futures = client.map(conductivity_of_chunk, chunks(all_states, 250))
-        return [v for part in client.gather(futures) for v in part]
+    from conductivity_tools.dask import evaluate_array
+
+    grid_T, grid_rho = np.broadcast_arrays(T, rho)
+    with LocalCluster(n_workers=2, threads_per_worker=1, host="127.0.0.1", dashboard_address=None,
+                      processes=True) as cluster, Client(cluster):
+        table = evaluate_array(gas, da.from_array(grid_T, chunks=(10, 40)), FRACTIONS,
+                               rho=da.from_array(grid_rho, chunks=(10, 40)))
+        return table.compute()
 
 
 def main(use_dask):
-    all_states = states()
-    serial = conductivity_of_chunk(all_states)
-    parallel = with_processes(all_states)
-    print(f"{len(all_states)} states; processes agree with serial: {parallel == serial}")
+    gas = Mixture.from_names(NAMES)
+    T, rho = states()
+    serial = gas.evaluate(T, FRACTIONS, rho=rho)
+    parallel = gas.evaluate(T, FRACTIONS, rho=rho, workers=4)
+    agree = np.array_equal(parallel, serial)
+    print(f"{serial.size} states; processes agree with serial: {agree}")
     if use_dask:
-        print(f"dask agrees with serial: {with_dask(all_states) == serial}")
-    return serial == parallel
+        on_dask = np.array_equal(with_dask(gas, T, rho), serial)
+        print(f"dask agrees with serial: {on_dask}")
+        agree = agree and on_dask
+    return agree
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import sys
 import Conductivity
 
 from conductivity_tools.components import constants
-from eos import peng_robinson_density
+from conductivity_tools.eos import peng_robinson_density
 
 GAS = ["methane", "carbon dioxide"]
 GAS_FRACTIONS = [0.755, 0.245]

@@ -1,0 +1,98 @@
+"""Thermal conductivity over Dask collections, one `Mixture.evaluate` per partition or block.
+
+Dask ships the mixture to its workers as its constants (a `Mixture` pickles so), and each
+worker builds its own model from them. Needs ``dask[dataframe]`` (the package's ``dask``
+extra); a cluster of processes, for the calls to run in parallel, needs ``distributed``.
+"""
+from typing import Any, Optional, Sequence
+
+from .mixture import Mixture
+
+__all__ = ["evaluate_array", "evaluate_dataframe"]
+
+
+def _block(T: Any, state: Any, *, mixture: Mixture, x: Sequence[float], by_pressure: bool,
+           phase: str, eos: str) -> Any:
+    if by_pressure:
+        return mixture.evaluate(T, x, p=state, phase=phase, eos=eos)
+    return mixture.evaluate(T, x, rho=state, phase=phase, eos=eos)
+
+
+def evaluate_array(mixture: Mixture, T: Any, x: Sequence[float], *, p: Any = None, rho: Any = None,
+                   phase: str = "gas", eos: str = "peng-robinson") -> Any:
+    """Thermal conductivity over Dask arrays of states, block by block (``map_blocks``).
+
+    Parameters
+    ----------
+    mixture : Mixture
+    T : dask.array.Array or array_like
+        Temperatures, K.
+    x : sequence of float
+        One composition (mole fractions) for every state.
+    p, rho : dask.array.Array or array_like
+        Pressures (Pa) or molar densities (mol/m3): exactly one of them; broadcast with T.
+    phase, eos
+        As for `Mixture.conductivity`.
+
+    Returns
+    -------
+    dask.array.Array
+        Thermal conductivity, W/(m K), lazily; ``.compute()`` gives the values of
+        `Mixture.evaluate` on the same states, bit for bit.
+    """
+    import dask.array as da
+
+    if (p is None) == (rho is None):
+        raise TypeError("give exactly one of p (pressure, Pa) and rho (molar density, mol/m3).")
+    T, state = da.broadcast_arrays(da.asarray(T, dtype=float), da.asarray(rho if p is None else p, dtype=float))
+    state = state.rechunk(T.chunks)
+    return da.map_blocks(_block, T, state, dtype=float, mixture=mixture, x=list(x),
+                         by_pressure=p is not None, phase=phase, eos=eos)
+
+
+def _partition(frame: Any, mixture: Mixture, T: str, p: Optional[str], rho: Optional[str],
+               x: Optional[Sequence[float]], phase: str, eos: str, name: str) -> Any:
+    import pandas
+
+    fractions = frame[mixture.names].to_numpy(dtype=float) if x is None else list(x)
+    state = frame[p if p is not None else rho].to_numpy(dtype=float)
+    temperatures = frame[T].to_numpy(dtype=float)
+    if p is not None:
+        values = mixture.evaluate(temperatures, fractions, p=state, phase=phase, eos=eos)
+    else:
+        values = mixture.evaluate(temperatures, fractions, rho=state, phase=phase, eos=eos)
+    return pandas.Series(values, index=frame.index, name=name)
+
+
+def evaluate_dataframe(mixture: Mixture, frame: Any, *, T: str = "T", p: Optional[str] = None,
+                       rho: Optional[str] = None, x: Optional[Sequence[float]] = None,
+                       phase: str = "gas", eos: str = "peng-robinson", name: str = "conductivity") -> Any:
+    """Thermal conductivity of every row of a Dask DataFrame, partition by partition
+    (``map_partitions``).
+
+    Parameters
+    ----------
+    mixture : Mixture
+    frame : dask.dataframe.DataFrame
+        One state per row.
+    T : str
+        Column of temperatures, K.
+    p, rho : str
+        Column of pressures (Pa) or of molar densities (mol/m3): exactly one of them.
+    x : sequence of float, optional
+        One composition for every row; by default each row's mole fractions are read from
+        the columns named after the components (``mixture.names``).
+    phase, eos
+        As for `Mixture.conductivity`.
+    name : str
+        Name of the returned series.
+
+    Returns
+    -------
+    dask.dataframe.Series
+        Thermal conductivity, W/(m K), on the frame's index, lazily.
+    """
+    if (p is None) == (rho is None):
+        raise TypeError("give exactly one column name of p (pressure, Pa) and rho (molar density, mol/m3).")
+    return frame.map_partitions(_partition, mixture, T, p, rho, None if x is None else list(x), phase, eos,
+                                name, meta=(name, "f8"))

@@ -1,0 +1,95 @@
+"""Ideal-gas heat capacity functions Cp(T), J/(mol K), for `Mixture`.
+
+Any callable T -> Cp will do; the classes here are the ones the companion builds itself, and
+they can be pickled (so a `Mixture` made of them can be sent to worker processes).
+"""
+from typing import Sequence
+
+R = 8.31446261815324  # J/(mol K)
+
+
+class PolingCp:
+    """Ideal-gas Cp(T) = R (a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4), the polynomial form of
+    Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th ed., Appendix A.
+
+    Parameters
+    ----------
+    coefficients : sequence of 5 float
+        a0 (-), a1 (1/K), a2 (1/K^2), a3 (1/K^3), a4 (1/K^4), multiplied out of the book's
+        column scales.
+    """
+
+    __slots__ = ("coefficients",)
+
+    def __init__(self, coefficients: Sequence[float]) -> None:
+        if len(coefficients) != 5:
+            raise ValueError(f"the polynomial takes 5 coefficients, a0 to a4; {len(coefficients)} came.")
+        self.coefficients = tuple(float(c) for c in coefficients)
+
+    def __call__(self, T: float) -> float:
+        """Ideal-gas Cp at T (K), J/(mol K)."""
+        a0, a1, a2, a3, a4 = self.coefficients
+        return R * (a0 + T * (a1 + T * (a2 + T * (a3 + T * a4))))
+
+    def __repr__(self) -> str:
+        return f"PolingCp({list(self.coefficients)!r})"
+
+    def __reduce__(self):
+        return (PolingCp, (self.coefficients,))
+
+
+class ThermoCp:
+    """Ideal-gas Cp(T) of thermo's ``HeatCapacityGas`` for a CAS number, with thermo's own
+    choice of method; thermo is imported at the first call, and the object pickles as its CAS
+    number."""
+
+    def __init__(self, cas: str) -> None:
+        self.cas = cas
+        self._correlation = None
+
+    def _get(self):
+        if self._correlation is None:
+            from thermo import HeatCapacityGas
+
+            self._correlation = HeatCapacityGas(CASRN=self.cas)
+        return self._correlation
+
+    def __call__(self, T: float) -> float:
+        """Ideal-gas Cp at T (K), J/(mol K)."""
+        value = self._get().T_dependent_property(T)
+        return float("nan") if value is None else float(value)
+
+    def T_range(self):
+        """(Tmin, Tmax) of the method thermo chose, K."""
+        correlation = self._get()
+        return tuple(float(t) for t in correlation.T_limits[correlation.method])
+
+    def __repr__(self) -> str:
+        return f"ThermoCp({self.cas!r})"
+
+    def __reduce__(self):
+        return (ThermoCp, (self.cas,))
+
+
+class CoolPropCp:
+    """Ideal-gas Cp(T) of a CoolProp fluid (``cp0molar`` of its HEOS backend); CoolProp is
+    imported at the first call, and the object pickles as the fluid name."""
+
+    def __init__(self, fluid: str) -> None:
+        self.fluid = fluid
+        self._state = None
+
+    def __call__(self, T: float) -> float:
+        """Ideal-gas Cp at T (K), J/(mol K)."""
+        import CoolProp.CoolProp as CoolProp
+
+        if self._state is None:
+            self._state = CoolProp.AbstractState("HEOS", self.fluid)
+        self._state.update(CoolProp.DmolarT_INPUTS, 1e-6, T)  # the ideal part needs only T
+        return float(self._state.cp0molar())
+
+    def __repr__(self) -> str:
+        return f"CoolPropCp({self.fluid!r})"
+
+    def __reduce__(self):
+        return (CoolPropCp, (self.fluid,))
