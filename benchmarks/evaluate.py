@@ -34,28 +34,56 @@ def table():
     return names, x, T, rho
 
 
-def bare_loop_subject(mixture, x, T, rho):
+# The bare loop's prepared inputs, module-level so that forked processes inherit them.
+_LOOP = {}
+
+
+def _loop(first, last):
+    """The bare loop over the temperatures first..last-1 of the prepared table."""
+    model, temperatures, cvs, densities, fractions = (
+        _LOOP[key] for key in ("model", "temperatures", "cvs", "densities", "fractions"))
+    values = []
+    conductivity, set_cv = model.conductivity, model.set_Cv
+    for t, cv in zip(temperatures[first:last], cvs[first:last]):
+        set_cv(cv)
+        values += [conductivity(t, r, fractions, 2) for r in densities]
+    return values
+
+
+def _loop_part(bounds):
+    return _loop(*bounds)
+
+
+def prepare_bare_loop(mixture, x, T, rho):
     """The loop over the bare module, with its inputs prepared outside the timing: a
     cpp_Conductivity built from the mixture's constants and each temperature's Cv."""
     import Conductivity
     from conductivity_tools import R
 
-    model = Conductivity.cpp_Conductivity(mixture.Tc, mixture.Vc, mixture.Zc, mixture.omega,
-                                          mixture.M, mixture.Tb)
     temperatures = T.tolist()
-    densities = rho.tolist()
-    cvs = [[cp - R for cp in mixture.Cp(t)] for t in temperatures]
-    fractions = list(x)
+    _LOOP.update(model=Conductivity.cpp_Conductivity(mixture.Tc, mixture.Vc, mixture.Zc, mixture.omega,
+                                                     mixture.M, mixture.Tb),
+                 temperatures=temperatures, cvs=[[cp - R for cp in mixture.Cp(t)] for t in temperatures],
+                 densities=rho.tolist(), fractions=list(x))
+    return lambda: _loop(0, len(temperatures))
 
-    def loop():
-        values = []
-        conductivity, set_cv = model.conductivity, model.set_Cv
-        for t, cv in zip(temperatures, cvs):
-            set_cv(cv)
-            values += [conductivity(t, r, fractions, 2) for r in densities]
-        return values
 
-    return loop
+def split_loop(workers):
+    """The same loop cut by hand into one contiguous range of temperatures per forked process:
+    what the machine gives k processes of plain Python, the ceiling for evaluate's workers."""
+    import multiprocessing
+
+    n = len(_LOOP["temperatures"])
+    bounds = [(n * k // workers, n * (k + 1) // workers) for k in range(workers)]
+
+    def run():
+        with multiprocessing.get_context("fork").Pool(workers) as pool:
+            values = []
+            for part in pool.map(_loop_part, bounds):
+                values += part
+            return values
+
+    return run
 
 
 def seconds(function):
@@ -77,16 +105,18 @@ def run(rounds=3):
     mixture = conductivity_tools.Mixture.from_names(names)
     states = N_TEMPERATURES * N_DENSITIES
     T_column, rho_row = T[:, None], rho[None, :]
-    loop = bare_loop_subject(mixture, x, T, rho)
+    loop = prepare_bare_loop(mixture, x, T, rho)
 
     def evaluate(workers):
         return lambda: mixture.evaluate(T_column, x, rho=rho_row, phase="gas", workers=workers)
 
-    print(f"evaluate: {states:.0e} states of a {N_COMPONENTS}-component gas at given rho "
+    print(f"evaluate: {states:,} states of a {N_COMPONENTS}-component gas at given rho "
           f"({N_TEMPERATURES} temperatures x {N_DENSITIES} densities), {rounds} interleaved rounds, medians")
     print(f"machine: {machine()}")
     loop_s, evaluate_s, ratios = [], [], []
     identical = True
+    loop()  # one untimed pass of each: allocator, caches and clock settle before the rounds
+    evaluate(1)()
     for _ in range(rounds):
         a, reference = seconds(loop)
         b, values = seconds(evaluate(1))
@@ -103,21 +133,30 @@ def run(rounds=3):
     print(f"  evaluate / loop: {ratio:.3f} (goal <= 1.15); bit-identical to the loop: {'yes' if identical else 'NO'}")
 
     print(f"\nworker scaling on the same table ({machine()})")
-    print(f"  {'workers':>7} {'seconds':>8} {'speed-up':>9} {'identical':>10}")
+    print("  speed-up: evaluate(workers=1) time / evaluate(workers=k) time, within each round. The loop")
+    print("  cut by hand into k forked processes (pool start included), against the loop in this process,")
+    print("  is what the machine gives k processes of plain Python at this moment: the ceiling")
+    print(f"  {'workers':>7} {'evaluate s':>11} {'speed-up':>9} {'identical':>10} {'loop in k processes':>20}")
     samples = {workers: [] for workers in WORKERS}
+    ceiling = {workers: [] for workers in WORKERS}
     same = {workers: True for workers in WORKERS}
+    serial = []
     for _ in range(rounds):
         reference = None
+        serial.append(seconds(loop)[0])
         for workers in WORKERS:
             elapsed, values = seconds(evaluate(workers))
             samples[workers].append(elapsed)
             values = np.asarray(values)
             reference = values if reference is None else reference
             same[workers] &= bool(np.array_equal(values, reference))
+            ceiling[workers].append(seconds(split_loop(workers))[0])
     speedups = {}
     for workers in WORKERS:
         speedups[workers] = statistics.median(a / b for a, b in zip(samples[1], samples[workers]))
-        print(f"  {workers:>7} {statistics.median(samples[workers]):8.2f} {speedups[workers]:9.2f}"
-              f" {'yes' if same[workers] else 'NO':>10}")
-    print(f"  goal: workers=8 at least 5x workers=1 with 8 or more cores; measured {speedups[8]:.2f}x")
+        by_hand = statistics.median(a / b for a, b in zip(serial, ceiling[workers]))
+        print(f"  {workers:>7} {statistics.median(samples[workers]):11.2f} {speedups[workers]:9.2f}"
+              f" {'yes' if same[workers] else 'NO':>10} {by_hand:20.2f}")
+    print(f"  goal: workers=8 at least 5x workers=1 with 8 or more cores; measured {speedups[8]:.2f}x"
+          f" ({machine()})")
     return {"ratio": ratio, "identical": identical, "speedups": speedups}
