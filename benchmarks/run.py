@@ -165,7 +165,7 @@ def print_pressures():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=15, help="interleaved rounds of the per-call tables")
-    parser.add_argument("--evaluate-rounds", type=int, default=3, help="rounds of the evaluate timings")
+    parser.add_argument("--evaluate-rounds", type=int, default=5, help="rounds of the evaluate timings")
     parser.add_argument("--no-peers", action="store_true", help="leave out the peers")
     parser.add_argument("--only", action="append", choices=PARTS,
                         help="run only this part; may be repeated")
