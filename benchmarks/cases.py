@@ -2,7 +2,7 @@
 from conductivity_tools.components import constants, natural_gas
 
 GAS_T = 300.0
-GAS_RHO = 5000.0  # mol/m3, about 110 bar for a natural gas at 300 K
+GAS_RHO = 5000.0  # mol/m3: 75 to 105 bar up to n = 5, two-phase from n = 10 (pressures.py)
 DILUTE_T, DILUTE_RHO = 373.75, 1e-4
 LIQUID_T = 273.15
 

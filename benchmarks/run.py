@@ -1,5 +1,6 @@
-"""Benchmark table: the library per call against the floor of a Python-to-C++ call, the model
-alone in C++, and the peers that implement the same methods.
+"""Benchmark tables: the library per call against the floor of a Python-to-C++ call, the model
+alone in C++, the peers that implement the same methods, the pressures the dense states stand
+for, and the companion's Mixture.evaluate against a loop over the module and over workers.
 
     bash scripts/bench                  (after the README's set-up)
     bash scripts/bench --no-peers       (the library and evaluate, no peers)
