@@ -143,9 +143,9 @@ def print_peers(rounds):
             if row.get("n", 0) >= 10:
                 growth.setdefault(row["peer"], []).append((row["n"], row["peer_ns"], row["library_ns"]))
     for label, points in growth.items():
-        sizes = [n for n, _, _ in points]
-        print(f"growth over n = {min(sizes)}..{max(sizes)}: {label} n^{growth_exponent(sizes, [p for _, p, _ in points]):.2f},"
-              f" library n^{growth_exponent(sizes, [q for _, _, q in points]):.2f}")
+        sizes, peer_ns, library_ns = zip(*points)
+        print(f"growth over n = {min(sizes)}..{max(sizes)}: {label} n^{growth_exponent(sizes, peer_ns):.2f},"
+              f" library n^{growth_exponent(sizes, library_ns):.2f}")
 
 
 def print_pressures():
