@@ -125,6 +125,11 @@ def print_library(rounds):
         scale = f"{model[name] / model[reference]:18.2f}" if reference else f"{'':18}"
         print(f"{name:<17} {median(library[name]):9.0f} {median(floor):9.0f} "
               f"{median_ratio(library[name], floor):11.2f} {model[name]:9.0f} {scale}")
+    large = [case for case in CASES if case["name"].startswith("dense") and len(case["x"]) >= 10]
+    sizes = [len(case["x"]) for case in large]
+    print(f"growth over n = {min(sizes)}..{max(sizes)}:"
+          f" call n^{growth_exponent(sizes, [median(library[case['name']]) for case in large]):.2f},"
+          f" model alone n^{growth_exponent(sizes, [model[case['name']] for case in large]):.2f}")
 
 
 def print_peers(rounds):
