@@ -52,7 +52,7 @@ def evaluate_array(mixture: Mixture, T: Any, x: Sequence[float], *, p: Any = Non
 
 def _partition(frame: Any, mixture: Mixture, T: str, p: Optional[str], rho: Optional[str],
                x: Optional[Sequence[float]], phase: str, eos: str, name: str) -> Any:
-    import pandas
+    import pandas  # type: ignore
 
     fractions = frame[mixture.names].to_numpy(dtype=float) if x is None else list(x)
     state = frame[p if p is not None else rho].to_numpy(dtype=float)

@@ -3,7 +3,7 @@
 Any callable T -> Cp will do; the classes here are the ones the companion builds itself, and
 they can be pickled (so a `Mixture` made of them can be sent to worker processes).
 """
-from typing import Sequence
+from typing import Any, Sequence
 
 R = 8.31446261815324  # J/(mol K)
 
@@ -45,11 +45,11 @@ class ThermoCp:
 
     def __init__(self, cas: str) -> None:
         self.cas = cas
-        self._correlation = None
+        self._correlation: Any = None
 
     def _get(self):
         if self._correlation is None:
-            from thermo import HeatCapacityGas
+            from thermo import HeatCapacityGas  # type: ignore
 
             self._correlation = HeatCapacityGas(CASRN=self.cas)
         return self._correlation
@@ -77,7 +77,7 @@ class CoolPropCp:
 
     def __init__(self, fluid: str) -> None:
         self.fluid = fluid
-        self._state = None
+        self._state: Any = None
 
     def __call__(self, T: float) -> float:
         """Ideal-gas Cp at T (K), J/(mol K)."""

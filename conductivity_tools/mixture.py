@@ -7,6 +7,7 @@ most often gets wrong (units, per cent for fractions) before any number comes ba
 """
 import math
 import multiprocessing
+import pickle
 import sys
 import threading
 import warnings
@@ -124,16 +125,16 @@ class Mixture:
         constants = {field: _numbers(field, values, names)
                      for field, values in (("Tc", Tc), ("Vc", Vc), ("Zc", Zc), ("omega", omega),
                                            ("M", M), ("Tb", Tb))}
+        for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
+            _check_positive(field, unit, constants[field], names)
         for name, value in zip(names, constants["M"]):
             if value > MAX_MOLAR_MASS:
                 raise ValueError(f"M of {name} is {value!r} kg/mol: that looks like g/mol; give kg/mol "
-                                 f"({value!r} g/mol = {value / 1000.0!r} kg/mol).")
+                                 f"({value!r} g/mol = {value / 1000.0:.6g} kg/mol).")
         for name, value in zip(names, constants["Vc"]):
             if value > MAX_CRITICAL_VOLUME:
                 raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
-                                 f"({value!r} cm3/mol = {value * 1e-6!r} m3/mol).")
-        for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
-            _check_positive(field, unit, constants[field], names)
+                                 f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
         for name, value in zip(names, constants["omega"]):
             if not math.isfinite(value):
                 raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
@@ -160,11 +161,13 @@ class Mixture:
         self._Cp_range = tuple(ranges)
         self._kij = None if kij is None else tuple(tuple(row) for row in kij)
         self._cas = tuple(names if cas is None else (str(c) for c in cas))
-        self._model = Conductivity.cpp_Conductivity(*(list(constants[f]) for f in ("Tc", "Vc", "Zc", "omega", "M", "Tb")))
+        if len(self._cas) != len(names):
+            raise ValueError(f"cas has {len(self._cas)} entries, but names has {len(names)} components.")
+        self._model = Conductivity.cpp_Conductivity(
+            *(list(constants[field]) for field in ("Tc", "Vc", "Zc", "omega", "M", "Tb")))
         self._T_of_Cv: Optional[float] = None  # the temperature whose Cv the model holds
         self._lock = threading.RLock()
         self._coolprop_states: Dict[Tuple[str, ...], Any] = {}
-        self._lowest_Tc = min(zip(constants["Tc"], names))
 
     # -- the record -------------------------------------------------------------------------
     names = property(lambda self: list(self._names), doc="Component names, in order.")
@@ -268,7 +271,7 @@ class Mixture:
         """
         try:
             import chemicals
-            import thermo  # noqa: F401  (Cp(T) comes from it)
+            import thermo  # type: ignore  # noqa: F401  (Cp(T) comes from it)
         except ImportError as error:
             raise ImportError("Mixture.from_chemicals needs chemicals and thermo: "
                               "pip install chemicals thermo") from error
@@ -424,16 +427,21 @@ class Mixture:
             state.unspecify_phase()
         return float(state.rhomolar())
 
-    def _warn_outside(self, T_low: float, T_high: float, phase: str) -> None:
-        # The messages leave the temperature out, so that a sweep warns once per call site.
-        for name, Cp_range in zip(self._names, self._Cp_range):
-            if Cp_range is not None and (T_low < Cp_range[0] or T_high > Cp_range[1]):
-                warnings.warn(f"T is outside {Cp_range[0]!r} to {Cp_range[1]!r} K, the range over which the "
-                              f"ideal-gas Cp of {name} holds: Cp is extrapolated.", RangeWarning, stacklevel=3)
-        lowest_Tc, name = self._lowest_Tc
-        if phase == "liquid" and T_high > lowest_Tc:
-            warnings.warn(f"a liquid above the critical temperature of {name} ({lowest_Tc!r} K): the liquid "
-                          "rule gives NaN above the Tc of its first two components.", RangeWarning, stacklevel=3)
+    def _warn_outside(self, T_low: float, T_high: float, phase: str, present: Sequence[bool]) -> None:
+        # One warning for all components, without the temperature, so that a sweep warns
+        # once per call site.
+        outside = [f"{name} ({Cp_range[0]!r} to {Cp_range[1]!r} K)"
+                   for name, Cp_range in zip(self._names, self._Cp_range)
+                   if Cp_range is not None and (T_low < Cp_range[0] or T_high > Cp_range[1])]
+        if outside:
+            warnings.warn(f"T is outside the range over which the ideal-gas Cp holds, for {', '.join(outside)}: "
+                          "Cp is extrapolated.", RangeWarning, stacklevel=3)
+        if phase == "liquid":
+            above = [f"{name} ({Tc!r} K)" for name, Tc, there in zip(self._names, self._constants["Tc"], present)
+                     if there and T_high > Tc]
+            if above:
+                warnings.warn(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
+                              "gives NaN above the Tc of its first two components.", RangeWarning, stacklevel=3)
 
     def _set_temperature(self, T: float) -> None:
         """Hands the model Cv = Cp(T) - R, unless it holds those of T already. Call under the lock."""
@@ -495,7 +503,7 @@ class Mixture:
         density = self._density(T, x, p, rho, phase, eos)
         with self._lock:
             if T != self._T_of_Cv or phase == "liquid":
-                self._warn_outside(T, T, phase)
+                self._warn_outside(T, T, phase, [xi > 0.0 for xi in x])
             self._set_temperature(T)
             return self._model.conductivity(T, density, x, key)
 
@@ -598,13 +606,20 @@ class Mixture:
             raise ValueError("every p must be a positive, finite pressure in Pa.")
         if not by_pressure and not (np.isfinite(state_flat).all() and (state_flat >= 0.0).all()):
             raise ValueError("every rho must be a finite molar density, not negative, in mol/m3.")
-        self._warn_outside(float(T_flat.min()), float(T_flat.max()), phase)
+        present = (fractions > 0.0) if rows is None else (rows > 0.0).any(axis=0)
+        self._warn_outside(float(T_flat.min()), float(T_flat.max()), phase, present.tolist())
         one = fractions.tolist() if rows is None else None
         size = T_flat.size
         workers = min(workers, size)
         if workers == 1:
             out = self._evaluate_flat(T_flat, state_flat, one, rows, key, by_pressure, phase, eos)
         else:
+            try:
+                pickle.dumps(self)
+            except Exception as error:
+                raise TypeError("workers > 1 sends the mixture's constants and Cp functions to worker processes, "
+                                f"and they cannot be pickled ({error}); give Cp functions defined at module "
+                                "level or objects, not lambdas or local functions.") from None
             bounds = [size * k // workers for k in range(workers + 1)]
             with ProcessPoolExecutor(max_workers=workers, mp_context=_process_context()) as pool:
                 parts = [pool.submit(_evaluate_part, self, T_flat[a:b], state_flat[a:b], one,
@@ -641,6 +656,7 @@ class Mixture:
                 self._set_temperature(T)
                 given = state_flat[where].tolist()
                 if rows is None:
+                    assert one is not None
                     if by_pressure:
                         given = [self._density(T, one, p, None, phase, eos) for p in given]
                     out[where] = [conductivity(T, rho, one, key) for rho in given]

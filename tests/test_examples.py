@@ -1,6 +1,7 @@
 """Every example runs, prints or writes what it promises, and the validation page is current."""
 import csv
 import os
+import re
 import subprocess
 import sys
 
@@ -54,13 +55,17 @@ def test_validation_page_is_generated_from_the_literature_cases(tmp_path):
 
 def test_readme_example_prints_what_its_comments_say(tmp_path):
     readme = open(os.path.join(ROOT, "README.md")).read()
-    code = readme.split("```python\n", 1)[1].split("```", 1)[0]
-    script = tmp_path / "readme_example.py"
-    script.write_text(code)
-    result = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, timeout=60)
-    assert result.returncode == 0, result.stderr
-    printed = [float(line) for line in result.stdout.split()]
-    assert printed == [pytest.approx(0.05457, abs=5e-6), pytest.approx(0.1608, abs=5e-5)]
+    blocks = [part.split("```", 1)[0] for part in readme.split("```python\n")[1:]]
+    assert len(blocks) >= 2  # the companion, then the bare module
+    for number, code in enumerate(blocks):
+        announced = re.findall(r"print\(.*#.*?(\d+\.(\d+)) W/\(m K\)", code)  # value and its decimals
+        script = tmp_path / f"readme_example_{number}.py"
+        script.write_text(code)
+        result = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, timeout=60)
+        assert result.returncode == 0, result.stderr
+        printed = [float(line) for line in result.stdout.split()]
+        assert announced and printed == [pytest.approx(float(value), abs=0.5 * 10.0 ** -len(decimals))
+                                         for value, decimals in announced], code
 
 
 @pytest.fixture(scope="module")

@@ -1,0 +1,149 @@
+"""The companion Mixture: unit and fraction slips end in clear errors, the constructors and the
+bare module give the same bits, and its inputs (Cp polynomials, Peng-Robinson) agree with
+CoolProp's reference-quality data."""
+import math
+import pickle
+import warnings
+
+import pytest
+
+import Conductivity
+from conductivity_tools import Mixture, RangeWarning
+from conductivity_tools.components import table_name
+
+R = 8.31446261815324
+NAMES = ["methane", "carbon dioxide"]
+X = [0.755, 0.245]
+
+
+@pytest.fixture
+def record():
+    """Keyword arguments of a methane-CO2 Mixture in SI units, from the package's table."""
+    gas = Mixture.from_names(NAMES)
+    return dict(names=gas.names, Tc=gas.Tc, Vc=gas.Vc, Zc=gas.Zc, omega=gas.omega, M=gas.M, Tb=gas.Tb,
+                Cp=[lambda T: 39.0, lambda T: 40.0])
+
+
+def built(record, **changes):
+    return Mixture(**{**record, **changes})
+
+
+def state(record, **call):
+    arguments = dict(T=370.8, x=X, p=174.8e5)
+    arguments.update(call)
+    return Mixture(**record).conductivity(**arguments)
+
+
+SLIPS = [  # (id, what the user does, error, words the message must hold)
+    ("M-in-g-per-mol", lambda r: built(r, M=[16.043, 44.01]), ValueError, "M of methane .* looks like g/mol"),
+    ("Vc-in-cm3-per-mol", lambda r: built(r, Vc=[98.6, 94.07]), ValueError, "Vc of methane .* looks like cm3/mol"),
+    ("Tc-zero", lambda r: built(r, Tc=[190.56, 0.0]), ValueError, "Tc of carbon dioxide .* positive and finite"),
+    ("Tc-negative-celsius", lambda r: built(r, Tc=[-82.59, 30.97]), ValueError, "Tc of methane .* positive"),
+    ("Vc-nan", lambda r: built(r, Vc=[float("nan"), 9.4e-5]), ValueError, "Vc of methane .* finite"),
+    ("Zc-inf", lambda r: built(r, Zc=[0.286, math.inf]), ValueError, "Zc of carbon dioxide .* finite"),
+    ("M-negative", lambda r: built(r, M=[-0.016, 0.044]), ValueError, "M of methane .* positive"),
+    ("unequal-lists", lambda r: built(r, Tb=[111.66]), ValueError, "Tb has 1 values, but names has 2"),
+    ("Cp-a-number", lambda r: built(r, Cp=[35.7, 37.1]), TypeError, "Cp of methane is 35.7, not a function"),
+    ("Cp-in-kJ", lambda r: built(r, Cp=[lambda T: 0.039, lambda T: 0.040]).conductivity(370.8, X, rho=6289.3),
+     ValueError, r"Cp of methane .*kJ/\(mol K\)"),
+    ("x-in-per-cent", lambda r: state(r, x=[75.5, 24.5]), ValueError, "per cent"),
+    ("x-not-normalised", lambda r: state(r, x=[0.7, 0.2]), ValueError, "sum to 0.89.*per cent"),
+    ("x-negative", lambda r: state(r, x=[1.1, -0.1]), ValueError, "carbon dioxide is -0.1.* negative"),
+    ("x-too-short", lambda r: state(r, x=[1.0]), ValueError, "1 mole fractions, but the mixture has 2"),
+    ("neither-p-nor-rho", lambda r: state(r, p=None), TypeError, "exactly one of p .* and rho"),
+    ("both-p-and-rho", lambda r: state(r, rho=6289.3), TypeError, "exactly one of p .* and rho"),
+    ("rho-negative", lambda r: state(r, p=None, rho=-1.0), ValueError, "rho is -1.0"),
+    ("T-zero", lambda r: state(r, T=0.0), ValueError, "T is 0.0"),
+    ("phase-key-number", lambda r: state(r, phase=2), ValueError, "phase must be 'gas' or 'liquid'"),
+    ("unknown-eos", lambda r: state(r, eos="srk"), ValueError, "eos must be one of"),
+    ("unknown-name", lambda r: Mixture.from_names(["methan", "ethane"]), KeyError, "close matches: methane"),
+]
+
+
+@pytest.mark.parametrize("slip, error, words", [row[1:] for row in SLIPS], ids=[row[0] for row in SLIPS])
+def test_slips_end_in_clear_errors(record, slip, error, words):
+    with pytest.raises(error, match=words):
+        slip(record)
+
+
+def test_names_are_matched_without_case_and_the_record_reads_back():
+    gas = Mixture.from_names(["Methane", "CARBON DIOXIDE"])
+    assert gas.names == NAMES and table_name("  Ethane ") == "ethane"
+    assert gas.M == [0.016043, 0.04401] and "methane" in repr(gas) and "carbon dioxide" in repr(gas)
+    assert isinstance(gas.model, Conductivity.cpp_Conductivity) and gas.model is gas.model
+
+
+def constructors():
+    yield pytest.param(lambda: Mixture.from_names(NAMES), id="table")
+    yield pytest.param(lambda: (pytest.importorskip("chemicals"), pytest.importorskip("thermo"),
+                                Mixture.from_chemicals(NAMES))[-1], id="chemicals")
+    yield pytest.param(lambda: (pytest.importorskip("CoolProp"), Mixture.from_coolprop(["Methane", "CO2"]))[-1],
+                       id="coolprop")
+
+
+# Temperatures go back and forth, so that a stale Cv would show; gas (dense and dilute) and liquid.
+STATES = [(370.8, dict(p=174.8e5)), (300.0, dict(rho=1e-4)), (370.8, dict(rho=6289.3)),
+          (450.0, dict(p=1e5)), (300.0, dict(p=101325.0, phase="liquid")), (370.8, dict(rho=0.5))]
+
+
+@pytest.mark.parametrize("make", constructors())
+def test_constructors_give_the_bare_modules_bits(make):
+    mixture = make()
+    for T, call in STATES:
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", RangeWarning)
+            value = mixture.conductivity(T, X, **call)
+            path = mixture.path(T, X, **call)
+        bare = Conductivity.cpp_Conductivity(mixture.Tc, mixture.Vc, mixture.Zc, mixture.omega, mixture.M, mixture.Tb)
+        bare.set_Cv([Cp - R for Cp in mixture.Cp(T)])
+        key = 1 if call.get("phase") == "liquid" else 2
+        expected = bare.conductivity(T, path.rho, X, key)
+        assert value == expected or (math.isnan(value) and math.isnan(expected)), (T, call)
+        dilute = key == 2 and (R * path.rho) * T < 1.0
+        assert path.correlation == ("liquid" if key == 1 else "dilute gas" if dilute else "dense gas")
+    assert mixture.path(300.0, X, rho=1e-4).correlation == "dilute gas"
+    assert mixture.path(300.0, X, rho=1.0).correlation == "dense gas"
+
+
+def test_a_pickled_mixture_rebuilds_its_own_model_with_the_same_bits():
+    gas = Mixture.from_names(NAMES)
+    copy = pickle.loads(pickle.dumps(gas))
+    assert copy.model is not gas.model and copy.names == gas.names
+    assert copy.conductivity(370.8, X, p=174.8e5) == gas.conductivity(370.8, X, p=174.8e5)
+
+
+def test_outside_the_Cp_range_and_a_supercritical_liquid_warn():
+    gas = Mixture.from_names(["n-butane", "methane"])  # n-butane's Cp holds from 200 K
+    with pytest.warns(RangeWarning, match="Cp holds, for n-butane"):
+        gas.conductivity(150.0, [0.5, 0.5], rho=1.0)
+    with pytest.warns(RangeWarning, match="liquid above the critical temperature of methane"):
+        gas.conductivity(250.0, [0.5, 0.5], p=5e6, phase="liquid")
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        gas.conductivity(300.0, [0.5, 0.5], p=1e5)  # inside every range: silent
+
+
+def test_table_Cp_polynomials_follow_coolprop_ideal_gas():
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    fluids = {"methane": "Methane", "ethane": "Ethane", "propane": "Propane", "nitrogen": "Nitrogen",
+              "carbon dioxide": "CO2", "n-hexane": "n-Hexane", "benzene": "Benzene", "argon": "Argon"}
+    mixture = Mixture.from_names(list(fluids))
+    for T in (300.0, 600.0):
+        for name, table_value in zip(fluids, mixture.Cp(T)):
+            state = CoolProp.AbstractState("HEOS", fluids[name])
+            state.update(CoolProp.DmolarT_INPUTS, 1e-6, T)
+            assert table_value == pytest.approx(state.cp0molar(), rel=0.01), (name, T)
+
+
+def test_peng_robinson_density_follows_coolprop_for_a_natural_gas():
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    names = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
+    x = [0.85, 0.07, 0.03, 0.03, 0.02]
+    gas = Mixture.from_names(names)
+    for p in (1e5, 50e5):
+        heos = gas.path(300.0, x, p=p, eos="coolprop").rho
+        assert gas.path(300.0, x, p=p).rho == pytest.approx(heos, rel=0.03), p
+    state = CoolProp.AbstractState("HEOS", "Methane")
+    state.update(CoolProp.PT_INPUTS, 50e5, 300.0)
+    assert Mixture.from_names(["methane"]).path(300.0, [1.0], p=50e5, eos="coolprop").rho == pytest.approx(
+        state.rhomolar(), rel=1e-9)

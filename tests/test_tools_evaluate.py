@@ -1,0 +1,144 @@
+"""Mixture.evaluate over broadcast tables, in worker processes and on Dask: bit for bit a loop
+over Mixture.conductivity, with Cv set once per distinct temperature."""
+import threading
+import warnings
+
+import numpy as np
+import pytest
+
+from conductivity_tools import Mixture, RangeWarning
+from conductivity_tools.heat_capacity import PolingCp
+
+NAMES = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
+X = [0.85, 0.07, 0.03, 0.03, 0.02]
+
+
+@pytest.fixture(scope="module")
+def gas():
+    return Mixture.from_names(NAMES)
+
+
+def looped(mixture, T, x, phase="gas", **state):
+    """The reference: one conductivity call per state, in index order."""
+    (name, value), = state.items()
+    x = np.asarray(x)
+    shape = np.broadcast_shapes(np.shape(T), np.shape(value), x.shape[:-1])
+    T, value = np.broadcast_to(T, shape), np.broadcast_to(value, shape)
+    rows = np.broadcast_to(x, shape + x.shape[-1:])
+    out = np.empty(shape)
+    for index in np.ndindex(shape):
+        out[index] = mixture.conductivity(float(T[index]), rows[index].tolist(), phase=phase,
+                                          **{name: float(value[index])})
+    return out
+
+
+ROWS = np.array([[1.0, 0, 0, 0, 0], X, [0.5, 0.2, 0.1, 0.1, 0.1], [0.2, 0.2, 0.2, 0.2, 0.2]])
+TABLES = [  # (id, T, x, state)
+    ("scalar-T-vector-rho", 300.0, X, dict(rho=np.geomspace(1e-5, 2e4, 9))),
+    ("column-T-row-rho", np.array([[250.0], [300.0], [250.0]]), X, dict(rho=[10.0, 5000.0, 1e-4])),
+    ("row-of-x-per-state", np.array([300.0, 350.0, 300.0, 400.0]), ROWS, dict(rho=[1.0, 2000.0, 8000.0, 1e-5])),
+    ("x-rows-broadcast-on-T", np.array([[280.0], [320.0]]), ROWS, dict(rho=3000.0)),
+    ("pressures", np.array([260.0, 300.0, 260.0]), X, dict(p=[[1e5], [5e6]])),
+    ("liquid", np.array([150.0, 170.0]), [0.6, 0.4, 0, 0, 0], dict(p=1e6, phase="liquid")),
+    ("empty", np.array([]), X, dict(rho=[])),
+]
+
+
+@pytest.mark.parametrize("T, x, state", [row[1:] for row in TABLES], ids=[row[0] for row in TABLES])
+def test_evaluate_is_the_loop_bit_for_bit(gas, T, x, state):
+    phase = state.pop("phase", "gas")
+    got = gas.evaluate(T, x, phase=phase, **state)
+    expected = looped(gas, T, x, phase=phase, **state)
+    assert isinstance(got, np.ndarray) and got.shape == expected.shape
+    assert np.array_equal(got, expected, equal_nan=True)
+
+
+def table():
+    """1200 states: 40 distinct temperatures, each repeated, in no order."""
+    rng = np.random.default_rng(7)
+    T = rng.choice(np.linspace(250.0, 450.0, 40), size=1200)
+    return T, rng.uniform(1e-4, 12000.0, size=1200)
+
+
+@pytest.mark.parametrize("workers", [2, 3])
+def test_workers_give_the_serial_bits(gas, workers):
+    T, rho = table()
+    serial = gas.evaluate(T, X, rho=rho)
+    assert np.array_equal(gas.evaluate(T, X, rho=rho, workers=workers), serial)
+
+
+def test_workers_are_spawned_while_another_thread_runs(gas):
+    T, rho = table()
+    release = threading.Event()
+    other = threading.Thread(target=release.wait)
+    other.start()
+    try:
+        spawned = gas.evaluate(T[:200], X, rho=rho[:200], workers=2)
+        assert np.array_equal(spawned, gas.evaluate(T[:200], X, rho=rho[:200]))
+    finally:
+        release.set()
+        other.join()
+
+
+class CountingCp(PolingCp):
+    calls = 0
+
+    def __call__(self, T):
+        CountingCp.calls += 1
+        return super().__call__(T)
+
+
+def test_cv_is_set_once_per_distinct_temperature(gas):
+    counted = Mixture(names=gas.names, Tc=gas.Tc, Vc=gas.Vc, Zc=gas.Zc, omega=gas.omega, M=gas.M, Tb=gas.Tb,
+                      Cp=[CountingCp(f.coefficients) for f in gas._Cp])
+    T, rho = table()
+    CountingCp.calls = 0
+    counted.evaluate(T, X, rho=rho)
+    assert CountingCp.calls == len(NAMES) * len(np.unique(T))
+
+
+def test_a_bad_row_or_state_fails_the_whole_table_clearly(gas):
+    with pytest.raises(ValueError, match="per cent"):
+        gas.evaluate([300.0, 310.0], [X, [85.0, 7.0, 3.0, 3.0, 2.0]], rho=100.0)
+    with pytest.raises(ValueError, match="every T must be a positive"):
+        gas.evaluate([300.0, -1.0], X, rho=100.0)
+    with pytest.raises(ValueError, match="axis of 5 mole fractions"):
+        gas.evaluate(300.0, [0.5, 0.5], rho=100.0)
+    with pytest.warns(RangeWarning, match="for methane .*, carbon dioxide"):
+        gas.evaluate([300.0, 1200.0], X, rho=100.0)
+
+
+def test_dask_array_blocks_give_the_same_bits(gas):
+    da = pytest.importorskip("dask.array")
+    import dask
+
+    from conductivity_tools.dask import evaluate_array
+
+    T, rho = table()
+    lazy = evaluate_array(gas, da.from_array(T, chunks=250), X, rho=da.from_array(rho, chunks=300))
+    with dask.config.set(scheduler="processes", num_workers=2):
+        assert np.array_equal(lazy.compute(), gas.evaluate(T, X, rho=rho))
+
+
+def test_dask_dataframe_partitions_read_the_composition_columns(gas):
+    dd = pytest.importorskip("dask.dataframe")
+    pandas = pytest.importorskip("pandas")
+    from conductivity_tools.dask import evaluate_dataframe
+
+    T, rho = table()
+    rows = ROWS[np.arange(T.size) % len(ROWS)]
+    frame = pandas.DataFrame({"T": T, "rho": rho, **{name: rows[:, i] for i, name in enumerate(NAMES)}})
+    series = evaluate_dataframe(gas, dd.from_pandas(frame, npartitions=4), rho="rho").compute()
+    assert series.name == "conductivity" and series.index.equals(frame.index)
+    assert np.array_equal(series.to_numpy(), gas.evaluate(T, rows, rho=rho))
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", RangeWarning)
+        fixed = evaluate_dataframe(gas, dd.from_pandas(frame, npartitions=3), rho="rho", x=X).compute()
+    assert np.array_equal(fixed.to_numpy(), gas.evaluate(T, X, rho=rho))
+
+
+def test_workers_refuse_cp_functions_that_cannot_travel(gas):
+    local = Mixture(names=gas.names, Tc=gas.Tc, Vc=gas.Vc, Zc=gas.Zc, omega=gas.omega, M=gas.M, Tb=gas.Tb,
+                    Cp=[lambda T: 40.0] * 5)
+    with pytest.raises(TypeError, match="cannot be pickled"):
+        local.evaluate([300.0, 310.0], X, rho=100.0, workers=2)
