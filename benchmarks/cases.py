@@ -1,9 +1,8 @@
 """The benchmark cases, shared by the library's own timing and the peers' scripts."""
 from conductivity_tools.components import constants, natural_gas
 
-R = 8.31446261815324
 GAS_T = 300.0
-GAS_RHO = 5000.0  # mol/m3, about 110 bar for a natural gas at 300 K
+GAS_RHO = 5000.0  # mol/m3: 75 to 105 bar up to n = 5, two-phase from n = 10 (pressures.py)
 DILUTE_T, DILUTE_RHO = 373.75, 1e-4
 LIQUID_T = 273.15
 
@@ -13,7 +12,7 @@ def dense_case(n):
     return {"name": f"dense gas n={n}", "names": names, "T": GAS_T, "rho": GAS_RHO, "x": x, "key": 2}
 
 
-CASES = [dense_case(n) for n in (1, 2, 5, 10, 20)] + [
+CASES = [dense_case(n) for n in (1, 2, 5, 10, 15, 20)] + [
     {"name": "dilute gas n=2", "names": ["benzene", "argon"], "T": DILUTE_T, "rho": DILUTE_RHO,
      "x": [0.25, 0.75], "key": 2},
     {"name": "liquid n=2", "names": ["methanol", "benzene"], "T": LIQUID_T, "rho": 1.0,

@@ -2,16 +2,13 @@
 Eli_Hanley_dense for one component, Sato_Riedel with Filippov for the binary liquid.
 Prints a JSON list of rows; run by benchmarks/run.py in the peer's own environment."""
 import json
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from chemicals.thermal_conductivity import Eli_Hanley_dense, Filippov, Sato_Riedel
 
-from chemicals.thermal_conductivity import Eli_Hanley_dense, Filippov, Sato_Riedel  # noqa: E402
-
-from cases import CASES, build  # noqa: E402
-from conductivity_tools.components import constants  # noqa: E402
-from timing import interleaved_medians, median, median_ratio  # noqa: E402
+from cases import CASES, build
+from conductivity_tools.components import constants
+from timing import interleaved_medians, median, median_ratio
 
 
 def dense_one_component(T, rho, Tc, Vc, Zc, omega, M, Cv):

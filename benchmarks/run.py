@@ -1,13 +1,19 @@
-"""Benchmark table: the library per call against the floor of a Python-to-C++ call, the model
-alone in C++, and the peers that implement the same methods.
+"""Benchmark tables: the library per call against the floor of a Python-to-C++ call, the model
+alone in C++, the peers that implement the same methods, the pressures the dense states stand
+for, and the companion's Mixture.evaluate against a loop over the module and over workers.
 
-    bash scripts/bench            (after the README's set-up; add --no-peers to skip the peers)
+    bash scripts/bench                  (after the README's set-up)
+    bash scripts/bench --no-peers       (the library and evaluate, no peers)
+    bash scripts/bench --only evaluate  (one part: library, peers, pressures or evaluate; may be repeated)
 
 The machine is noisy: every figure is a median of interleaved rounds, and every ratio is
 measured within a round, side by side, before taking the median.
 """
 import argparse
+import importlib.machinery
+import importlib.util
 import json
+import math
 import os
 import subprocess
 import sys
@@ -15,10 +21,16 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 BUILD = os.path.join(ROOT, "build", "bench")
-sys.path.insert(0, HERE)
+# The exact releases of the peers, shared with the accuracy map and the field-data example.
+CONSTRAINTS = os.path.join(ROOT, "constraints.txt")
 
+# benchmarks/ is this script's folder, hence first on the path: cases and timing are found
+# beside it; the package itself is installed.
+import evaluate  # noqa: E402
 from cases import CASES, build, write_model_cases  # noqa: E402
 from timing import interleaved_medians, median, median_ratio  # noqa: E402
+
+PARTS = ("library", "peers", "pressures", "evaluate")
 
 PEERS = {
     # peer: (pip requirement, script)
@@ -34,13 +46,23 @@ def build_benchmark_targets():
                     f"-DPython_EXECUTABLE={sys.executable}", "-DCONDUCTIVITY_BENCHMARKS=ON"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run([os.path.join(bin_dir, "cmake"), "--build", BUILD], check=True, stdout=subprocess.DEVNULL)
-    sys.path.insert(0, os.path.join(BUILD, "benchmarks"))
+
+
+def load_floor():
+    """The floor module, loaded from the build folder by its file name."""
+    folder = os.path.join(BUILD, "benchmarks")
+    for suffix in importlib.machinery.EXTENSION_SUFFIXES:
+        path = os.path.join(folder, "conductivity_floor" + suffix)
+        if os.path.exists(path):
+            spec = importlib.util.spec_from_file_location("conductivity_floor", path)
+            module = importlib.util.module_from_spec(spec)
+            spec.loader.exec_module(module)
+            return module
+    raise FileNotFoundError(f"no conductivity_floor module in {folder}")
 
 
 def time_library(rounds):
-    import conductivity_floor
-
-    floor = conductivity_floor.Floor()
+    floor = load_floor().Floor()
     subjects = {}
     for case in CASES:
         obj = build(case)
@@ -58,31 +80,43 @@ def time_model(rounds):
     return {name.replace("_", " "): float(ns) for name, ns in (line.split() for line in out.splitlines())}
 
 
-def time_peer(peer, rounds):
-    requirement, script = PEERS[peer]
+def peer_python(peer, requirement):
+    """The interpreter of the peer's own environment, with the peer at the release of
+    constraints.txt and this library installed beside it."""
     venv = os.path.join(ROOT, f".venv-peer-{peer}")
     python = os.path.join(venv, "bin", "python")
     if not os.path.exists(python):
         subprocess.run([sys.executable, "-m", "venv", venv], check=True)
     quiet = ["--quiet", "--disable-pip-version-check"]
-    subprocess.run([python, "-m", "pip", "install", *quiet, requirement], check=True)
-    subprocess.run([python, "-m", "pip", "install", *quiet, ROOT], check=True)
-    out = subprocess.run([python, os.path.join(HERE, script), str(rounds)], check=True,
+    subprocess.run([python, "-m", "pip", "install", *quiet, "-c", CONSTRAINTS, requirement, ROOT], check=True)
+    return python
+
+
+def run_in_peer(peer, requirement, script, *args):
+    out = subprocess.run([peer_python(peer, requirement), os.path.join(HERE, script), *args], check=True,
                          capture_output=True, text=True).stdout
     return json.loads(out)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rounds", type=int, default=15)
-    parser.add_argument("--no-peers", action="store_true")
-    args = parser.parse_args()
+def time_peer(peer, rounds):
+    requirement, script = PEERS[peer]
+    return run_in_peer(peer, requirement, script, str(rounds))
 
+
+def growth_exponent(sizes, times):
+    """Least-squares slope of log(time) over log(n): time grows as n to this power."""
+    u = [math.log(n) for n in sizes]
+    v = [math.log(t) for t in times]
+    mu, mv = sum(u) / len(u), sum(v) / len(v)
+    return sum((a - mu) * (b - mv) for a, b in zip(u, v)) / sum((a - mu) ** 2 for a in u)
+
+
+def print_library(rounds):
     build_benchmark_targets()
-    library = time_library(args.rounds)
-    model = time_model(args.rounds)
+    library = time_library(rounds)
+    model = time_model(rounds)
 
-    print(f"Python {sys.version.split()[0]}, {args.rounds} interleaved rounds, medians\n")
+    print(f"Python {sys.version.split()[0]}, {os.cpu_count()} cores, {rounds} interleaved rounds, medians\n")
     print(f"{'case':<17} {'call ns':>9} {'floor ns':>9} {'call/floor':>11} {'model ns':>9} {'model(n)/model(2)':>18}")
     for case in CASES:
         name = case["name"]
@@ -91,20 +125,69 @@ def main():
         scale = f"{model[name] / model[reference]:18.2f}" if reference else f"{'':18}"
         print(f"{name:<17} {median(library[name]):9.0f} {median(floor):9.0f} "
               f"{median_ratio(library[name], floor):11.2f} {model[name]:9.0f} {scale}")
+    large = [case for case in CASES if case["name"].startswith("dense") and len(case["x"]) >= 10]
+    sizes = [len(case["x"]) for case in large]
+    print(f"growth over n = {min(sizes)}..{max(sizes)}:"
+          f" call n^{growth_exponent(sizes, [median(library[case['name']]) for case in large]):.2f},"
+          f" model alone n^{growth_exponent(sizes, [model[case['name']] for case in large]):.2f}")
 
-    if args.no_peers:
-        return
-    print(f"\n{'peer':<34} {'case':<17} {'peer ns':>10} {'library ns':>11} {'peer/library':>13}"
+
+def print_peers(rounds):
+    print(f"\n{'peer':<43} {'case':<17} {'peer ns':>10} {'library ns':>11} {'peer/library':>13}"
           f" {'peer value':>11} {'library value':>14}")
+    growth = {}
     for peer in PEERS:
         try:
-            results = time_peer(peer, args.rounds)
+            results = time_peer(peer, rounds)
         except subprocess.CalledProcessError as error:
-            print(f"{peer:<34} could not be installed or run ({error})")
+            print(f"{peer:<43} could not be installed or run ({error})")
             continue
         for row in results:
-            print(f"{row['peer']:<34} {row['case']:<17} {row['peer_ns']:10.0f} {row['library_ns']:11.0f} "
+            print(f"{row['peer']:<43} {row['case']:<17} {row['peer_ns']:10.0f} {row['library_ns']:11.0f} "
                   f"{row['speedup']:13.1f} {row['peer_value']:11.5f} {row['library_value']:14.5f}")
+            if row.get("n", 0) >= 10:
+                growth.setdefault(row["peer"], []).append((row["n"], row["peer_ns"], row["library_ns"]))
+    for label, points in growth.items():
+        sizes, peer_ns, library_ns = zip(*points)
+        print(f"growth over n = {min(sizes)}..{max(sizes)}: {label} n^{growth_exponent(sizes, peer_ns):.2f},"
+              f" library n^{growth_exponent(sizes, library_ns):.2f}")
+
+
+def print_pressures():
+    try:
+        rows = run_in_peer("coolprop", "CoolProp", "pressures.py")
+    except subprocess.CalledProcessError as error:
+        print(f"\npressures: CoolProp could not be installed or run ({error})")
+        return
+    print("\nThe dense-gas states as fluids (CoolProp at the given T and rho, one homogeneous phase;"
+          " 'unstable': dp/drho < 0, the mixture would split into gas and liquid)")
+    print(f"{'case':<17} {'ideal gas bar':>14} {'HEOS bar':>10} {'':>9} {'PR bar':>8} {'':>9} {'estimated pairs':>16}")
+    for row in rows:
+        print(f"{row['case']:<17} {row['ideal_bar']:14.1f} {row['heos_bar']:10.1f}"
+              f" {'' if row['heos_stable'] else 'unstable':>9} {row['pr_bar']:8.1f}"
+              f" {'' if row['pr_stable'] else 'unstable':>9} {row['estimated_pairs']:16d}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rounds", type=int, default=15, help="interleaved rounds of the per-call tables")
+    parser.add_argument("--evaluate-rounds", type=int, default=5, help="rounds of the evaluate timings")
+    parser.add_argument("--no-peers", action="store_true", help="leave out the peers")
+    parser.add_argument("--only", action="append", choices=PARTS,
+                        help="run only this part; may be repeated")
+    args = parser.parse_args()
+    # The peers and the pressures each need an environment of their own, fetched on first use.
+    parts = args.only or [part for part in PARTS if not (args.no_peers and part in ("peers", "pressures"))]
+
+    if "library" in parts:
+        print_library(args.rounds)
+    if "peers" in parts:
+        print_peers(args.rounds)
+    if "pressures" in parts:
+        print_pressures()
+    if "evaluate" in parts:
+        print()
+        evaluate.run(args.evaluate_rounds)
 
 
 if __name__ == "__main__":
