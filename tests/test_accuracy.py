@@ -2,21 +2,11 @@
 values, the 1 Pa steps, the summary, the comparison table and the page follow from the committed
 inputs; and, where CoolProp is installed, the inputs and reference values follow from CoolProp."""
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ACCURACY = os.path.join(ROOT, "docs", "accuracy")
-sys.path.insert(0, ACCURACY)
-
-import grids  # noqa: E402
-import library  # noqa: E402
-import page  # noqa: E402
-import summary  # noqa: E402
-import tables  # noqa: E402
-
-from conftest import same_bits  # noqa: E402
+from helpers import same_bits
+from validation import ACCURACY, ROOT, grids, library, page, summary, tables
 
 
 def committed(name):
@@ -120,7 +110,7 @@ def reference():
     CoolProp = pytest.importorskip("CoolProp")
     if CoolProp.__version__ != grids.COOLPROP_RELEASE:
         pytest.skip(f"the map was made with CoolProp {grids.COOLPROP_RELEASE}, not {CoolProp.__version__}")
-    import reference
+    from validation import reference
 
     return reference
 

@@ -7,8 +7,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
 from matplotlib.patches import Rectangle  # noqa: E402
 
-import grids  # noqa: E402
-import summary  # noqa: E402
+from validation import grids, summary  # noqa: E402
 
 DPI = 110
 SCALE_PCT = 30.0  # the shared colour scale runs from -30 % to +30 %

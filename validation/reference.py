@@ -4,9 +4,8 @@ import math
 
 import CoolProp.CoolProp as CP
 
-import grids
-
-R = 8.31446261815324  # J/(mol K), as in the library
+from validation import grids
+from validation.formulas import R
 ATMOSPHERE = 101325.0  # Pa
 
 # Carbon dioxide sublimes at one atmosphere. Its normal sublimation temperature comes from the

@@ -1,7 +1,7 @@
 """Deviation statistics of the map, in plain Python floats and a fixed order so that the
 tests recompute summary.csv and comparison.csv to the same bits. Deviations in per cent of the
 reference: 100 (estimate / reference - 1)."""
-import grids
+from validation import grids
 
 ALL = "all"
 ALL_IN_SCOPE = "all in scope"

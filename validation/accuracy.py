@@ -2,28 +2,19 @@
 correlations on CoolProp's own constants, densities and ideal-gas heat capacities, with the
 printed reference-fluid forms and two peers on the same gas states.
 
-    python docs/accuracy/make_accuracy.py [OUTPUT_DIR]
+    python -m validation.accuracy [OUTPUT_DIR]       (from the repository's root)
 
-Needs the installed library and the `validation` extra (CoolProp 8.1.0, numpy, matplotlib); the
-peers are installed into environments of their own (.venv-accuracy-*). With the same CoolProp
-release it regenerates the committed CSV and markdown files byte for byte.
+Needs the installed library and the `validation` extra at the releases of constraints.txt
+(CoolProp, numpy, matplotlib); the peers are installed into environments of their own
+(.venv-accuracy-*). With those releases it regenerates every committed file of docs/accuracy
+byte for byte.
 """
 import os
 import sys
 
 import CoolProp
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import grids  # noqa: E402
-import library  # noqa: E402
-import page  # noqa: E402
-import peers  # noqa: E402
-import plots  # noqa: E402
-import reference  # noqa: E402
-import summary  # noqa: E402
-import tables  # noqa: E402
+from validation import ACCURACY, grids, library, page, peers, plots, reference, summary, tables
 
 
 def scope(fluid, path):
@@ -71,7 +62,8 @@ def main(output_dir):
     constants = [reference.constants(fluid) for fluid in grids.all_fluids()]
     constants_by_fluid = {row["fluid"]: row for row in constants}
     points = all_points(constants_by_fluid)
-    peers.add_peer_columns(points, constants_by_fluid)
+    peers.add_peer_columns(points, constants_by_fluid,
+                           peers.committed_points(os.path.join(ACCURACY, "reference_points.csv")))
     steps = switch_steps(constants_by_fluid, points)
     summary_rows = summary.summary_rows(points)
     comparison_rows = summary.comparison_rows(points)
@@ -92,4 +84,4 @@ def main(output_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else HERE)
+    main(sys.argv[1] if len(sys.argv) > 1 else ACCURACY)

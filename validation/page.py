@@ -1,0 +1,151 @@
+"""docs/accuracy/accuracy.md: the prose of the template validation/accuracy_page.md with the
+tables of summary.csv, comparison.csv and switch_steps.csv and the figures filled in. Each
+filled-in table or figure is marked as generated; an inline figure is written {{name}} in the
+template and filled in from the same tables."""
+import os
+import re
+
+from validation import HERE, grids, summary
+
+TEMPLATE = os.path.join(HERE, "accuracy_page.md")
+GENERATOR = "python -m validation.accuracy"
+
+ALL, ALL_IN_SCOPE = summary.ALL, summary.ALL_IN_SCOPE
+
+
+def table(header, rows):
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    lines += ["| " + " | ".join(str(cell) for cell in row) + " |" for row in rows]
+    return "\n".join(lines)
+
+
+def signed(value):
+    return f"{value:+.1f}"
+
+
+def plain(value):
+    return f"{value:.1f}"
+
+
+def worst_state(row):
+    return f"{signed(row['max_dev_pct'])} at {row['max_T_K']:.1f} K, {row['max_p_Pa'] / 1e5:.3g} bar"
+
+
+def statistics_cells(row):
+    return [row["n"], signed(row["bias_pct"]), plain(row["mean_abs_dev_pct"]), plain(row["median_abs_dev_pct"]),
+            plain(row["p90_abs_dev_pct"]), worst_state(row)]
+
+
+STATISTICS_HEADER = ["states", "bias %", "mean abs %", "median abs %", "90th pct abs %", "worst, %"]
+
+
+def overview_table(summary_rows):
+    """Per path and region over all fluids in scope; the README quotes it."""
+    rows = [[row["path"], row["region"]] + statistics_cells(row)
+            for row in summary_rows if row["fluid"] == ALL_IN_SCOPE]
+    return table(["path", "region"] + STATISTICS_HEADER, rows)
+
+
+def per_fluid_table(summary_rows, path):
+    rows = [[row["fluid"], row["region"]] + statistics_cells(row) for row in summary_rows
+            if row["path"] == path and row["fluid"] != ALL_IN_SCOPE]
+    return table(["fluid", "region"] + STATISTICS_HEADER, rows)
+
+
+def comparison_table(comparison_rows, estimates, fluid_rows):
+    header = ["fluid", "region"] + [f"{name}: states, mean abs %" for name in estimates]
+    rows = []
+    for fluid, region in fluid_rows:
+        cells = [fluid, region]
+        for estimate in estimates:
+            found = [r for r in comparison_rows
+                     if (r["fluid"], r["region"], r["estimate"]) == (fluid, region, estimate)]
+            cells.append(f"{found[0]['n']}, {plain(found[0]['mean_abs_dev_pct'])}" if found else "")
+        rows.append(cells)
+    return table(header, rows)
+
+
+def groups_of(comparison_rows):
+    seen = []
+    for row in comparison_rows:
+        key = (row["fluid"], row["region"])
+        if key not in seen and (row["fluid"] == ALL_IN_SCOPE or row["region"] == ALL):
+            seen.append(key)
+    overall = [key for key in seen if key[0] == ALL_IN_SCOPE]
+    return overall + [key for key in seen if key[0] != ALL_IN_SCOPE]
+
+
+def switch_table(steps):
+    rows = []
+    for fluid in grids.fluids_of("gas"):
+        chosen = [s for s in steps if s["fluid"] == fluid]
+        low = min(chosen, key=lambda s: s["step_pct"])
+        high = max(chosen, key=lambda s: s["step_pct"])
+        label = fluid if grids.in_scope(fluid, "gas") else f"{fluid} (out of scope)"
+        rows.append([label, len(chosen), f"{signed(low['step_pct'])} at T/Tc {low['Tr']:g}",
+                     f"{signed(high['step_pct'])} at T/Tc {high['Tr']:g}"])
+    return table(["fluid", "temperatures", "smallest step %", "largest step %"], rows)
+
+
+def constants_table(constants):
+    rows = [[c["fluid"], f"{c['Tc']:.3f}", f"{c['Vc'] * 1e6:.2f}", f"{c['Zc']:.4f}", f"{c['omega']:.4f}",
+             f"{c['M'] * 1e3:.3f}", f"{c['Tb']:.2f}" + (" (sublimation)" if c["Tb_kind"] == "sublimation" else "")]
+            for c in constants]
+    return table(["fluid", "Tc / K", "Vc / (cm3/mol)", "Zc", "ω", "M / (g/mol)", "Tb / K"], rows)
+
+
+def figure(picture, caption):
+    return f"![{caption}]({picture})"
+
+
+def blocks(constants, summary_rows, comparison_rows, steps):
+    """The generated tables and figures, by the name the template gives them."""
+    groups = groups_of(comparison_rows)
+    return {
+        "overview": overview_table(summary_rows),
+        "gas_map": figure("gas_map.png", "gas path deviation over T/Tc and pressure"),
+        "gas_per_fluid": per_fluid_table(summary_rows, "gas"),
+        "liquid_figure": figure("liquid.png", "liquid path deviation against T/Tc"),
+        "liquid_per_fluid": per_fluid_table(summary_rows, "liquid"),
+        "switch_figure": figure("switch_step.png", "step at 1 Pa"),
+        "switch": switch_table(steps),
+        "forms": comparison_table(comparison_rows, ["library", "printed forms"], groups),
+        "peers": comparison_table(comparison_rows, ["library", "chemicals", "cantera", "library on cantera states"],
+                                  groups),
+        "constants": constants_table(constants),
+    }
+
+
+def inline(coolprop_version, steps):
+    """The figures the prose quotes, by the name the template gives them."""
+    in_scope = [s["step_pct"] for s in steps if s["scope"] == "in"]
+    return {
+        "coolprop_version": coolprop_version,
+        "near_critical_tr": f"|T/Tc − 1| ≤ {grids.NEAR_CRITICAL_TR}",
+        "near_critical_rho": f"{grids.NEAR_CRITICAL_RHO_R[0]:g} ≤ ρ/ρc ≤ {grids.NEAR_CRITICAL_RHO_R[1]:g}",
+        "low_density": f"{grids.LOW_DENSITY_RHO_R:g}",
+        "high_density": f"{grids.HIGH_DENSITY_RHO_R:g}",
+        "gas_pressures": ", ".join(f"{p:g}" for p in grids.GAS_P_BAR),
+        "high_tr_liquid": f"{grids.HIGH_TR_LIQUID:g}",
+        "switch_range": f"{min(in_scope):+.1f} % to {max(in_scope):+.1f} %",
+    }
+
+
+def generated(name, content):
+    return (f"<!-- generated by {GENERATOR}: {name} -->\n{content}\n<!-- end of generated {name} -->")
+
+
+def render(template, block_values, inline_values):
+    """The template with every {{name}} filled in: a name alone on its line is a generated block,
+    marked as such; any other is an inline figure. An unknown name is an error."""
+    def block(match):
+        return generated(match.group(1), block_values[match.group(1)])
+
+    text = re.sub(r"^\{\{(\w+)\}\}$", block, template, flags=re.MULTILINE)
+    return re.sub(r"\{\{(\w+)\}\}", lambda match: inline_values[match.group(1)], text)
+
+
+def text(coolprop_version, constants, summary_rows, comparison_rows, steps):
+    with open(TEMPLATE, encoding="utf-8") as source:
+        template = source.read()
+    return render(template, blocks(constants, summary_rows, comparison_rows, steps), inline(coolprop_version, steps))
