@@ -88,8 +88,9 @@ def test_the_statistics_follow_from_the_points(points, name, columns, compute):
 
 def test_the_page_follows_from_the_tables(points, steps):
     constants = tables.read(committed("constants.csv"))
+    mixture_summary = tables.read(committed("mixture_summary.csv"))
     expected = page.text(grids.COOLPROP_RELEASE, constants, summary.summary_rows(points),
-                         summary.comparison_rows(points), steps)
+                         summary.comparison_rows(points), steps, mixture_summary)
     with open(committed("accuracy.md")) as source:
         assert source.read() == expected
 
@@ -98,6 +99,7 @@ def test_the_readme_quotes_the_summary(points):
     with open(os.path.join(ROOT, "README.md")) as source:
         readme = source.read()
     assert page.overview_table(summary.summary_rows(points)) in readme
+    assert page.mixture_overview_table(tables.read(committed("mixture_summary.csv"))) in readme
 
 
 # -- against CoolProp itself (the `validation` extra) ----------------------------------------------

@@ -14,7 +14,7 @@ import sys
 
 import CoolProp
 
-from validation import ACCURACY, grids, library, page, peers, plots, reference, summary, tables
+from validation import ACCURACY, grids, library, mixtures, page, peers, plots, reference, summary, tables
 
 
 def scope(fluid, path):
@@ -59,7 +59,9 @@ def main(output_dir):
         print(f"warning: CoolProp {CoolProp.__version__}, the committed map was made with "
               f"{grids.COOLPROP_RELEASE}", file=sys.stderr)
     os.makedirs(output_dir, exist_ok=True)
-    constants = [reference.constants(fluid) for fluid in grids.all_fluids()]
+    fluids = grids.all_fluids()
+    fluids += [name for name in mixtures.fluids() if name not in fluids]
+    constants = [reference.constants(fluid) for fluid in fluids]
     constants_by_fluid = {row["fluid"]: row for row in constants}
     points = all_points(constants_by_fluid)
     peers.add_peer_columns(points, constants_by_fluid,
@@ -67,6 +69,8 @@ def main(output_dir):
     steps = switch_steps(constants_by_fluid, points)
     summary_rows = summary.summary_rows(points)
     comparison_rows = summary.comparison_rows(points)
+    mixture_points = mixtures.make_points(constants_by_fluid, reference.ideal_gas_Cv_at)
+    mixture_summary = mixtures.summary_rows(mixture_points)
 
     def path_of(name):
         return os.path.join(output_dir, name)
@@ -76,11 +80,15 @@ def main(output_dir):
     tables.write(path_of("switch_steps.csv"), tables.STEP_COLUMNS, steps)
     tables.write(path_of("summary.csv"), tables.SUMMARY_COLUMNS, summary_rows)
     tables.write(path_of("comparison.csv"), tables.COMPARISON_COLUMNS, comparison_rows)
+    tables.write(path_of("mixture_points.csv"), tables.MIXTURE_POINT_COLUMNS, mixture_points)
+    tables.write(path_of("mixture_summary.csv"), tables.MIXTURE_SUMMARY_COLUMNS, mixture_summary)
+    plots.methane_co2_deviation(path_of("methane_co2.png"), mixture_points)
+    plots.low_pressure_binaries(path_of("low_pressure_binaries.png"), mixture_points)
     plots.gas_map(path_of("gas_map.png"), points, constants_by_fluid)
     plots.liquid_deviation(path_of("liquid.png"), points)
     plots.switch_step(path_of("switch_step.png"), steps)
     with open(path_of("accuracy.md"), "w") as out:
-        out.write(page.text(CoolProp.__version__, constants, summary_rows, comparison_rows, steps))
+        out.write(page.text(CoolProp.__version__, constants, summary_rows, comparison_rows, steps, mixture_summary))
 
 
 if __name__ == "__main__":

@@ -28,7 +28,8 @@ def plain(value):
 
 
 def worst_state(row):
-    return f"{signed(row['max_dev_pct'])} at {row['max_T_K']:.1f} K, {row['max_p_Pa'] / 1e5:.3g} bar"
+    return (f"{signed(row['max_dev_pct'])}, {row['max_fluid']} at {row['max_T_K']:.1f} K, "
+            f"{row['max_p_Pa'] / 1e5:.3g} bar")
 
 
 def statistics_cells(row):
@@ -75,6 +76,65 @@ def groups_of(comparison_rows):
     return overall + [key for key in seen if key[0] != ALL_IN_SCOPE]
 
 
+def mixture_table(mixture_summary):
+    rows = [[row["system"], row["composition"], row["band"], row["estimate"], row["n"], signed(row["bias_pct"]),
+             plain(row["mean_abs_dev_pct"]), plain(row["max_abs_dev_pct"]), worst_state(row)]
+            for row in mixture_summary]
+    return table(["system", "composition", "pressures", "estimate", "points", "bias %", "mean abs %", "max abs %",
+                  "worst, %"], rows)
+
+
+def mixture_overview_table(mixture_summary):
+    """The measured mixtures in brief, every composition together; the README quotes it."""
+    from validation import mixtures
+
+    rows = []
+    for row in mixture_summary:
+        if row["composition"] in (mixtures.ALL, mixtures.MIXTURES) or row["system"] == mixtures.PURE_CO2 \
+                and row["band"] == mixtures.ALL:
+            estimate = "dilute path" if row["estimate"] == "library, dilute path" else "library"
+            rows.append([row["system"], row["band"], estimate, row["n"], signed(row["bias_pct"]),
+                         plain(row["mean_abs_dev_pct"]), worst_state(row)])
+    return table(["measured system", "pressures", "path", "points", "bias %", "mean abs %", "worst, %"], rows)
+
+
+def mixture_row(mixture_summary, system, composition, band, estimate="library"):
+    found = [row for row in mixture_summary if (row["system"], row["composition"], row["band"], row["estimate"])
+             == (system, composition, band, estimate)]
+    assert len(found) == 1, (system, composition, band, estimate)
+    return found[0]
+
+
+def mixture_inline(mixture_summary):
+    """The mixture figures the prose quotes."""
+    from validation import mixtures
+
+    def bias(*key):
+        return f"{signed(mixture_row(mixture_summary, *key)['bias_pct'])} %"
+
+    def mean(*key):
+        return f"{plain(mixture_row(mixture_summary, *key)['mean_abs_dev_pct'])} %"
+
+    values = {}
+    co2 = mixtures.METHANE_CO2
+    for label, band in (("low", "below 2 MPa"), ("mid", "2 to 6 MPa"), ("high", "6 MPa and above"),
+                        ("all", mixtures.ALL)):
+        values[f"ch4co2_bias_{label}"] = bias(co2, mixtures.ALL, band)
+        values[f"ch4co2_mean_{label}"] = mean(co2, mixtures.ALL, band)
+        values[f"co2_bias_{label}"] = bias(mixtures.PURE_CO2, "pure CarbonDioxide", band)
+    for system in mixtures.LOW_PRESSURE:
+        key = system.replace("-", "_")
+        for estimate, suffix in (("library", ""), ("library, dilute path", "_dilute")):
+            values[f"{key}_bias{suffix}"] = bias(system, mixtures.MIXTURES, mixtures.ATMOSPHERIC, estimate)
+            values[f"{key}_pure_bias{suffix}"] = bias(system, mixtures.PURE_ENDPOINTS, mixtures.ATMOSPHERIC,
+                                                      estimate)
+            values[f"{key}_pure_max{suffix}"] = (
+                f"{plain(mixture_row(mixture_summary, system, mixtures.PURE_ENDPOINTS, mixtures.ATMOSPHERIC, estimate)['max_abs_dev_pct'])} %")
+            values[f"{key}_worst{suffix}"] = (
+                f"{signed(mixture_row(mixture_summary, system, mixtures.MIXTURES, mixtures.ATMOSPHERIC, estimate)['max_dev_pct'])} %")
+    return values
+
+
 def switch_table(steps):
     rows = []
     for fluid in grids.fluids_of("gas"):
@@ -98,10 +158,15 @@ def figure(picture, caption):
     return f"![{caption}]({picture})"
 
 
-def blocks(constants, summary_rows, comparison_rows, steps):
+def blocks(constants, summary_rows, comparison_rows, steps, mixture_summary):
     """The generated tables and figures, by the name the template gives them."""
     groups = groups_of(comparison_rows)
     return {
+        "mixture_overview": mixture_overview_table(mixture_summary),
+        "mixture_table": mixture_table(mixture_summary),
+        "methane_co2_figure": figure("methane_co2.png", "methane-CO2 deviation against pressure"),
+        "low_pressure_figure": figure("low_pressure_binaries.png",
+                                      "low-pressure binaries: conductivity against composition"),
         "overview": overview_table(summary_rows),
         "gas_map": figure("gas_map.png", "gas path deviation over T/Tc and pressure"),
         "gas_per_fluid": per_fluid_table(summary_rows, "gas"),
@@ -116,7 +181,7 @@ def blocks(constants, summary_rows, comparison_rows, steps):
     }
 
 
-def inline(coolprop_version, steps):
+def inline(coolprop_version, steps, mixture_summary):
     """The figures the prose quotes, by the name the template gives them."""
     in_scope = [s["step_pct"] for s in steps if s["scope"] == "in"]
     return {
@@ -128,6 +193,7 @@ def inline(coolprop_version, steps):
         "gas_pressures": ", ".join(f"{p:g}" for p in grids.GAS_P_BAR),
         "high_tr_liquid": f"{grids.HIGH_TR_LIQUID:g}",
         "switch_range": f"{min(in_scope):+.1f} % to {max(in_scope):+.1f} %",
+        **mixture_inline(mixture_summary),
     }
 
 
@@ -145,7 +211,8 @@ def render(template, block_values, inline_values):
     return re.sub(r"\{\{(\w+)\}\}", lambda match: inline_values[match.group(1)], text)
 
 
-def text(coolprop_version, constants, summary_rows, comparison_rows, steps):
+def text(coolprop_version, constants, summary_rows, comparison_rows, steps, mixture_summary):
     with open(TEMPLATE, encoding="utf-8") as source:
         template = source.read()
-    return render(template, blocks(constants, summary_rows, comparison_rows, steps), inline(coolprop_version, steps))
+    return render(template, blocks(constants, summary_rows, comparison_rows, steps, mixture_summary),
+                  inline(coolprop_version, steps, mixture_summary))

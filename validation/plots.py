@@ -147,3 +147,70 @@ def switch_step(path, steps):
     axes.legend(fontsize=7, loc="center left", bbox_to_anchor=(1.0, 0.5))
     fig.savefig(path, dpi=DPI, metadata=METADATA)
     plt.close(fig)
+
+
+def methane_co2_deviation(path, mixture_points):
+    """Deviation from the measured values against pressure, one panel per composition of the
+    methane-CO2 study (and its pure CO2), one line per isotherm; bars: the stated uncertainty."""
+    from validation import mixtures
+
+    rows = [r for r in mixture_points if r["system"] in (mixtures.METHANE_CO2, mixtures.PURE_CO2)]
+    compositions = sorted({r["composition"] for r in rows if r["system"] == mixtures.METHANE_CO2})
+    panels_of = [(mixtures.METHANE_CO2, c, f"methane–CO2, {c}") for c in compositions]
+    panels_of.append((mixtures.PURE_CO2, "pure CarbonDioxide", "pure CO2, same study"))
+    fig, panels = plt.subplots(1, len(panels_of), figsize=(12, 3.8), sharey=True, constrained_layout=True)
+    temperatures = sorted({round(r["T_K"] / 25.0) * 25 for r in rows})
+    colours = plt.get_cmap("viridis")(np.linspace(0.0, 0.9, len(temperatures)))
+    for axes, (system, composition, title) in zip(panels, panels_of):
+        chosen = [r for r in rows if r["system"] == system and r["composition"] == composition]
+        for colour, nominal in zip(colours, temperatures):
+            isotherm = sorted((r for r in chosen if round(r["T_K"] / 25.0) * 25 == nominal), key=lambda r: r["p_Pa"])
+            if not isotherm:
+                continue
+            axes.errorbar([r["p_Pa"] / 1e6 for r in isotherm], [r["deviation_pct"] for r in isotherm],
+                          yerr=[100.0 * r["uncertainty_WmK"] / r["lambda_measured"] for r in isotherm],
+                          fmt="-o", markersize=3, linewidth=1.0, elinewidth=0.6, capsize=1.5, color=colour,
+                          label=f"{nominal} K")
+        axes.axhline(0.0, color="black", linewidth=0.6)
+        axes.set_title(title, fontsize=9)
+        axes.set_xlabel("p / MPa", fontsize=8)
+        axes.tick_params(labelsize=7)
+        axes.grid(alpha=0.3)
+    panels[0].set_ylabel("library / measured − 1 (%)", fontsize=8)
+    panels[-1].legend(fontsize=7, title="isotherm", title_fontsize=7)
+    fig.suptitle("Dense methane–CO2 gas against the measurements of Pátek et al. (2005); densities from CoolProp's "
+                 "HEOS mixture model; bars: stated uncertainty", fontsize=10)
+    fig.savefig(path, dpi=DPI, metadata=METADATA)
+    plt.close(fig)
+
+
+def low_pressure_binaries(path, mixture_points):
+    """Conductivity against composition for the low-pressure binaries: the measured mixtures and
+    pure endpoints, the library at the measured state (dense path) and on the dilute path."""
+    from validation import mixtures
+
+    fig, panels = plt.subplots(1, len(mixtures.LOW_PRESSURE), figsize=(12, 3.9), constrained_layout=True)
+    for axes, system in zip(panels, mixtures.LOW_PRESSURE):
+        rows = [r for r in mixture_points if r["system"] == system]
+        first = next(r for r in rows if not mixtures.is_pure(r))["components"].split(";")
+        points = []
+        for r in rows:
+            x = mixtures.split_floats(r["x"])
+            x1 = x[0] if len(x) > 1 else (1.0 if r["components"] == first[0] else 0.0)
+            points.append((x1, r))
+        points.sort(key=lambda item: item[0])
+        x1 = [p for p, _ in points]
+        axes.plot(x1, [1e3 * r["lambda_measured"] for _, r in points], "ks", markersize=5, label="measured")
+        axes.plot(x1, [1e3 * r["lambda_library"] for _, r in points], "-o", color="tab:red", markersize=4,
+                  label="library at 1 atm (dense path)")
+        axes.plot(x1, [1e3 * r["lambda_library_dilute"] for _, r in points], "--^", color="tab:blue",
+                  markersize=4, label=f"library below 1 Pa (dilute path)")
+        axes.set_title(f"{system}, {points[0][1]['T_K']:.2f} K", fontsize=9)
+        axes.set_xlabel(f"x({first[0]})", fontsize=8)
+        axes.tick_params(labelsize=7)
+        axes.grid(alpha=0.3)
+    panels[0].set_ylabel("λ / (mW/(m K))", fontsize=8)
+    panels[0].legend(fontsize=7)
+    fig.suptitle("Low-pressure binaries against Bennett and Vines (1955), read from a figure (1–2 %)", fontsize=10)
+    fig.savefig(path, dpi=DPI, metadata=METADATA)
+    plt.close(fig)

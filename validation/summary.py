@@ -9,8 +9,8 @@ ESTIMATES = [("library", "lambda_library"), ("printed forms", "lambda_printed_fo
              ("chemicals", "lambda_chemicals"), ("cantera", "lambda_cantera")]
 
 
-def deviation_pct(row, column):
-    return 100.0 * (row[column] / row["lambda_reference"] - 1.0)
+def deviation_pct(row, column, reference="lambda_reference"):
+    return 100.0 * (row[column] / row[reference] - 1.0)
 
 
 def running_sum(values):
@@ -30,15 +30,18 @@ def quantile(ordered, q):
     return ordered[low] + (ordered[high] - ordered[low]) * (position - low)
 
 
-def statistics(rows, column):
-    deviations = [deviation_pct(row, column) for row in rows]
+def statistics(rows, column, reference="lambda_reference", name="fluid"):
+    """The deviation statistics of rows[column] from rows[reference]; the worst state names its
+    row's rows[name] (the fluid, or the mixture's system)."""
+    deviations = [deviation_pct(row, column, reference) for row in rows]
     absolute = [abs(d) for d in deviations]
     ordered = sorted(absolute)
     worst = max(range(len(rows)), key=lambda k: absolute[k])  # the first of equal maxima
     return {"n": len(rows), "bias_pct": running_sum(deviations) / len(rows),
             "mean_abs_dev_pct": running_sum(absolute) / len(rows), "median_abs_dev_pct": quantile(ordered, 0.5),
             "p90_abs_dev_pct": quantile(ordered, 0.9), "max_abs_dev_pct": absolute[worst],
-            "max_dev_pct": deviations[worst], "max_T_K": rows[worst]["T_K"], "max_p_Pa": rows[worst]["p_Pa"]}
+            "max_dev_pct": deviations[worst], "max_fluid": rows[worst][name], "max_T_K": rows[worst]["T_K"],
+            "max_p_Pa": rows[worst]["p_Pa"]}
 
 
 def regions_of(path):
