@@ -15,6 +15,7 @@ import sys
 import CoolProp
 
 from validation import ACCURACY, grids, library, mixtures, page, peers, plots, reference, summary, tables
+from validation.formulas import R
 
 
 def scope(fluid, path):
@@ -48,10 +49,24 @@ def switch_steps(constants_by_fluid, points):
         for Tr, T in temperatures:
             Cv = reference.ideal_gas_Cv_at(fluid, T)
             below, above = library.switch_step(constants_by_fluid[fluid], T, Cv)
+            rho = library.switch_densities(T)[0]
             steps.append({"fluid": fluid, "scope": scope(fluid, "gas"), "Tr": Tr, "T_K": T, "Cv_JmolK": Cv,
                           "lambda_dilute_below_1Pa": below, "lambda_dense_above_1Pa": above,
-                          "step_pct": 100.0 * (below / above - 1.0)})
+                          "step_pct": 100.0 * (below / above - 1.0), "p_Pa": (R * rho) * T,
+                          "lambda_reference": reference.dilute_reference(fluid, T, rho)})
     return steps
+
+
+def critical_isotherm(constants_by_fluid):
+    """The library against the reference along T = Tc near the critical density, every gas fluid."""
+    rows = []
+    for fluid in grids.fluids_of("gas"):
+        for row in reference.critical_isotherm_points(fluid):
+            row.update(fluid=fluid, scope=scope(fluid, "gas"))
+            row["lambda_library"] = library.conductivity(constants_by_fluid[fluid], "gas", row["T_K"],
+                                                         row["rho_molm3"], row["Cv_JmolK"])
+            rows.append(row)
+    return rows
 
 
 def main(output_dir):
@@ -67,10 +82,9 @@ def main(output_dir):
     peers.add_peer_columns(points, constants_by_fluid,
                            peers.committed_points(os.path.join(ACCURACY, "reference_points.csv")))
     steps = switch_steps(constants_by_fluid, points)
-    summary_rows = summary.summary_rows(points)
-    comparison_rows = summary.comparison_rows(points)
+    critical = critical_isotherm(constants_by_fluid)
     mixture_points = mixtures.make_points(constants_by_fluid, reference.ideal_gas_Cv_at)
-    mixture_summary = mixtures.summary_rows(mixture_points)
+    derived = page.derived_tables(constants, points, steps, critical, mixture_points)
 
     def path_of(name):
         return os.path.join(output_dir, name)
@@ -78,17 +92,17 @@ def main(output_dir):
     tables.write(path_of("constants.csv"), tables.CONSTANTS_COLUMNS, constants)
     tables.write(path_of("reference_points.csv"), tables.POINT_COLUMNS, points)
     tables.write(path_of("switch_steps.csv"), tables.STEP_COLUMNS, steps)
-    tables.write(path_of("summary.csv"), tables.SUMMARY_COLUMNS, summary_rows)
-    tables.write(path_of("comparison.csv"), tables.COMPARISON_COLUMNS, comparison_rows)
+    tables.write(path_of("critical_isotherm.csv"), tables.CRITICAL_COLUMNS, critical)
     tables.write(path_of("mixture_points.csv"), tables.MIXTURE_POINT_COLUMNS, mixture_points)
-    tables.write(path_of("mixture_summary.csv"), tables.MIXTURE_SUMMARY_COLUMNS, mixture_summary)
+    for name in page.DERIVED:
+        tables.write(path_of(name), page.DERIVED[name], derived[name])
     plots.methane_co2_deviation(path_of("methane_co2.png"), mixture_points)
     plots.low_pressure_binaries(path_of("low_pressure_binaries.png"), mixture_points)
     plots.gas_map(path_of("gas_map.png"), points, constants_by_fluid)
     plots.liquid_deviation(path_of("liquid.png"), points)
     plots.switch_step(path_of("switch_step.png"), steps)
     with open(path_of("accuracy.md"), "w") as out:
-        out.write(page.text(CoolProp.__version__, constants, summary_rows, comparison_rows, steps, mixture_summary))
+        out.write(page.text(CoolProp.__version__, derived))
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@ template and filled in from the same tables."""
 import os
 import re
 
-from validation import HERE, grids, summary
+from validation import HERE, grids, mixtures, summary, tables
 
 TEMPLATE = os.path.join(HERE, "accuracy_page.md")
 GENERATOR = "python -m validation.accuracy"
@@ -48,8 +48,8 @@ def overview_table(summary_rows):
 
 
 def per_fluid_table(summary_rows, path):
-    rows = [[row["fluid"], row["region"]] + statistics_cells(row) for row in summary_rows
-            if row["path"] == path and row["fluid"] != ALL_IN_SCOPE]
+    rows = [[row["fluid"] if grids.in_scope(row["fluid"], path) else f"{row['fluid']} (out of scope)", row["region"]]
+            + statistics_cells(row) for row in summary_rows if row["path"] == path and row["fluid"] != ALL_IN_SCOPE]
     return table(["fluid", "region"] + STATISTICS_HEADER, rows)
 
 
@@ -135,6 +135,42 @@ def mixture_inline(mixture_summary):
     return values
 
 
+def dilute_table(dilute_summary):
+    rows = [[row["fluid"], row["estimate"], row["n"], signed(row["bias_pct"]), plain(row["mean_abs_dev_pct"]),
+             plain(row["p90_abs_dev_pct"]), f"{signed(row['max_dev_pct'])}, {row['max_fluid']} at {row['max_T_K']:.1f} K"]
+            for row in dilute_summary]
+    return table(["fluid", "path", "temperatures", "bias %", "mean abs %", "90th pct abs %", "worst, %"], rows)
+
+
+def dilute_inline(dilute_summary):
+    overall = {row["estimate"]: row for row in dilute_summary if row["fluid"] == ALL_IN_SCOPE}
+    dilute, dense = overall["dilute path below 1 Pa"], overall["dense path above 1 Pa"]
+    return {"dilute_mean": f"{plain(dilute['mean_abs_dev_pct'])} %", "dilute_bias": f"{signed(dilute['bias_pct'])} %",
+            "dilute_n": str(dilute["n"]), "dense_at_1Pa_mean": f"{plain(dense['mean_abs_dev_pct'])} %",
+            "dense_at_1Pa_bias": f"{signed(dense['bias_pct'])} %"}
+
+
+def critical_table(critical_summary):
+    rows = []
+    for row in critical_summary:
+        label = row["fluid"] if grids.in_scope(row["fluid"], "gas") else f"{row['fluid']} (out of scope)"
+        rows.append([label, f"{row['max_T_K']:.2f}", row["n"], signed(row["bias_pct"]),
+                     f"{signed(row['max_dev_pct'])} at ρ/ρc {row['max_rho_r']:g}, {row['max_p_Pa'] / 1e5:.3g} bar"])
+    return table(["fluid", "T = Tc / K", "states", "bias %", "worst, %"], rows)
+
+
+def critical_inline(critical_summary, summary_rows):
+    in_scope = [row for row in critical_summary if grids.in_scope(row["fluid"], "gas")]
+    least = max(in_scope, key=lambda row: row["max_dev_pct"])
+    most = min(in_scope, key=lambda row: row["max_dev_pct"])
+    box = next(row for row in summary_rows if (row["fluid"], row["path"], row["region"])
+               == (ALL_IN_SCOPE, "gas", "near-critical"))
+    return {"critical_least": f"{signed(least['max_dev_pct'])} % ({least['fluid']})",
+            "critical_most": f"{signed(most['max_dev_pct'])} % ({most['fluid']})",
+            "near_critical_states": str(box["n"]), "near_critical_mean": f"{plain(box['mean_abs_dev_pct'])} %",
+            "critical_rho_r": ", ".join(f"{r:g}" for r in grids.CRITICAL_ISOTHERM_RHO_R)}
+
+
 def switch_table(steps):
     rows = []
     for fluid in grids.fluids_of("gas"):
@@ -158,10 +194,14 @@ def figure(picture, caption):
     return f"![{caption}]({picture})"
 
 
-def blocks(constants, summary_rows, comparison_rows, steps, mixture_summary):
+def blocks(derived):
     """The generated tables and figures, by the name the template gives them."""
+    constants, summary_rows, comparison_rows = derived["constants.csv"], derived["summary.csv"], derived["comparison.csv"]
+    steps, mixture_summary = derived["switch_steps.csv"], derived["mixture_summary.csv"]
     groups = groups_of(comparison_rows)
     return {
+        "dilute": dilute_table(derived["dilute_summary.csv"]),
+        "critical": critical_table(derived["critical_summary.csv"]),
         "mixture_overview": mixture_overview_table(mixture_summary),
         "mixture_table": mixture_table(mixture_summary),
         "methane_co2_figure": figure("methane_co2.png", "methane-CO2 deviation against pressure"),
@@ -181,12 +221,13 @@ def blocks(constants, summary_rows, comparison_rows, steps, mixture_summary):
     }
 
 
-def inline(coolprop_version, steps, mixture_summary):
+def inline(coolprop_version, derived):
     """The figures the prose quotes, by the name the template gives them."""
+    steps, mixture_summary = derived["switch_steps.csv"], derived["mixture_summary.csv"]
     in_scope = [s["step_pct"] for s in steps if s["scope"] == "in"]
     return {
         "coolprop_version": coolprop_version,
-        "near_critical_tr": f"|T/Tc − 1| ≤ {grids.NEAR_CRITICAL_TR}",
+        "near_critical_tr": f"{grids.NEAR_CRITICAL_TR_BOUNDS[0]:g} ≤ T/Tc ≤ {grids.NEAR_CRITICAL_TR_BOUNDS[1]:g}",
         "near_critical_rho": f"{grids.NEAR_CRITICAL_RHO_R[0]:g} ≤ ρ/ρc ≤ {grids.NEAR_CRITICAL_RHO_R[1]:g}",
         "low_density": f"{grids.LOW_DENSITY_RHO_R:g}",
         "high_density": f"{grids.HIGH_DENSITY_RHO_R:g}",
@@ -194,6 +235,8 @@ def inline(coolprop_version, steps, mixture_summary):
         "high_tr_liquid": f"{grids.HIGH_TR_LIQUID:g}",
         "switch_range": f"{min(in_scope):+.1f} % to {max(in_scope):+.1f} %",
         **mixture_inline(mixture_summary),
+        **dilute_inline(derived["dilute_summary.csv"]),
+        **critical_inline(derived["critical_summary.csv"], derived["summary.csv"]),
     }
 
 
@@ -211,8 +254,21 @@ def render(template, block_values, inline_values):
     return re.sub(r"\{\{(\w+)\}\}", lambda match: inline_values[match.group(1)], text)
 
 
-def text(coolprop_version, constants, summary_rows, comparison_rows, steps, mixture_summary):
+# The committed tables that follow from the others, and their columns.
+DERIVED = {"summary.csv": tables.SUMMARY_COLUMNS, "comparison.csv": tables.COMPARISON_COLUMNS,
+           "dilute_summary.csv": tables.DILUTE_COLUMNS, "critical_summary.csv": tables.CRITICAL_SUMMARY_COLUMNS,
+           "mixture_summary.csv": tables.MIXTURE_SUMMARY_COLUMNS}
+
+
+def derived_tables(constants, points, steps, critical, mixture_points):
+    """Everything the page shows, by file name: the inputs and the tables derived from them."""
+    return {"constants.csv": constants, "switch_steps.csv": steps, "critical_isotherm.csv": critical,
+            "summary.csv": summary.summary_rows(points), "comparison.csv": summary.comparison_rows(points),
+            "dilute_summary.csv": summary.dilute_rows(steps), "critical_summary.csv": summary.critical_rows(critical),
+            "mixture_summary.csv": mixtures.summary_rows(mixture_points)}
+
+
+def text(coolprop_version, derived):
     with open(TEMPLATE, encoding="utf-8") as source:
         template = source.read()
-    return render(template, blocks(constants, summary_rows, comparison_rows, steps, mixture_summary),
-                  inline(coolprop_version, steps, mixture_summary))
+    return render(template, blocks(derived), inline(coolprop_version, derived))

@@ -113,7 +113,12 @@ def liquid_panel(axes, fluid, rows):
 
 def liquid_deviation(path, points):
     names = grids.fluids_of("liquid")
-    fig, panels = plt.subplots(2, 5, figsize=(12, 5), sharex=True, constrained_layout=True)
+    columns = 5
+    rows_of_panels = -(-len(names) // columns)
+    fig, panels = plt.subplots(rows_of_panels, columns, figsize=(12, 2.5 * rows_of_panels), sharex=True,
+                               constrained_layout=True)
+    for axes in panels.flat[len(names):]:
+        axes.set_visible(False)
     for axes, fluid in zip(panels.flat, names):
         liquid_panel(axes, fluid, [r for r in points if r["fluid"] == fluid and r["path"] == "liquid"])
         if grids.in_scope(fluid, "liquid"):

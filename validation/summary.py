@@ -85,3 +85,33 @@ def comparison_rows(points):
             rows.append(dict(statistics(with_cantera, "lambda_library"), fluid=name, region=region,
                              estimate="library on cantera states"))
     return rows
+
+
+DILUTE_ESTIMATES = [("dilute path below 1 Pa", "lambda_dilute_below_1Pa"),
+                    ("dense path above 1 Pa", "lambda_dense_above_1Pa")]
+
+
+def dilute_rows(steps):
+    """The dilute path's own accuracy: both sides of the 1 Pa switch against the reference's
+    dilute-gas conductivity, per gas fluid and over the fluids in scope."""
+    names = [name for name in grids.fluids_of("gas") if any(s["fluid"] == name for s in steps)]
+    selections = [(name, [s for s in steps if s["fluid"] == name]) for name in names]
+    selections.insert(0, (ALL_IN_SCOPE, [s for s in steps if s["scope"] == "in"]))
+    rows = []
+    for name, chosen in selections:
+        for estimate, column in DILUTE_ESTIMATES:
+            rows.append(dict(statistics(chosen, column), fluid=name, estimate=estimate))
+    return rows
+
+
+def critical_rows(critical):
+    """The library along T = Tc near the critical density, per gas fluid."""
+    rows = []
+    for name in grids.fluids_of("gas"):
+        chosen = [row for row in critical if row["fluid"] == name]
+        if not chosen:
+            continue
+        stats = statistics(chosen, "lambda_library")
+        worst = next(row for row in chosen if row["T_K"] == stats["max_T_K"] and row["p_Pa"] == stats["max_p_Pa"])
+        rows.append(dict(stats, fluid=name, max_rho_r=worst["rho_r"]))
+    return rows
