@@ -145,6 +145,7 @@ def test_the_readme_quotes_the_summary(points):
         readme = source.read()
     assert page.overview_table(summary.summary_rows(points)) in readme
     assert page.mixture_overview_table(tables.read(committed("mixture_summary.csv"))) in readme
+    assert page.class_table(summary.summary_rows(points), [summary.ALL]) in readme
 
 
 # -- against CoolProp itself (the `validation` extra) ----------------------------------------------

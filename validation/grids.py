@@ -1,7 +1,18 @@
 """Which fluids the accuracy map covers, on which grids. CoolProp fluid names throughout."""
 
 GAS_IN_SCOPE = ["Methane", "Ethane", "n-Propane", "n-Butane", "IsoButane", "n-Pentane", "n-Hexane",
-                "Nitrogen", "Oxygen", "Argon", "CarbonDioxide", "Ethylene", "Propylene"]
+                "Nitrogen", "Oxygen", "Argon", "CarbonDioxide", "Ethylene", "Propylene",
+                # heavier and aromatic vapours: every one CoolProp has a conductivity correlation for
+                "Isopentane", "Cyclopentane", "CycloHexane", "n-Heptane", "n-Octane", "n-Nonane", "n-Decane",
+                "n-Dodecane", "Benzene", "Toluene", "EthylBenzene", "o-Xylene", "m-Xylene", "p-Xylene"]
+# The gas path's fluids in scope by class, for the figures per class.
+GAS_CLASSES = {
+    "simple gases": ["Nitrogen", "Oxygen", "Argon", "CarbonDioxide"],
+    "light hydrocarbons": ["Methane", "Ethane", "n-Propane", "n-Butane", "IsoButane", "Ethylene", "Propylene"],
+    "heavy hydrocarbons": ["n-Pentane", "Isopentane", "n-Hexane", "Cyclopentane", "CycloHexane", "n-Heptane",
+                           "n-Octane", "n-Nonane", "n-Decane", "n-Dodecane"],
+    "aromatics": ["Benzene", "Toluene", "EthylBenzene", "o-Xylene", "m-Xylene", "p-Xylene"],
+}
 GAS_OUT_OF_SCOPE = ["Hydrogen", "Helium", "Water"]  # quantum and polar gases, reported apart
 LIQUID_IN_SCOPE = ["n-Pentane", "n-Hexane", "n-Heptane", "n-Octane", "Benzene", "Toluene", "CycloHexane",
                    "Methanol", "Ethanol"]

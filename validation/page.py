@@ -47,9 +47,21 @@ def overview_table(summary_rows):
     return table(["path", "region"] + STATISTICS_HEADER, rows)
 
 
+def class_table(summary_rows, regions=None):
+    """The gas path per class of fluid, in scope, in every region or in those named; the README
+    quotes it over all regions."""
+    rows = [[row["fluid"][len("class: "):], row["region"]] + statistics_cells(row) for row in summary_rows
+            if row["path"] == "gas" and row["fluid"].startswith("class: ") and (regions is None or row["region"] in regions)]
+    return table(["class", "region"] + STATISTICS_HEADER, rows)
+
+
+def class_members():
+    return "; ".join(f"*{name}*: {', '.join(members)}" for name, members in grids.GAS_CLASSES.items())
+
+
 def per_fluid_table(summary_rows, path):
     rows = [[row["fluid"] if grids.in_scope(row["fluid"], path) else f"{row['fluid']} (out of scope)", row["region"]]
-            + statistics_cells(row) for row in summary_rows if row["path"] == path and row["fluid"] != ALL_IN_SCOPE]
+            + statistics_cells(row) for row in summary_rows if row["path"] == path and not summary.is_group(row["fluid"])]
     return table(["fluid", "region"] + STATISTICS_HEADER, rows)
 
 
@@ -201,6 +213,7 @@ def blocks(derived):
     groups = groups_of(comparison_rows)
     return {
         "dilute": dilute_table(derived["dilute_summary.csv"]),
+        "classes": class_table(summary_rows),
         "critical": critical_table(derived["critical_summary.csv"]),
         "mixture_overview": mixture_overview_table(mixture_summary),
         "mixture_table": mixture_table(mixture_summary),
@@ -227,6 +240,7 @@ def inline(coolprop_version, derived):
     in_scope = [s["step_pct"] for s in steps if s["scope"] == "in"]
     return {
         "coolprop_version": coolprop_version,
+        "class_members": class_members(),
         "near_critical_tr": f"{grids.NEAR_CRITICAL_TR_BOUNDS[0]:g} ≤ T/Tc ≤ {grids.NEAR_CRITICAL_TR_BOUNDS[1]:g}",
         "near_critical_rho": f"{grids.NEAR_CRITICAL_RHO_R[0]:g} ≤ ρ/ρc ≤ {grids.NEAR_CRITICAL_RHO_R[1]:g}",
         "low_density": f"{grids.LOW_DENSITY_RHO_R:g}",

@@ -9,6 +9,15 @@ ESTIMATES = [("library", "lambda_library"), ("printed forms", "lambda_printed_fo
              ("chemicals", "lambda_chemicals"), ("cantera", "lambda_cantera")]
 
 
+def class_label(name):
+    return f"class: {name}"
+
+
+def is_group(name):
+    """A row over several fluids: all in scope, or a class."""
+    return name == ALL_IN_SCOPE or name.startswith("class: ")
+
+
 def deviation_pct(row, column, reference="lambda_reference"):
     return 100.0 * (row[column] / row[reference] - 1.0)
 
@@ -55,6 +64,9 @@ def groups(points, path):
     names = [name for name in grids.fluids_of(path) if any(row["fluid"] == name for row in on_path)]
     selections = [(name, [row for row in on_path if row["fluid"] == name]) for name in names]
     selections.append((ALL_IN_SCOPE, [row for row in on_path if row["scope"] == "in"]))
+    if path == "gas":
+        for name, members in grids.GAS_CLASSES.items():
+            selections.append((class_label(name), [row for row in on_path if row["fluid"] in members]))
     for name, rows in selections:
         yield name, ALL, rows
         for region in regions_of(path):
