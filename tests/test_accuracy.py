@@ -192,3 +192,30 @@ def test_the_reference_at_one_pascal_and_on_the_critical_isotherm_is_coolprops(r
     for row in critical[::5]:
         derived = [d for d in reference.critical_isotherm_points(row["fluid"]) if d["rho_r"] == row["rho_r"]]
         assert derived[0]["lambda_reference"] == pytest.approx(row["lambda_reference"], rel=1e-9)
+
+
+# -- the pictures and the generator's fallbacks -------------------------------------------------------
+
+def test_the_pictures_are_drawn_from_the_committed_files_byte_for_byte(tmp_path):
+    """Under every interpreter, with the matplotlib and Pillow of constraints.txt."""
+    pytest.importorskip("matplotlib")
+    from validation import pictures
+
+    if not pictures.pinned_releases():
+        pytest.skip("the pictures were drawn with the matplotlib and Pillow releases of constraints.txt")
+    pictures.draw(ACCURACY, str(tmp_path))
+    for name, _, _ in pictures.PICTURES:
+        with open(committed(name), "rb") as source:
+            assert (tmp_path / name).read_bytes() == source.read(), name
+
+
+def test_a_peer_that_cannot_run_keeps_its_committed_column(points, constants, monkeypatch, capsys):
+    from validation import peers
+
+    monkeypatch.setattr(peers, "peer_python", lambda requirements: (_ for _ in ()).throw(OSError("no network")))
+    fresh = [{key: row[key] for key in ("fluid", "path", "condition", "T_K", "p_Pa", "rho_molm3", "Cv_JmolK")}
+             for row in points]
+    peers.add_peer_columns(fresh, constants, points)
+    for column in peers.PEERS:
+        assert [row[column] for row in fresh] == [row[column] for row in points], column
+    assert capsys.readouterr().err.count("keeps the committed values") == len(peers.PEERS)

@@ -19,6 +19,9 @@ def test_the_spot_check_page_and_picture_are_current(tmp_path):
     result = subprocess.run([sys.executable, "-m", "validation.spot_checks", str(tmp_path)], cwd=ROOT,
                             capture_output=True, text=True, timeout=300)
     assert result.returncode == 0, result.stderr
-    for name in ("validation.md", "validation.png"):
+    from validation import pictures
+
+    names = ["validation.md"] + (["validation.png"] if pictures.pinned_releases() else [])
+    for name in names:  # the picture byte for byte with the matplotlib and Pillow of constraints.txt
         with open(os.path.join(DOCS, name), "rb") as committed:
             assert (tmp_path / name).read_bytes() == committed.read(), name

@@ -14,7 +14,8 @@ import sys
 
 import CoolProp
 
-from validation import ACCURACY, grids, library, mixtures, page, peers, plots, reference, summary, tables
+from validation import ACCURACY, grids, library, mixtures, page, peers, pictures, reference, summary, tables
+from validation import warn_unless_pinned
 from validation.formulas import R
 
 
@@ -70,9 +71,7 @@ def critical_isotherm(constants_by_fluid):
 
 
 def main(output_dir):
-    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
-        print(f"warning: CoolProp {CoolProp.__version__}, the committed map was made with "
-              f"{grids.COOLPROP_RELEASE}", file=sys.stderr)
+    warn_unless_pinned(CoolProp, "CoolProp")
     os.makedirs(output_dir, exist_ok=True)
     fluids = grids.all_fluids()
     fluids += [name for name in mixtures.fluids() if name not in fluids]
@@ -96,13 +95,9 @@ def main(output_dir):
     tables.write(path_of("mixture_points.csv"), tables.MIXTURE_POINT_COLUMNS, mixture_points)
     for name in page.DERIVED:
         tables.write(path_of(name), page.DERIVED[name], derived[name])
-    plots.methane_co2_deviation(path_of("methane_co2.png"), mixture_points)
-    plots.low_pressure_binaries(path_of("low_pressure_binaries.png"), mixture_points)
-    plots.gas_map(path_of("gas_map.png"), points, constants_by_fluid)
-    plots.liquid_deviation(path_of("liquid.png"), points)
-    plots.switch_step(path_of("switch_step.png"), steps)
-    with open(path_of("accuracy.md"), "w") as out:
+    with open(path_of("accuracy.md"), "w", encoding="utf-8") as out:
         out.write(page.text(CoolProp.__version__, derived))
+    pictures.draw(output_dir, output_dir)
 
 
 if __name__ == "__main__":

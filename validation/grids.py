@@ -1,4 +1,5 @@
 """Which fluids the accuracy map covers, on which grids. CoolProp fluid names throughout."""
+from validation import pinned
 
 GAS_IN_SCOPE = ["Methane", "Ethane", "n-Propane", "n-Butane", "IsoButane", "n-Pentane", "n-Hexane",
                 "Nitrogen", "Oxygen", "Argon", "CarbonDioxide", "Ethylene", "Propylene",
@@ -77,5 +78,5 @@ def gas_region(Tr, rho_r):
 def liquid_region(Tr):
     return "Tr>=0.8" if Tr >= HIGH_TR_LIQUID else "Tr<0.8"
 
-# The reference release the committed files were made with (the `validation` extra pins it).
-COOLPROP_RELEASE = "8.1.0"
+# The reference release the committed files were made with (constraints.txt pins it).
+COOLPROP_RELEASE = pinned("CoolProp")

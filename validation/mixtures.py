@@ -14,7 +14,7 @@ library's values and the statistics follow from the committed mixture_points.csv
 import csv
 import os
 
-from validation import HERE, library, summary
+from validation import HERE, summary
 from validation.formulas import R
 
 MEASURED = os.path.join(HERE, "measured_mixtures.csv")
@@ -107,6 +107,8 @@ def read_measured():
 # -- the library's side: needs only the committed points ------------------------------------------------
 
 def lists_of(constants_by_fluid, components):
+    from validation import library
+
     return [[constants_by_fluid[name][key] for name in components] for key in library.CONSTANT_NAMES]
 
 

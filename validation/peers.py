@@ -7,9 +7,7 @@ import os
 import subprocess
 import sys
 
-from validation import HERE, ROOT, tables
-
-CONSTRAINTS = os.path.join(ROOT, "constraints.txt")
+from validation import CONSTRAINTS, HERE, ROOT, tables
 PEERS = {
     # column: (pip requirements, the first naming the environment; script in this folder)
     "lambda_chemicals": (["chemicals", "fluids"], "chemicals_points.py"),

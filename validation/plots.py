@@ -1,14 +1,28 @@
 """The pictures of docs/accuracy/accuracy.md: the gas path's deviation over reduced temperature
 and pressure, the liquid path's deviation against reduced temperature, the step at 1 Pa."""
+import os
+
 import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
+from matplotlib import font_manager  # noqa: E402
 from matplotlib.patches import Rectangle  # noqa: E402
 
 from validation import grids, summary  # noqa: E402
 
+
+def own_fonts_only():
+    """Draw with matplotlib's own fonts (DejaVu), never a font of the machine, which may be
+    another release of the same family and would change the pictures' bytes."""
+    bundled = os.path.join(matplotlib.get_data_path(), "fonts")
+    font_manager.fontManager.ttflist = [font for font in font_manager.fontManager.ttflist
+                                        if os.path.abspath(font.fname).startswith(bundled)]
+    matplotlib.rcParams["font.family"] = ["DejaVu Sans"]
+
+
+own_fonts_only()
 DPI = 110
 SCALE_PCT = 30.0  # the shared colour scale runs from -30 % to +30 %
 COLOURS = "RdBu_r"
@@ -70,7 +84,7 @@ def gas_panel(axes, fluid, rows, x_edges, norm):
     return mesh
 
 
-def gas_map(path, points, constants_by_fluid):
+def gas_map(path, points):
     names = grids.fluids_of("gas")
     columns = 4
     rows_of_panels = -(-len(names) // columns)

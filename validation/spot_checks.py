@@ -37,8 +37,10 @@ def table():
 def parity_plot(path, points):
     import matplotlib
 
-    matplotlib.use("Agg")
-    import matplotlib.pyplot as plt
+    from validation import plots, warn_unless_pinned  # plots: the Agg backend and matplotlib's own fonts
+
+    warn_unless_pinned(matplotlib, "matplotlib")
+    plt = plots.plt
 
     fig, axes = plt.subplots(figsize=(5.5, 5))
     published = [p for p, _, _ in points]
