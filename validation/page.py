@@ -98,8 +98,6 @@ def mixture_table(mixture_summary):
 
 def mixture_overview_table(mixture_summary):
     """The measured mixtures in brief, every composition together; the README quotes it."""
-    from validation import mixtures
-
     rows = []
     for row in mixture_summary:
         if row["composition"] in (mixtures.ALL, mixtures.MIXTURES) or row["system"] == mixtures.PURE_CO2 \
@@ -119,8 +117,6 @@ def mixture_row(mixture_summary, system, composition, band, estimate="library"):
 
 def mixture_inline(mixture_summary):
     """The mixture figures the prose quotes."""
-    from validation import mixtures
-
     def bias(*key):
         return f"{signed(mixture_row(mixture_summary, *key)['bias_pct'])} %"
 
