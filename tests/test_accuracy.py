@@ -1,22 +1,13 @@
 """The committed accuracy map (docs/accuracy) is current: every library value, the printed-forms
 values, the 1 Pa steps, the summary, the comparison table and the page follow from the committed
 inputs; and, where CoolProp is installed, the inputs and reference values follow from CoolProp."""
+import csv
 import os
-import sys
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ACCURACY = os.path.join(ROOT, "docs", "accuracy")
-sys.path.insert(0, ACCURACY)
-
-import grids  # noqa: E402
-import library  # noqa: E402
-import page  # noqa: E402
-import summary  # noqa: E402
-import tables  # noqa: E402
-
-from conftest import same_bits  # noqa: E402
+from helpers import same_bits
+from validation import ACCURACY, ROOT, grids, library, page, summary, tables
 
 
 def committed(name):
@@ -79,35 +70,82 @@ def test_every_step_at_one_pascal_is_the_installed_librarys(steps, constants):
                      lambda row: 100.0 * (row["lambda_dilute_below_1Pa"] / row["lambda_dense_above_1Pa"] - 1.0)) == []
 
 
-def text_rows(path):
-    with open(path) as source:
-        return source.read().splitlines()
+@pytest.fixture(scope="module")
+def critical():
+    return tables.read(committed("critical_isotherm.csv"))
 
 
-def as_csv_lines(columns, rows):
-    return [",".join(columns)] + [",".join(tables.cell(row.get(name)) for name in columns) for row in rows]
+def test_every_critical_isotherm_value_is_the_installed_librarys(critical, constants):
+    assert {row["fluid"] for row in critical} == set(grids.fluids_of("gas"))
+
+    def compute(row):
+        return library.conductivity(constants[row["fluid"]], "gas", row["T_K"], row["rho_molm3"], row["Cv_JmolK"])
+    assert differing(critical, "lambda_library", compute) == []
 
 
-@pytest.mark.parametrize("name, columns, compute", [
-    ("summary.csv", tables.SUMMARY_COLUMNS, summary.summary_rows),
-    ("comparison.csv", tables.COMPARISON_COLUMNS, summary.comparison_rows),
-], ids=["summary", "comparison"])
-def test_the_statistics_follow_from_the_points(points, name, columns, compute):
-    assert as_csv_lines(columns, compute(points)) == text_rows(committed(name))
+@pytest.fixture(scope="module")
+def derived(points, steps, critical):
+    mixture_points = tables.read(committed("mixture_points.csv"))
+    return page.derived_tables(tables.read(committed("constants.csv")), points, steps, critical, mixture_points)
 
 
-def test_the_page_follows_from_the_tables(points, steps):
-    constants = tables.read(committed("constants.csv"))
-    expected = page.text(grids.COOLPROP_RELEASE, constants, summary.summary_rows(points),
-                         summary.comparison_rows(points), steps)
-    with open(committed("accuracy.md")) as source:
-        assert source.read() == expected
+def csv_rows(path):
+    with open(path, newline="") as source:
+        return list(csv.reader(source))
+
+
+@pytest.mark.parametrize("name", list(page.DERIVED))
+def test_the_statistics_follow_from_the_points(derived, name):
+    columns = page.DERIVED[name]
+    assert [columns] + [[tables.cell(row.get(column)) for column in columns] for row in derived[name]] \
+        == csv_rows(committed(name))
+
+
+def test_the_page_follows_from_the_tables(derived):
+    with open(committed("accuracy.md"), encoding="utf-8") as source:
+        assert source.read() == page.text(grids.COOLPROP_RELEASE, derived)
+
+
+# (T/Tc, rho/rho_c, region): the edges of the stated bounds, each side.
+EDGE_STATES = [
+    (0.97, 0.7, "near-critical"), (1.03, 0.7, "near-critical"), (0.97, 1.5, "near-critical"),
+    (1.03, 1.5, "near-critical"), (1.0, 1.0, "near-critical"),
+    (0.96, 1.0, "high-density"), (1.04, 1.0, "high-density"), (1.0, 1.51, "high-density"),
+    (0.96, 0.7, "moderate-density"), (1.0, 0.69, "moderate-density"), (1.04, 0.099, "low-density"),
+    (2.0, 0.1, "moderate-density"), (2.0, 0.0999, "low-density"), (3.0, 1.0, "high-density"),
+    (1.5, 0.9999, "moderate-density"),
+]
+
+
+@pytest.mark.parametrize("Tr, rho_r, region", EDGE_STATES)
+def test_the_region_of_an_edge_state_follows_the_stated_bounds(Tr, rho_r, region):
+    assert grids.gas_region(Tr, rho_r) == region
+
+
+def test_every_committed_state_lies_in_its_stated_region(points, constants):
+    """The bounds as the page states them, compared here in their own terms."""
+    low, high = grids.NEAR_CRITICAL_RHO_R
+    wrong = []
+    for row in points:
+        if row["path"] != "gas":
+            continue
+        rho_r = row["rho_molm3"] * constants[row["fluid"]]["Vc"]
+        if 0.97 <= row["Tr"] <= 1.03 and low <= rho_r <= high:
+            expected = "near-critical"
+        else:
+            expected = "low-density" if rho_r < 0.1 else "moderate-density" if rho_r < 1.0 else "high-density"
+        if row["region"] != expected:
+            wrong.append((row["fluid"], row["Tr"], rho_r, row["region"]))
+    assert wrong == []
+    assert any(row["Tr"] in (0.97, 1.03) and row["region"] == "near-critical" for row in points)
 
 
 def test_the_readme_quotes_the_summary(points):
     with open(os.path.join(ROOT, "README.md")) as source:
         readme = source.read()
     assert page.overview_table(summary.summary_rows(points)) in readme
+    assert page.mixture_overview_table(tables.read(committed("mixture_summary.csv"))) in readme
+    assert page.class_table(summary.summary_rows(points), [summary.ALL]) in readme
 
 
 # -- against CoolProp itself (the `validation` extra) ----------------------------------------------
@@ -120,7 +158,7 @@ def reference():
     CoolProp = pytest.importorskip("CoolProp")
     if CoolProp.__version__ != grids.COOLPROP_RELEASE:
         pytest.skip(f"the map was made with CoolProp {grids.COOLPROP_RELEASE}, not {CoolProp.__version__}")
-    import reference
+    from validation import reference
 
     return reference
 
@@ -144,3 +182,40 @@ def test_a_sample_of_states_is_coolprops(reference, points):
             derived = reference.point(state, CP.PT_INPUTS, row["p_Pa"], row["T_K"], row["T_K"], row["p_Pa"])
         for name in ("p_Pa", "rho_molm3", "Cv_JmolK", "lambda_reference"):
             assert derived[name] == pytest.approx(row[name], rel=1e-9), (row["fluid"], row["T_K"], name)
+
+
+def test_the_reference_at_one_pascal_and_on_the_critical_isotherm_is_coolprops(reference, steps, critical):
+    for row in steps[::7]:
+        rho = library.switch_densities(row["T_K"])[0]
+        assert reference.dilute_reference(row["fluid"], row["T_K"], rho) == pytest.approx(row["lambda_reference"],
+                                                                                          rel=1e-9)
+    for row in critical[::5]:
+        derived = [d for d in reference.critical_isotherm_points(row["fluid"]) if d["rho_r"] == row["rho_r"]]
+        assert derived[0]["lambda_reference"] == pytest.approx(row["lambda_reference"], rel=1e-9)
+
+
+# -- the pictures and the generator's fallbacks -------------------------------------------------------
+
+def test_the_pictures_are_drawn_from_the_committed_files_byte_for_byte(tmp_path):
+    """Under every interpreter, with the matplotlib and Pillow of constraints.txt."""
+    pytest.importorskip("matplotlib")
+    from validation import pictures
+
+    if not pictures.pinned_releases():
+        pytest.skip("the pictures were drawn with the matplotlib and Pillow releases of constraints.txt")
+    pictures.draw(ACCURACY, str(tmp_path))
+    for name, _, _ in pictures.PICTURES:
+        with open(committed(name), "rb") as source:
+            assert (tmp_path / name).read_bytes() == source.read(), name
+
+
+def test_a_peer_that_cannot_run_keeps_its_committed_column(points, constants, monkeypatch, capsys):
+    from validation import peers
+
+    monkeypatch.setattr(peers, "peer_python", lambda requirements: (_ for _ in ()).throw(OSError("no network")))
+    fresh = [{key: row[key] for key in ("fluid", "path", "condition", "T_K", "p_Pa", "rho_molm3", "Cv_JmolK")}
+             for row in points]
+    peers.add_peer_columns(fresh, constants, points)
+    for column in peers.PEERS:
+        assert [row[column] for row in fresh] == [row[column] for row in points], column
+    assert capsys.readouterr().err.count("keeps the committed values") == len(peers.PEERS)

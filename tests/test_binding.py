@@ -5,8 +5,8 @@ import sys
 import pytest
 
 import Conductivity
-from conftest import HasFloat, HasIndex, find_interpreter
-from literature import METHANOL_BENZENE as LIQUID
+from helpers import HasFloat, HasIndex, find_interpreter
+from validation.literature import METHANOL_BENZENE as LIQUID
 
 cls = Conductivity.cpp_Conductivity
 SELF = "self: Conductivity.cpp_Conductivity"

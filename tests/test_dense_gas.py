@@ -4,10 +4,10 @@ import math
 
 import pytest
 
-import formulas
 from conductivity_tools.components import natural_gas
-from conftest import R, build, same_bits
-from literature import ISOPENTANE, METHANE_CO2
+from helpers import R, build, same_bits
+from validation import formulas
+from validation.literature import ISOPENTANE, METHANE_CO2
 METHANE_REFERENCE = [[190.4], [9.92e-5], [0.288], [0.011], [0.01604], [111.6]]
 
 

@@ -4,8 +4,8 @@ import math
 
 import pytest
 
-from conftest import R, build, same_bits
-from literature import BENZENE_ARGON, ISOPENTANE, METHANE_CO2
+from helpers import R, build, same_bits
+from validation.literature import BENZENE_ARGON, ISOPENTANE, METHANE_CO2
 
 DILUTE = 1e-4  # mol/m3, about 3e-4 Pa
 

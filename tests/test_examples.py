@@ -1,4 +1,4 @@
-"""Every example runs, prints or writes what it promises, and the validation page is current."""
+"""Every example runs and prints or writes what it promises."""
 import csv
 import os
 import re
@@ -43,14 +43,6 @@ def test_scale_out_with_processes():
 def test_scale_out_on_a_local_dask_cluster():
     pytest.importorskip("dask.distributed")
     assert "dask agrees with serial: True" in run("examples/scale_out.py", "--dask")
-
-
-def test_validation_page_is_generated_from_the_literature_cases(tmp_path):
-    pytest.importorskip("matplotlib")
-    run("docs/make_validation.py", str(tmp_path))
-    with open(os.path.join(ROOT, "docs", "validation.md")) as committed:
-        assert (tmp_path / "validation.md").read_text() == committed.read()
-    assert (tmp_path / "validation.png").exists()
 
 
 def test_readme_example_prints_what_its_comments_say(tmp_path):

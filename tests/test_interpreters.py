@@ -9,14 +9,15 @@ import struct
 import sys
 
 import Conductivity
-import literature
 from conductivity_tools.components import constants, natural_gas
+from validation import literature
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLES = os.path.join(ROOT, "build", "result-bits")
 # What the results depend on: the library's sources and the inputs of the table.
 SOURCES = [os.path.join("src", "model"), os.path.join("src", "bindings"), os.path.join("conductivity_tools", "components.csv"),
-           os.path.join("conductivity_tools", "components.py"), os.path.join("tests", "literature.py"),
+           os.path.join("conductivity_tools", "components.py"), os.path.join("validation", "literature.py"),
+           os.path.join("validation", "formulas.py"),
            os.path.join("tests", "test_interpreters.py")]
 SANITIZED = bool(os.environ.get("CONDUCTIVITY_SANITIZED"))
 # Names a build of the same interpreter made another way, e.g. "wheel" for the repaired wheel

@@ -3,8 +3,8 @@ import math
 
 import pytest
 
-import literature
-from conftest import build, same_bits
+from helpers import build, same_bits
+from validation import literature
 
 # One row of constants per component (Tc, Vc, Zc, omega, M, Tb), from the published cases.
 METHANOL, BENZENE = (list(row) for row in zip(*literature.METHANOL_BENZENE))

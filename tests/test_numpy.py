@@ -2,8 +2,8 @@
 import numpy as np
 import pytest
 
-from conftest import build, same_bits
-from literature import METHANE_CO2 as LISTS
+from helpers import build, same_bits
+from validation.literature import METHANE_CO2 as LISTS
 
 CV = [30.78, 31.73]
 T, RHO, X = 370.8, 6289.3, [0.75, 0.25]  # 0.75 and 0.25 are exact in float32 too

@@ -4,8 +4,8 @@ import math
 import pytest
 
 import Conductivity
-from conftest import build
-from literature import METHANE_CO2 as TWO
+from helpers import build
+from validation.literature import METHANE_CO2 as TWO
 
 cls = Conductivity.cpp_Conductivity
 NAMES = ["Tc", "Vc", "Zc", "omega", "M", "Tb"]

@@ -1,11 +1,24 @@
 """Which fluids the accuracy map covers, on which grids. CoolProp fluid names throughout."""
+from validation import pinned
 
 GAS_IN_SCOPE = ["Methane", "Ethane", "n-Propane", "n-Butane", "IsoButane", "n-Pentane", "n-Hexane",
-                "Nitrogen", "Oxygen", "Argon", "CarbonDioxide", "Ethylene", "Propylene"]
+                "Nitrogen", "Oxygen", "Argon", "CarbonDioxide", "Ethylene", "Propylene",
+                # heavier and aromatic vapours: every one CoolProp has a conductivity correlation for
+                "Isopentane", "Cyclopentane", "CycloHexane", "n-Heptane", "n-Octane", "n-Nonane", "n-Decane",
+                "n-Dodecane", "Benzene", "Toluene", "EthylBenzene", "o-Xylene", "m-Xylene", "p-Xylene"]
+# The gas path's fluids in scope by class, for the figures per class.
+GAS_CLASSES = {
+    "simple gases": ["Nitrogen", "Oxygen", "Argon", "CarbonDioxide"],
+    "light hydrocarbons": ["Methane", "Ethane", "n-Propane", "n-Butane", "IsoButane", "Ethylene", "Propylene"],
+    "heavy hydrocarbons": ["n-Pentane", "Isopentane", "n-Hexane", "Cyclopentane", "CycloHexane", "n-Heptane",
+                           "n-Octane", "n-Nonane", "n-Decane", "n-Dodecane"],
+    "aromatics": ["Benzene", "Toluene", "EthylBenzene", "o-Xylene", "m-Xylene", "p-Xylene"],
+}
 GAS_OUT_OF_SCOPE = ["Hydrogen", "Helium", "Water"]  # quantum and polar gases, reported apart
 LIQUID_IN_SCOPE = ["n-Pentane", "n-Hexane", "n-Heptane", "n-Octane", "Benzene", "Toluene", "CycloHexane",
                    "Methanol", "Ethanol"]
-LIQUID_OUT_OF_SCOPE = ["Water"]
+# Water, and gases liquefied below their critical temperature, on the liquid path: reported apart.
+LIQUID_OUT_OF_SCOPE = ["Water", "Methane", "Nitrogen", "Argon", "n-Propane", "CarbonDioxide"]
 
 
 def all_fluids():
@@ -34,9 +47,13 @@ GAS_TR = sorted({(95 + 5 * k) / 100.0 for k in range(42)} | {k / 100.0 for k in 
 GAS_P_BAR = [1.0, 10.0, 30.0, 50.0, 100.0, 200.0, 300.0]
 BAR = 1e5  # Pa
 
-# Near-critical region: |T/Tc - 1| <= 0.03 and 0.7 <= rho/rho_c <= 1.5.
-NEAR_CRITICAL_TR = 0.03
+# Near-critical region: 0.97 <= T/Tc <= 1.03 and 0.7 <= rho/rho_c <= 1.5, compared as written
+# (abs(Tr - 1) <= 0.03 would leave out T/Tc 0.97 and 1.03: 1.03 - 1 is 0.030000000000000027).
+NEAR_CRITICAL_TR_BOUNDS = (0.97, 1.03)
 NEAR_CRITICAL_RHO_R = (0.7, 1.5)
+# The critical isotherm T = Tc, at these reduced densities (rho_c itself left out: the
+# reference's critical enhancement diverges there).
+CRITICAL_ISOTHERM_RHO_R = [0.7, 0.8, 0.9, 1.1, 1.2, 1.3, 1.4, 1.5]
 # The other gas regions by reduced density rho/rho_c.
 LOW_DENSITY_RHO_R = 0.1
 HIGH_DENSITY_RHO_R = 1.0
@@ -51,7 +68,7 @@ LIQUID_REGIONS = ["Tr<0.8", "Tr>=0.8"]
 
 def gas_region(Tr, rho_r):
     low, high = NEAR_CRITICAL_RHO_R
-    if abs(Tr - 1.0) <= NEAR_CRITICAL_TR and low <= rho_r <= high:
+    if NEAR_CRITICAL_TR_BOUNDS[0] <= Tr <= NEAR_CRITICAL_TR_BOUNDS[1] and low <= rho_r <= high:
         return "near-critical"
     if rho_r < LOW_DENSITY_RHO_R:
         return "low-density"
@@ -61,5 +78,5 @@ def gas_region(Tr, rho_r):
 def liquid_region(Tr):
     return "Tr>=0.8" if Tr >= HIGH_TR_LIQUID else "Tr<0.8"
 
-# The reference release the committed files were made with (the `validation` extra pins it).
-COOLPROP_RELEASE = "8.1.0"
+# The reference release the committed files were made with (constraints.txt pins it).
+COOLPROP_RELEASE = pinned("CoolProp")

@@ -1,7 +1,7 @@
 """chemicals' Eli_Hanley_dense on the map's gas states. Reads a JSON list of states on stdin
 (T / K, rho / (mol/m3), the fluid's constants, ideal-gas Cv / (J/(mol K))), prints a JSON list
 of conductivities in W/(m K), null where the peer gives no finite value. Runs in the peer's own
-environment (docs/accuracy/peers.py)."""
+environment (validation/peers.py)."""
 import json
 import math
 import sys

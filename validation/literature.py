@@ -2,13 +2,13 @@
 data, and two values that are neither but an independent computation of the published method
 (kind "computed"; the key "published" holds the reference value whatever its kind). Constants
 are those of the sources; units K, m3/mol, kg/mol, J/(mol K), mol/m3, W/(m K). Used by the
-tests and by docs/make_validation.py."""
+tests and by validation.spot_checks."""
+from validation.formulas import R
 
 WORKED = "worked example"
 MEASURED = "measured"
 COMPUTED = "computed"  # an independent computation of the published method, not a measurement
 
-R = 8.31446261815324
 ONE_BAR_300K = 1e5 / (R * 300.0)  # mol/m3, ideal gas
 
 ISOPENTANE = [[460.4], [3.06e-4], [0.267], [0.227], [0.072151], [301.0]]

@@ -1,7 +1,7 @@
 """Cantera's high-pressure gas transport on the map's gas states, for the fluids that GRI-Mech
 3.0 has as species (its transport and critical data). Reads a JSON list of states on stdin, as
 chemicals_points.py does, prints a JSON list of conductivities in W/(m K), null where Cantera
-cannot take the fluid or the state. Runs in the peer's own environment (docs/accuracy/peers.py)."""
+cannot take the fluid or the state. Runs in the peer's own environment (validation/peers.py)."""
 import json
 import math
 import sys

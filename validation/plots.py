@@ -1,15 +1,28 @@
 """The pictures of docs/accuracy/accuracy.md: the gas path's deviation over reduced temperature
 and pressure, the liquid path's deviation against reduced temperature, the step at 1 Pa."""
+import os
+
 import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
+from matplotlib import font_manager  # noqa: E402
 from matplotlib.patches import Rectangle  # noqa: E402
 
-import grids  # noqa: E402
-import summary  # noqa: E402
+from validation import grids, summary  # noqa: E402
 
+
+def own_fonts_only():
+    """Draw with matplotlib's own fonts (DejaVu), never a font of the machine, which may be
+    another release of the same family and would change the pictures' bytes."""
+    bundled = os.path.join(matplotlib.get_data_path(), "fonts")
+    font_manager.fontManager.ttflist = [font for font in font_manager.fontManager.ttflist
+                                        if os.path.abspath(font.fname).startswith(bundled)]
+    matplotlib.rcParams["font.family"] = ["DejaVu Sans"]
+
+
+own_fonts_only()
 DPI = 110
 SCALE_PCT = 30.0  # the shared colour scale runs from -30 % to +30 %
 COLOURS = "RdBu_r"
@@ -71,7 +84,7 @@ def gas_panel(axes, fluid, rows, x_edges, norm):
     return mesh
 
 
-def gas_map(path, points, constants_by_fluid):
+def gas_map(path, points):
     names = grids.fluids_of("gas")
     columns = 4
     rows_of_panels = -(-len(names) // columns)
@@ -114,7 +127,12 @@ def liquid_panel(axes, fluid, rows):
 
 def liquid_deviation(path, points):
     names = grids.fluids_of("liquid")
-    fig, panels = plt.subplots(2, 5, figsize=(12, 5), sharex=True, constrained_layout=True)
+    columns = 5
+    rows_of_panels = -(-len(names) // columns)
+    fig, panels = plt.subplots(rows_of_panels, columns, figsize=(12, 2.5 * rows_of_panels), sharex=True,
+                               constrained_layout=True)
+    for axes in panels.flat[len(names):]:
+        axes.set_visible(False)
     for axes, fluid in zip(panels.flat, names):
         liquid_panel(axes, fluid, [r for r in points if r["fluid"] == fluid and r["path"] == "liquid"])
         if grids.in_scope(fluid, "liquid"):
@@ -146,5 +164,72 @@ def switch_step(path, steps):
              title="Step at an ideal-gas pressure of 1 Pa: dilute path just below over dense path just above")
     axes.grid(alpha=0.3)
     axes.legend(fontsize=7, loc="center left", bbox_to_anchor=(1.0, 0.5))
+    fig.savefig(path, dpi=DPI, metadata=METADATA)
+    plt.close(fig)
+
+
+def methane_co2_deviation(path, mixture_points):
+    """Deviation from the measured values against pressure, one panel per composition of the
+    methane-CO2 study (and its pure CO2), one line per isotherm; bars: the stated uncertainty."""
+    from validation import mixtures
+
+    rows = [r for r in mixture_points if r["system"] in (mixtures.METHANE_CO2, mixtures.PURE_CO2)]
+    compositions = sorted({r["composition"] for r in rows if r["system"] == mixtures.METHANE_CO2})
+    panels_of = [(mixtures.METHANE_CO2, c, f"methane–CO2, {c}") for c in compositions]
+    panels_of.append((mixtures.PURE_CO2, "pure CarbonDioxide", "pure CO2, same study"))
+    fig, panels = plt.subplots(1, len(panels_of), figsize=(12, 3.8), sharey=True, constrained_layout=True)
+    temperatures = sorted({round(r["T_K"] / 25.0) * 25 for r in rows})
+    colours = plt.get_cmap("viridis")(np.linspace(0.0, 0.9, len(temperatures)))
+    for axes, (system, composition, title) in zip(panels, panels_of):
+        chosen = [r for r in rows if r["system"] == system and r["composition"] == composition]
+        for colour, nominal in zip(colours, temperatures):
+            isotherm = sorted((r for r in chosen if round(r["T_K"] / 25.0) * 25 == nominal), key=lambda r: r["p_Pa"])
+            if not isotherm:
+                continue
+            axes.errorbar([r["p_Pa"] / 1e6 for r in isotherm], [r["deviation_pct"] for r in isotherm],
+                          yerr=[100.0 * r["uncertainty_WmK"] / r["lambda_measured"] for r in isotherm],
+                          fmt="-o", markersize=3, linewidth=1.0, elinewidth=0.6, capsize=1.5, color=colour,
+                          label=f"{nominal} K")
+        axes.axhline(0.0, color="black", linewidth=0.6)
+        axes.set_title(title, fontsize=9)
+        axes.set_xlabel("p / MPa", fontsize=8)
+        axes.tick_params(labelsize=7)
+        axes.grid(alpha=0.3)
+    panels[0].set_ylabel("library / measured − 1 (%)", fontsize=8)
+    panels[-1].legend(fontsize=7, title="isotherm", title_fontsize=7)
+    fig.suptitle("Dense methane–CO2 gas against the measurements of Pátek et al. (2005); densities from CoolProp's "
+                 "HEOS mixture model; bars: stated uncertainty", fontsize=10)
+    fig.savefig(path, dpi=DPI, metadata=METADATA)
+    plt.close(fig)
+
+
+def low_pressure_binaries(path, mixture_points):
+    """Conductivity against composition for the low-pressure binaries: the measured mixtures and
+    pure endpoints, the library at the measured state (dense path) and on the dilute path."""
+    from validation import mixtures
+
+    fig, panels = plt.subplots(1, len(mixtures.LOW_PRESSURE), figsize=(12, 3.9), constrained_layout=True)
+    for axes, system in zip(panels, mixtures.LOW_PRESSURE):
+        rows = [r for r in mixture_points if r["system"] == system]
+        first = next(r for r in rows if not mixtures.is_pure(r))["components"].split(";")
+        points = []
+        for r in rows:
+            x = mixtures.split_floats(r["x"])
+            x1 = x[0] if len(x) > 1 else (1.0 if r["components"] == first[0] else 0.0)
+            points.append((x1, r))
+        points.sort(key=lambda item: item[0])
+        x1 = [p for p, _ in points]
+        axes.plot(x1, [1e3 * r["lambda_measured"] for _, r in points], "ks", markersize=5, label="measured")
+        axes.plot(x1, [1e3 * r["lambda_library"] for _, r in points], "-o", color="tab:red", markersize=4,
+                  label="library at 1 atm (dense path)")
+        axes.plot(x1, [1e3 * r["lambda_library_dilute"] for _, r in points], "--^", color="tab:blue",
+                  markersize=4, label=f"library below 1 Pa (dilute path)")
+        axes.set_title(f"{system}, {points[0][1]['T_K']:.2f} K", fontsize=9)
+        axes.set_xlabel(f"x({first[0]})", fontsize=8)
+        axes.tick_params(labelsize=7)
+        axes.grid(alpha=0.3)
+    panels[0].set_ylabel("λ / (mW/(m K))", fontsize=8)
+    panels[0].legend(fontsize=7)
+    fig.suptitle("Low-pressure binaries against Bennett and Vines (1955), read from a figure (1–2 %)", fontsize=10)
     fig.savefig(path, dpi=DPI, metadata=METADATA)
     plt.close(fig)

@@ -4,9 +4,8 @@ import math
 
 import CoolProp.CoolProp as CP
 
-import grids
-
-R = 8.31446261815324  # J/(mol K), as in the library
+from validation import grids
+from validation.formulas import R
 ATMOSPHERE = 101325.0  # Pa
 
 # Carbon dioxide sublimes at one atmosphere. Its normal sublimation temperature comes from the
@@ -122,3 +121,22 @@ def ideal_gas_Cv_at(fluid, T):
     state = state_of(fluid)
     state.update(CP.DmolarT_INPUTS, 1e-3, T)
     return ideal_gas_Cv(state)
+
+
+def critical_isotherm_points(fluid):
+    """States at T = Tc on both sides of the critical density (grids.CRITICAL_ISOTHERM_RHO_R)."""
+    state = state_of(fluid)
+    Tc, rho_c = state.T_critical(), state.rhomolar_critical()
+    points = []
+    for rho_r in grids.CRITICAL_ISOTHERM_RHO_R:
+        row = point(state, CP.DmolarT_INPUTS, rho_r * rho_c, Tc, Tc, None)
+        if row is not None:
+            points.append(dict(row, rho_r=rho_r))
+    return points
+
+
+def dilute_reference(fluid, T, rho):
+    """CoolProp's conductivity at a dilute state (below 1 Pa), W/(m K)."""
+    state = state_of(fluid)
+    state.update(CP.DmolarT_INPUTS, rho, T)
+    return state.conductivity()

@@ -2,28 +2,21 @@
 correlations on CoolProp's own constants, densities and ideal-gas heat capacities, with the
 printed reference-fluid forms and two peers on the same gas states.
 
-    python docs/accuracy/make_accuracy.py [OUTPUT_DIR]
+    python -m validation.accuracy [OUTPUT_DIR]       (from the repository's root)
 
-Needs the installed library and the `validation` extra (CoolProp 8.1.0, numpy, matplotlib); the
-peers are installed into environments of their own (.venv-accuracy-*). With the same CoolProp
-release it regenerates the committed CSV and markdown files byte for byte.
+Needs the installed library and the `validation` extra at the releases of constraints.txt
+(CoolProp, numpy, matplotlib); the peers are installed into environments of their own
+(.venv-accuracy-*). With those releases it regenerates every committed file of docs/accuracy
+byte for byte.
 """
 import os
 import sys
 
 import CoolProp
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import grids  # noqa: E402
-import library  # noqa: E402
-import page  # noqa: E402
-import peers  # noqa: E402
-import plots  # noqa: E402
-import reference  # noqa: E402
-import summary  # noqa: E402
-import tables  # noqa: E402
+from validation import ACCURACY, grids, library, mixtures, page, peers, pictures, reference, tables
+from validation import warn_unless_pinned
+from validation.formulas import R
 
 
 def scope(fluid, path):
@@ -57,24 +50,40 @@ def switch_steps(constants_by_fluid, points):
         for Tr, T in temperatures:
             Cv = reference.ideal_gas_Cv_at(fluid, T)
             below, above = library.switch_step(constants_by_fluid[fluid], T, Cv)
+            rho = library.switch_densities(T)[0]
             steps.append({"fluid": fluid, "scope": scope(fluid, "gas"), "Tr": Tr, "T_K": T, "Cv_JmolK": Cv,
                           "lambda_dilute_below_1Pa": below, "lambda_dense_above_1Pa": above,
-                          "step_pct": 100.0 * (below / above - 1.0)})
+                          "step_pct": 100.0 * (below / above - 1.0), "p_Pa": (R * rho) * T,
+                          "lambda_reference": reference.dilute_reference(fluid, T, rho)})
     return steps
 
 
+def critical_isotherm(constants_by_fluid):
+    """The library against the reference along T = Tc near the critical density, every gas fluid."""
+    rows = []
+    for fluid in grids.fluids_of("gas"):
+        for row in reference.critical_isotherm_points(fluid):
+            row.update(fluid=fluid, scope=scope(fluid, "gas"))
+            row["lambda_library"] = library.conductivity(constants_by_fluid[fluid], "gas", row["T_K"],
+                                                         row["rho_molm3"], row["Cv_JmolK"])
+            rows.append(row)
+    return rows
+
+
 def main(output_dir):
-    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
-        print(f"warning: CoolProp {CoolProp.__version__}, the committed map was made with "
-              f"{grids.COOLPROP_RELEASE}", file=sys.stderr)
+    warn_unless_pinned(CoolProp, "CoolProp")
     os.makedirs(output_dir, exist_ok=True)
-    constants = [reference.constants(fluid) for fluid in grids.all_fluids()]
+    fluids = grids.all_fluids()
+    fluids += [name for name in mixtures.fluids() if name not in fluids]
+    constants = [reference.constants(fluid) for fluid in fluids]
     constants_by_fluid = {row["fluid"]: row for row in constants}
     points = all_points(constants_by_fluid)
-    peers.add_peer_columns(points, constants_by_fluid)
+    peers.add_peer_columns(points, constants_by_fluid,
+                           peers.committed_points(os.path.join(ACCURACY, "reference_points.csv")))
     steps = switch_steps(constants_by_fluid, points)
-    summary_rows = summary.summary_rows(points)
-    comparison_rows = summary.comparison_rows(points)
+    critical = critical_isotherm(constants_by_fluid)
+    mixture_points = mixtures.make_points(constants_by_fluid, reference.ideal_gas_Cv_at)
+    derived = page.derived_tables(constants, points, steps, critical, mixture_points)
 
     def path_of(name):
         return os.path.join(output_dir, name)
@@ -82,14 +91,14 @@ def main(output_dir):
     tables.write(path_of("constants.csv"), tables.CONSTANTS_COLUMNS, constants)
     tables.write(path_of("reference_points.csv"), tables.POINT_COLUMNS, points)
     tables.write(path_of("switch_steps.csv"), tables.STEP_COLUMNS, steps)
-    tables.write(path_of("summary.csv"), tables.SUMMARY_COLUMNS, summary_rows)
-    tables.write(path_of("comparison.csv"), tables.COMPARISON_COLUMNS, comparison_rows)
-    plots.gas_map(path_of("gas_map.png"), points, constants_by_fluid)
-    plots.liquid_deviation(path_of("liquid.png"), points)
-    plots.switch_step(path_of("switch_step.png"), steps)
-    with open(path_of("accuracy.md"), "w") as out:
-        out.write(page.text(CoolProp.__version__, constants, summary_rows, comparison_rows, steps))
+    tables.write(path_of("critical_isotherm.csv"), tables.CRITICAL_COLUMNS, critical)
+    tables.write(path_of("mixture_points.csv"), tables.MIXTURE_POINT_COLUMNS, mixture_points)
+    for name in page.DERIVED:
+        tables.write(path_of(name), page.DERIVED[name], derived[name])
+    with open(path_of("accuracy.md"), "w", encoding="utf-8") as out:
+        out.write(page.text(CoolProp.__version__, derived))
+    pictures.draw(output_dir, output_dir)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else HERE)
+    main(sys.argv[1] if len(sys.argv) > 1 else ACCURACY)

@@ -1,14 +1,11 @@
+"""What the test files share: building an object with its independent transcription, number
+stand-ins for the conversion tests, bit comparison and finding other interpreters."""
 import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "examples"))
-
-import Conductivity  # noqa: E402
-import formulas  # noqa: E402
-from conductivity_tools.components import constants  # noqa: E402
-from literature import R  # noqa: E402,F401  (the gas constant, J/(mol K), for the tests)
+import Conductivity
+from conductivity_tools.components import constants
+from validation import formulas
+from validation.formulas import R  # noqa: F401  (the gas constant, J/(mol K), for the tests)
 
 
 def build(names=None, lists=None, Cv=None):

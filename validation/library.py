@@ -1,17 +1,11 @@
 """The library's side of the map: its conductivity on the reference's inputs, the same value
 through the printed reference-fluid forms, and the step at the 1 Pa switch. Needs only the
-installed library and tests/formulas.py, so that the tests can recompute every committed value."""
-import os
-import sys
-
+installed library and the transcription in validation/formulas.py, so that the tests can
+recompute every committed value without CoolProp."""
 import Conductivity
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, "tests"))
-
-import formulas  # noqa: E402
-
-R = 8.31446261815324  # J/(mol K)
+from validation import formulas
+from validation.formulas import R
 PHASE_KEY = {"liquid": 1, "gas": 2}
 CONSTANT_NAMES = ["Tc", "Vc", "Zc", "omega", "M", "Tb"]
 SWITCH_SIDE = 1e-12  # relative distance of the two states either side of 1 Pa
