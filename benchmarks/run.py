@@ -54,9 +54,9 @@ def load_floor():
     for suffix in importlib.machinery.EXTENSION_SUFFIXES:
         path = os.path.join(folder, "conductivity_floor" + suffix)
         if os.path.exists(path):
-            spec = importlib.util.spec_from_file_location("conductivity_floor", path)
-            module = importlib.util.module_from_spec(spec)
-            spec.loader.exec_module(module)
+            floor_spec = importlib.util.spec_from_file_location("conductivity_floor", path)
+            module = importlib.util.module_from_spec(floor_spec)
+            floor_spec.loader.exec_module(module)
             return module
     raise FileNotFoundError(f"no conductivity_floor module in {folder}")
 
