@@ -227,7 +227,7 @@ CONVERTED = [
     ("key-__int__", "lambda v: o.conductivity(300.0, 1e3, [0.5, 0.5], v)", "Int"),
 ]
 RAISED = {"KeyboardInterrupt": "KeyboardInterrupt()", "SystemExit": "SystemExit(3)",
-          "MemoryError": "MemoryError()", "ValueError": "ValueError('no number')"}
+          "MemoryError": "MemoryError()", "RuntimeError": "RuntimeError('sensor offline')"}
 
 # Complex values, refused as a Python complex is (numpy's own conversion warned and dropped the
 # imaginary part).
@@ -256,7 +256,8 @@ for round in range(2):
     for _ in range(200):
         o = cls.__new__(cls)
         o.__init__([Float(512.64, lambda: o.__init__(*long))] + long[0][1:], *long[1:])
-    del o""", "resident() - start < 16 * 2 ** 20", "returned True", id="overtaken-init-leaks-nothing"),
+    del o""", "resident() - start < 16 * 2 ** 20", "returned True", id="overtaken-init-leaks-nothing",
+                 marks=pytest.mark.skipif(SANITIZED, reason="the sanitizer's quarantine holds freed memory on purpose")),
     # An exception of the object's own conversion comes out as it was raised, the method
     # asked once (pybind11 cleared it and asked again: the interrupt was lost).
     *[pytest.param(f"o = cls(*GAS); error = {error}", f"propagated({call}, {kind}(2, raise_once(error)), error)",
@@ -294,9 +295,20 @@ number = {number}""", f"outcome(lambda: {call}) == outcome(lambda: {builtin}(num
           ("float-subclass-element", "Float(FloatSub(0.5))", "o.set_Cv([number, 30.0])", "float"),
           ("int-subclass-key", "Index(IntSub(2))", "o.conductivity(300.0, 1e3, [0.5, 0.5], number)",
            "operator.index")]],
-    # A TypeError of the object's own conversion still refuses the argument.
-    pytest.param("o = cls(*GAS)", "o.conductivity(Float(1.0, raise_once(TypeError('no'))), 1e3, [0.5, 0.5], 2)",
-                 CALL_REFUSED, id="TypeError-of-__float__-refuses"),
+    # The errors by which float() and int() say "no number of this kind" still refuse the
+    # argument, the method asked once.
+    *[pytest.param("o = cls(*GAS)", f"o.conductivity(Float(1.0, raise_once({error})), 1e3, [0.5, 0.5], 2)",
+                   CALL_REFUSED, id=f"{error.split('(')[0]}-of-__float__-refuses")
+      for error in ["TypeError('no')", "ValueError('no')", "OverflowError('no')"]],
+    *[pytest.param("import numpy as np; from fractions import Fraction; from decimal import Decimal; o = cls(*GAS)",
+                   call, CALL_REFUSED, id=f"no-number-{name}")
+      for name, call in [
+          ("float32-inf-key", "o.conductivity(300.0, 1e3, [0.5, 0.5], np.float32('inf'))"),
+          ("float32-nan-key", "o.conductivity(300.0, 1e3, [0.5, 0.5], np.float32('nan'))"),
+          ("Decimal-NaN-key", "o.conductivity(300.0, 1e3, [0.5, 0.5], Decimal('NaN'))"),
+          ("Fraction-beyond-doubles-T", "o.conductivity(Fraction(10 ** 400, 3), 1e3, [0.5, 0.5], 2)"),
+          ("0-d-str-array-T", "o.conductivity(np.array('3x'), 1e3, [0.5, 0.5], 2)"),
+      ]],
     *[pytest.param("import numpy as np; o = cls(*GAS)", call,
                    CALL_REFUSED, id=f"complex-refused-{name}") for name, call in COMPLEX.items()],
     pytest.param("import numpy as np; o = cls(*GAS)",

@@ -10,10 +10,12 @@
 // error and calls the method once more through float()/int(): an exception raised once (a
 // KeyboardInterrupt while converting) was lost and the call succeeded, and a conversion that
 // recurses doubled its calls at every level. Here each method is called once, and what it
-// raises propagates unchanged, with one exception: a TypeError is the object's way of saying
-// that it is no number of this kind (a numpy array of several values says so), and it refuses
-// the argument as pybind11 does ("incompatible function arguments"). A warning that is made
-// an error (`-W error`) propagates as float() and int() raise it.
+// raises propagates unchanged, except the three errors by which float() and int() say that a
+// value is no number of this kind: TypeError (a numpy array of several values), ValueError and
+// OverflowError (int() of a NaN or an infinity, float() of a Fraction beyond the doubles).
+// These refuse the argument as pybind11 did ("incompatible function arguments"). Everything
+// else propagates: KeyboardInterrupt, SystemExit, MemoryError, RecursionError, an exception of
+// the caller's own, and a warning made an error (`-W error`), as float() and int() raise it.
 // Complex values are refused like a Python complex, numpy's complex scalars and complex arrays
 // included (numpy would drop the imaginary part with a ComplexWarning only).
 // The signature texts are those of pybind11's conversions: float and int.
@@ -33,10 +35,11 @@ struct PhaseKey {
 
 namespace number_conversion {
 
-// After a failed conversion step: a TypeError refuses the argument (false), anything else
-// propagates.
-inline bool refuse_type_error() {
-    if (PyErr_ExceptionMatches(PyExc_TypeError)) {
+// After a failed conversion step: "no number of this kind" refuses the argument (false),
+// anything else propagates.
+inline bool refuse_conversion_error() {
+    if (PyErr_ExceptionMatches(PyExc_TypeError) || PyErr_ExceptionMatches(PyExc_ValueError)
+        || PyErr_ExceptionMatches(PyExc_OverflowError)) {
         PyErr_Clear();
         return false;
     }
@@ -128,14 +131,14 @@ inline bool to_double(PyObject *object, double &out) {
         // for a float subclass.
         const auto converted = pybind11::reinterpret_steal<pybind11::object>(PyNumber_Float(object));
         if (!converted) {
-            return refuse_type_error();
+            return refuse_conversion_error();
         }
         out = PyFloat_AS_DOUBLE(converted.ptr());
         return true;
     }
     const auto index = pybind11::reinterpret_steal<pybind11::object>(PyNumber_Index(object));
     if (!index) {
-        return refuse_type_error();
+        return refuse_conversion_error();
     }
     const double value = PyLong_AsDouble(index.ptr());
     if (value == -1.0 && PyErr_Occurred()) {
@@ -163,7 +166,7 @@ inline bool to_int(PyObject *object, int &out) {
         integer = pybind11::reinterpret_steal<pybind11::object>(number->nb_index != nullptr ? PyNumber_Index(object)
                                                                                             : PyNumber_Long(object));
         if (!integer) {
-            return refuse_type_error();
+            return refuse_conversion_error();
         }
     }
     int overflow = 0;
