@@ -162,9 +162,18 @@ inline bool to_int(PyObject *object, int &out) {
             || holds_complex(object)) {
             return false;
         }
-        // __index__ when there is one, otherwise int() (__int__, or truncation); once.
-        integer = pybind11::reinterpret_steal<pybind11::object>(number->nb_index != nullptr ? PyNumber_Index(object)
-                                                                                            : PyNumber_Long(object));
+        // __index__ when there is one; otherwise, or when __index__ refuses with TypeError
+        // (a numpy float array) and there is an __int__, int() (__int__, or truncation).
+        // int() calls __int__ before __index__, so neither is asked twice.
+        if (number->nb_index != nullptr) {
+            integer = pybind11::reinterpret_steal<pybind11::object>(PyNumber_Index(object));
+            if (!integer && number->nb_int != nullptr && PyErr_ExceptionMatches(PyExc_TypeError)) {
+                PyErr_Clear();
+                integer = pybind11::reinterpret_steal<pybind11::object>(PyNumber_Long(object));
+            }
+        } else {
+            integer = pybind11::reinterpret_steal<pybind11::object>(PyNumber_Long(object));
+        }
         if (!integer) {
             return refuse_conversion_error();
         }
