@@ -243,7 +243,8 @@ COMPLEX = {
     "complex64-key": "o.conductivity(300.0, 1e3, [0.5, 0.5], np.complex64(2))",
 }
 
-NEW_ROWS = [
+# Conversions that raise, recurse, re-enter __init__ or meet complex values and text; reloading.
+CONVERSION_ROWS = [
     *[pytest.param(setup, "unchanged_by_overtaking(o)", "returned True", id=f"overtaken-init-{name}")
       for name, setup in OVERTAKEN.items()],
     # Overtaken again and again with long lists: the discarded conversions are freed.
@@ -380,7 +381,7 @@ ROWS = (
         pytest.param("o = cls(*LIQUID)", "o.conductivity(300.0, 1.0, Length(2 ** 59), 1)", TOO_LONG,
                      id="length-2**59-allocation-fails",
                      marks=pytest.mark.skipif(SANITIZED, reason="ASan's operator new aborts on a failed allocation")),
-        *NEW_ROWS,
+        *CONVERSION_ROWS,
     ]
 )
 
