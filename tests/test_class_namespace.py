@@ -1,5 +1,5 @@
-"""The class carries exactly its five members. pybind11 releases differ here: 2.11.2 adds
-_pybind11_conduit_v1_ to every class, which is why the build pins 2.11.1."""
+"""The class carries exactly its five members. pybind11 releases differ here: from 2.11.2 on
+every class gets _pybind11_conduit_v1_, which the module deletes from its class."""
 import Conductivity
 
 cls = Conductivity.cpp_Conductivity

@@ -50,3 +50,21 @@ def test_refused_with_type_error(call):
     obj, _ = build(lists=LISTS, Cv=CV)
     with pytest.raises(TypeError, match="incompatible function arguments"):
         call(obj)
+
+
+@pytest.mark.parametrize("key, same_as", [(np.array(2.7), 2), (np.array(1.9, dtype=np.float32), 1), (np.float32(2.7), 2)],
+                         ids=["0-d-float-array", "0-d-float32-array", "float32"])
+def test_real_numpy_numbers_as_phase_key_truncate_like_int(key, same_as):
+    # Not floats, so taken through int() (an array's __index__ refuses, its __int__ truncates).
+    obj, _ = build(lists=LISTS, Cv=CV)
+    assert same_bits(obj.conductivity(T, RHO, X, key), obj.conductivity(T, RHO, X, same_as))
+
+
+@pytest.mark.parametrize("value", [np.complex128(370.8), np.complex64(370.8), np.array(370.8 + 0j)],
+                         ids=["complex128", "complex64", "0-d-complex-array"])
+def test_complex_numbers_refused_even_with_zero_imaginary_part(value):
+    obj, _ = build(lists=LISTS, Cv=CV)
+    with pytest.raises(TypeError, match="incompatible function arguments"):
+        obj.conductivity(value, RHO, X, 2)
+    with pytest.raises(TypeError, match="incompatible function arguments"):
+        obj.conductivity(T, RHO, np.array(X, dtype=complex), 2)

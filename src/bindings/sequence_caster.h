@@ -1,8 +1,9 @@
 // Conversion of a Python sequence of numbers into std::vector<double>, for every list argument.
 //
 // The same rules as pybind11's own list conversion (pybind11/stl.h): any sequence but str and
-// bytes, each element through pybind11's float conversion, the signature text List[float]. It
-// differs only for sequences whose length cannot be trusted:
+// bytes, each element through the float conversion of number_casters.h (pybind11's rules, an
+// exception of the element's own __float__ propagating), the signature text List[float]. It
+// differs from pybind11's for sequences whose length cannot be trusted:
 // - the length is asked for once; pybind11 asks twice and takes a failing second answer as
 //   -1, which leaves the error set and ends in a SystemError;
 // - a length no vector can hold raises MemoryError, like any length too large for memory,
@@ -13,18 +14,19 @@
 #include <pybind11/pybind11.h>
 
 #include <new>
-#include <utility>
 #include <vector>
+
+#include "number_casters.h"
 
 namespace pybind11::detail {
 
 template <>
 struct type_caster<std::vector<double>> {
-    PYBIND11_TYPE_CASTER(std::vector<double>,
-                         const_name("List[") + make_caster<double>::name + const_name("]"));
+    PYBIND11_TYPE_CASTER(std::vector<double>, const_name("List[") + make_caster<Real>::name + const_name("]"));
 
-    bool load(handle src, bool convert) {
-        if (!isinstance<sequence>(src) || isinstance<bytes>(src) || isinstance<str>(src)) {
+    bool load(handle src, bool /*convert*/) {
+        // str and bytes, the empty ones included, are text and no list of numbers.
+        if (!src || PyUnicode_Check(src.ptr()) || PyBytes_Check(src.ptr()) || PySequence_Check(src.ptr()) == 0) {
             return false;
         }
         const ssize_t length = PySequence_Size(src.ptr());
@@ -41,11 +43,11 @@ struct type_caster<std::vector<double>> {
             if (!item) {
                 throw error_already_set();
             }
-            make_caster<double> element;
-            if (!element.load(item, convert)) {
+            double element = 0.0;
+            if (!number_conversion::to_double(item.ptr(), element)) {
                 return false;
             }
-            value.push_back(cast_op<double &&>(std::move(element)));
+            value.push_back(element);
         }
         return true;
     }
