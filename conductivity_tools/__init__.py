@@ -14,7 +14,7 @@ numpy is needed only by `Mixture.evaluate` and the Dask functions.
 """
 from importlib import metadata as _metadata
 
-from .mixture import R, Mixture, Path, RangeWarning
+from .mixture import Mixture, Path, R, RangeWarning
 
 __version__ = _metadata.version("Conductivity")
 __all__ = ["Mixture", "Path", "RangeWarning", "R", "__version__"]

@@ -8,7 +8,8 @@ input gives one line on stderr and exit status 2.
 import argparse
 import sys
 import warnings
-from typing import List, Optional, Sequence, Tuple
+from collections.abc import Sequence
+from typing import Optional
 
 from . import __version__
 from .mixture import EOS_CHOICES, Mixture
@@ -48,7 +49,7 @@ def _parser() -> argparse.ArgumentParser:
     return parser
 
 
-def _composition(items: Sequence[str]) -> Tuple[List[str], List[float]]:
+def _composition(items: Sequence[str]) -> tuple[list[str], list[float]]:
     names, fractions = [], []
     for item in items:
         name, sign, fraction = item.rpartition("=")

@@ -13,7 +13,8 @@ same appendix with its valid temperature range (transcribed from chemicals'
 import csv
 import difflib
 import os
-from typing import Dict, List, Optional, Sequence, Tuple
+from collections.abc import Sequence
+from typing import Optional
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "components.csv")
 COLUMNS = ["Tc", "Vc", "Zc", "omega", "M", "Tb", "Cv"]
@@ -47,7 +48,7 @@ def _read_table(path):
 # CAS: name -> registry number. IDEAL_GAS_CP: name -> (Tmin, Tmax, (a0, a1, a2, a3, a4)) of
 # Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K (Tmin, Tmax None: valid at every T).
 COMPONENTS, NATURAL_GAS_ORDER, CAS, IDEAL_GAS_CP = _read_table(TABLE)
-_BY_LOWER_CASE: Dict[str, str] = {name.lower(): name for name in COMPONENTS}
+_BY_LOWER_CASE: dict[str, str] = {name.lower(): name for name in COMPONENTS}
 
 
 def table_name(name: str) -> str:
@@ -78,13 +79,13 @@ def table_name(name: str) -> str:
     raise UnknownComponentError(f"no component {name!r} in the component table; {hint}.")
 
 
-def constants(names: Sequence[str]) -> List[List[float]]:
+def constants(names: Sequence[str]) -> list[list[float]]:
     """The six constructor lists and the Cv list for the named components, in order."""
     rows = [COMPONENTS[name] for name in names]
     return [[row[column] for row in rows] for column in range(7)]
 
 
-def natural_gas(n: int) -> Tuple[List[str], List[float]]:
+def natural_gas(n: int) -> tuple[list[str], list[float]]:
     """Names and mole fractions of an n-component natural-gas-like mixture (fractions sum to 1)."""
     names = NATURAL_GAS_ORDER[:n]
     weights = [0.85 ** k for k in range(n)]

@@ -4,7 +4,8 @@ Dask ships the mixture to its workers as its constants (a `Mixture` pickles so),
 worker builds its own model from them. Needs ``dask[dataframe]`` (the package's ``dask``
 extra); a cluster of processes, for the calls to run in parallel, needs ``distributed``.
 """
-from typing import Any, Optional, Sequence
+from collections.abc import Sequence
+from typing import Any, Optional
 
 from .mixture import Mixture
 

@@ -4,7 +4,8 @@ The Conductivity module takes the molar density as an input; this is the compani
 way to get it from a pressure.
 """
 import math
-from typing import Optional, Sequence
+from collections.abc import Sequence
+from typing import Optional
 
 R = 8.31446261815324  # J/(mol K)
 

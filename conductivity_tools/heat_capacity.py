@@ -3,7 +3,8 @@
 Any callable T -> Cp will do; the classes here are the ones the companion builds itself, and
 they can be pickled (so a `Mixture` made of them can be sent to worker processes).
 """
-from typing import Any, Sequence
+from collections.abc import Sequence
+from typing import Any
 
 R = 8.31446261815324  # J/(mol K)
 

@@ -11,8 +11,9 @@ import pickle
 import sys
 import threading
 import warnings
+from collections.abc import Sequence
 from concurrent.futures import ProcessPoolExecutor
-from typing import Any, Callable, Dict, List, NamedTuple, Optional, Sequence, Tuple
+from typing import Any, Callable, NamedTuple, Optional
 
 import Conductivity
 
@@ -44,7 +45,7 @@ class Path(NamedTuple):
     """Molar density, mol/m3: the one given, or the one computed from the pressure."""
 
 
-def _numbers(field: str, values: Any, names: Sequence[str]) -> List[float]:
+def _numbers(field: str, values: Any, names: Sequence[str]) -> list[float]:
     try:
         numbers = [float(v) for v in values]
     except TypeError:
@@ -114,7 +115,7 @@ class Mixture:
     def __init__(self, *, names: Sequence[str], Tc: Sequence[float], Vc: Sequence[float],
                  Zc: Sequence[float], omega: Sequence[float], M: Sequence[float],
                  Tb: Sequence[float], Cp: Sequence[Callable[[float], float]],
-                 Cp_range: Optional[Sequence[Optional[Tuple[float, float]]]] = None,
+                 Cp_range: Optional[Sequence[Optional[tuple[float, float]]]] = None,
                  kij: Optional[Sequence[Sequence[float]]] = None,
                  cas: Optional[Sequence[str]] = None) -> None:
         if isinstance(names, str):
@@ -146,7 +147,7 @@ class Mixture:
             if not callable(function):
                 raise TypeError(f"Cp of {name} is {function!r}, not a function of T: give a callable "
                                 f"T -> ideal-gas Cp in J/(mol K), e.g. lambda T: {function!r} for a constant.")
-        ranges: List[Optional[Tuple[float, float]]] = [None] * len(names)
+        ranges: list[Optional[tuple[float, float]]] = [None] * len(names)
         if Cp_range is not None:
             ranges = [None if r is None else (float(r[0]), float(r[1])) for r in Cp_range]
             if len(ranges) != len(names):
@@ -167,7 +168,7 @@ class Mixture:
             *(list(constants[field]) for field in ("Tc", "Vc", "Zc", "omega", "M", "Tb")))
         self._T_of_Cv: Optional[float] = None  # the temperature whose Cv the model holds
         self._lock = threading.RLock()
-        self._coolprop_states: Dict[Tuple[str, ...], Any] = {}
+        self._coolprop_states: dict[tuple[str, ...], Any] = {}
 
     # -- the record -------------------------------------------------------------------------
     names = property(lambda self: list(self._names), doc="Component names, in order.")
@@ -180,7 +181,7 @@ class Mixture:
     model = property(lambda self: self._model,
                      doc="The Conductivity.cpp_Conductivity this mixture built (once) and drives.")
 
-    def Cp(self, T: float) -> List[float]:
+    def Cp(self, T: float) -> list[float]:
         """Ideal-gas heat capacity of each component at T.
 
         Parameters
@@ -203,8 +204,8 @@ class Mixture:
         # copy builds its own object from them (as worker processes must).
         return (_rebuild, (self._arguments(),))
 
-    def _arguments(self) -> Dict[str, Any]:
-        arguments: Dict[str, Any] = {"names": list(self._names), "Cp": list(self._Cp),
+    def _arguments(self) -> dict[str, Any]:
+        arguments: dict[str, Any] = {"names": list(self._names), "Cp": list(self._Cp),
                                      "Cp_range": list(self._Cp_range), "kij": self._kij, "cas": list(self._cas)}
         arguments.update({field: list(values) for field, values in self._constants.items()})
         return arguments
@@ -283,7 +284,7 @@ class Mixture:
                 raise _table.UnknownComponentError(f"chemicals does not know the component {name!r}.") from None
         lookups = {"Tc": chemicals.Tc, "Vc": chemicals.Vc, "Zc": chemicals.Zc, "omega": chemicals.omega,
                    "M": chemicals.MW, "Tb": chemicals.Tb}
-        constants: Dict[str, List[float]] = {}
+        constants: dict[str, list[float]] = {}
         for field, lookup in lookups.items():
             values = [lookup(number) for number in cas]
             missing = [name for name, value in zip(names, values) if value is None]
@@ -326,7 +327,7 @@ class Mixture:
             import CoolProp.CoolProp as CoolProp
         except ImportError as error:
             raise ImportError("Mixture.from_coolprop needs CoolProp: pip install CoolProp") from error
-        columns: Dict[str, List[float]] = {f: [] for f in ("Tc", "Vc", "Zc", "omega", "M", "Tb")}
+        columns: dict[str, list[float]] = {f: [] for f in ("Tc", "Vc", "Zc", "omega", "M", "Tb")}
         ranges = []
         for fluid in fluids:
             try:
@@ -358,7 +359,7 @@ class Mixture:
             raise ValueError(f"T is {T!r}: it must be a positive, finite temperature in K.")
         return T
 
-    def _fractions(self, x: Any) -> List[float]:
+    def _fractions(self, x: Any) -> list[float]:
         if hasattr(x, "tolist"):
             x = x.tolist()
         try:
@@ -367,7 +368,7 @@ class Mixture:
             raise TypeError(f"x must be a sequence of mole fractions, one per component; got {x!r}.") from None
         return self._checked_row(values)
 
-    def _checked_row(self, values: List[float]) -> List[float]:
+    def _checked_row(self, values: list[float]) -> list[float]:
         names = self._names
         if len(values) != len(names):
             raise ValueError(f"x holds {len(values)} mole fractions, but the mixture has {len(names)} "
@@ -387,7 +388,7 @@ class Mixture:
                              "to 1: they are not normalised for you.")
         return values
 
-    def _density(self, T: float, x: List[float], p: Any, rho: Any, phase: str, eos: str) -> float:
+    def _density(self, T: float, x: list[float], p: Any, rho: Any, phase: str, eos: str) -> float:
         if (p is None) == (rho is None):
             raise TypeError("give exactly one of p (pressure, Pa) and rho (molar density, mol/m3).")
         if rho is not None:
@@ -405,7 +406,7 @@ class Mixture:
             return self._coolprop_density(T, p, x, phase)
         raise ValueError(f"eos must be one of {', '.join(map(repr, EOS_CHOICES))}, not {eos!r}.")
 
-    def _coolprop_density(self, T: float, p: float, x: List[float], phase: str) -> float:
+    def _coolprop_density(self, T: float, p: float, x: list[float], phase: str) -> float:
         try:
             import CoolProp.CoolProp as CoolProp
         except ImportError as error:
@@ -639,7 +640,7 @@ class Mixture:
         for index in bad.tolist():  # rows near the tolerance: decide by the exact plain sum
             self._checked_row(rows[index].tolist())
 
-    def _evaluate_flat(self, T_flat: Any, state_flat: Any, one: Optional[List[float]], rows: Any,
+    def _evaluate_flat(self, T_flat: Any, state_flat: Any, one: Optional[list[float]], rows: Any,
                        key: int, by_pressure: bool, phase: str, eos: str) -> Any:
         import numpy as np
 
@@ -668,7 +669,7 @@ class Mixture:
         return out
 
 
-def _rebuild(arguments: Dict[str, Any]) -> Mixture:
+def _rebuild(arguments: dict[str, Any]) -> Mixture:
     return Mixture(**arguments)
 
 

@@ -17,9 +17,7 @@ import sys
 import tempfile
 
 import Conductivity
-
-from field_sources import (Components, coolprop_density_and_conductivity, coolprop_state,
-                           peng_robinson_density)
+from field_sources import Components, coolprop_density_and_conductivity, coolprop_state, peng_robinson_density
 
 GAS = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
 GAS_FRACTIONS = [0.85, 0.07, 0.03, 0.03, 0.02]

@@ -10,7 +10,7 @@ examples/field_data.py (the `field` extra: chemicals, thermo, CoolProp).
   model is highly approximate).
 """
 import CoolProp.CoolProp as CoolProp
-from chemicals import CAS_from_any, MW, Pc, Tb, Tc, Vc, Zc, omega
+from chemicals import MW, CAS_from_any, Pc, Tb, Tc, Vc, Zc, omega
 from fluids.constants import R  # J/(mol K), CODATA 2018
 from thermo import PRMIX, HeatCapacityGas, ThermalConductivityLiquid
 from thermo.interaction_parameters import IPDB

@@ -8,7 +8,6 @@ import os
 import sys
 
 import Conductivity
-
 from conductivity_tools.components import constants
 from conductivity_tools.eos import peng_robinson_density
 

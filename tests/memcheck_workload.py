@@ -15,7 +15,7 @@ failing = [
     lambda o: cls(GAS[0], GAS[1][:1], *GAS[2:]),
 ]
 total = 0.0
-for round_ in range(300):
+for _ in range(300):
     obj = cls(*GAS)
     obj.set_Cv([30.0, 31.0, 60.0])
     obj.set_dCvdT([0.1, 0.1, 0.1])

@@ -8,6 +8,7 @@ from conductivity_tools.components import natural_gas
 from helpers import R, build, same_bits
 from validation import formulas
 from validation.literature import ISOPENTANE, METHANE_CO2
+
 METHANE_REFERENCE = [[190.4], [9.92e-5], [0.288], [0.011], [0.01604], [111.6]]
 
 

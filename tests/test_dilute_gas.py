@@ -49,15 +49,18 @@ def test_fractions_need_not_add_to_one():
     obj, _ = build(lists=BENZENE_ARGON, Cv=[96.2, 12.5])
     reference = obj.conductivity(373.75, DILUTE, [0.25, 0.75], 2)
     for factor in (0.01, 4.0, 1e6):
-        assert obj.conductivity(373.75, DILUTE, [0.25 * factor, 0.75 * factor], 2) == pytest.approx(reference, rel=1e-14)
+        value = obj.conductivity(373.75, DILUTE, [0.25 * factor, 0.75 * factor], 2)
+        assert value == pytest.approx(reference, rel=1e-14)
 
 
 def test_components_after_the_second_have_no_effect():
-    three = [values + [extra] for values, extra in zip(BENZENE_ARGON, [304.12, 9.407e-05, 0.274, 0.225, 0.04401, 194.7])]
+    carbon_dioxide = [304.12, 9.407e-05, 0.274, 0.225, 0.04401, 194.7]
+    three = [values + [extra] for values, extra in zip(BENZENE_ARGON, carbon_dioxide)]
     obj3, _ = build(lists=three, Cv=[96.2, 12.5, 28.8])
     obj2, _ = build(lists=BENZENE_ARGON, Cv=[96.2, 12.5])
     for third in (0.0, 0.5, 100.0):
-        assert obj3.conductivity(373.75, DILUTE, [0.25, 0.75, third], 2) == obj2.conductivity(373.75, DILUTE, [0.25, 0.75], 2)
+        two = obj2.conductivity(373.75, DILUTE, [0.25, 0.75], 2)
+        assert obj3.conductivity(373.75, DILUTE, [0.25, 0.75, third], 2) == two
 
 
 def test_one_component_is_its_own_dilute_gas_and_none_is_nan():

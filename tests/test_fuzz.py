@@ -148,7 +148,7 @@ def test_constructor(lists):
         n = len(list(lists[0])) if not isinstance(lists[0], np.ndarray) else lists[0].shape[0]
         for key in (1, 2):
             with np.errstate(all="ignore"):
-                check_outcome(lambda: obj.conductivity(300.0, 100.0, [0.5] * n, key))
+                check_outcome(lambda key=key: obj.conductivity(300.0, 100.0, [0.5] * n, key))
 
 
 @given(args=any_call)
@@ -177,7 +177,8 @@ def test_numpy_scalars_and_arrays_match_python_numbers(data):
 
 @given(st.data())
 def test_every_numpy_number_type_matches_python_numbers(data):
-    # Any numpy number type (small ranges, so that uint8 and float16-like types hold the values) gives the bits of the Python float (or int) of the same value.
+    # Any numpy number type (small ranges, so that uint8 and float16-like types hold the values)
+    # gives the bits of the Python float (or int) of the same value.
     obj = fresh()
     to_float = data.draw(st.sampled_from(NUMPY_FLOATS + NUMPY_INTS), label="state type")
     to_array = data.draw(st.sampled_from(NUMPY_FLOATS + NUMPY_INTS), label="array type")

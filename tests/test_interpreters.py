@@ -15,7 +15,8 @@ from validation import literature
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TABLES = os.path.join(ROOT, "build", "result-bits")
 # What the results depend on: the library's sources and the inputs of the table.
-SOURCES = [os.path.join("src", "model"), os.path.join("src", "bindings"), os.path.join("conductivity_tools", "components.csv"),
+SOURCES = [os.path.join("src", "model"), os.path.join("src", "bindings"),
+           os.path.join("conductivity_tools", "components.csv"),
            os.path.join("conductivity_tools", "components.py"), os.path.join("validation", "literature.py"),
            os.path.join("validation", "formulas.py"),
            os.path.join("tests", "test_interpreters.py")]

@@ -258,7 +258,8 @@ for round in range(2):
         o = cls.__new__(cls)
         o.__init__([Float(512.64, lambda: o.__init__(*long))] + long[0][1:], *long[1:])
     del o""", "resident() - start < 16 * 2 ** 20", "returned True", id="overtaken-init-leaks-nothing",
-                 marks=pytest.mark.skipif(SANITIZED, reason="the sanitizer's quarantine holds freed memory on purpose")),
+                 marks=pytest.mark.skipif(SANITIZED,
+                                          reason="the sanitizer's quarantine holds freed memory on purpose")),
     # An exception of the object's own conversion comes out as it was raised, the method
     # asked once (pybind11 cleared it and asked again: the interrupt was lost).
     *[pytest.param(f"o = cls(*GAS); error = {error}", f"propagated({call}, {kind}(2, raise_once(error)), error)",
@@ -356,7 +357,8 @@ ROWS = (
           for row, member, args in MEMBERS],
         # What still works: __init__ on a bare instance, and a subclass that rebuilds itself.
         pytest.param("o = cls.__new__(cls); o.__init__(*LIQUID)",
-                     "o.conductivity(300.0, 1.0, [0.5, 0.5], 1) == cls(*LIQUID).conductivity(300.0, 1.0, [0.5, 0.5], 1)",
+                     "o.conductivity(300.0, 1.0, [0.5, 0.5], 1)"
+                     " == cls(*LIQUID).conductivity(300.0, 1.0, [0.5, 0.5], 1)",
                      "returned True", id="bare-new-then-init"),
         *[pytest.param("o = Rebuildable(*LIQUID)",
                        f"pickle.loads(pickle.dumps(o, {p})).conductivity(300.0, 1.0, [0.5, 0.5], 1)"

@@ -37,8 +37,9 @@ def test_every_library_value_is_the_installed_librarys(points, constants):
     differing = []
     for row in points:
         dense, dilute = mixtures.library_values(constants, row)
+        committed_dilute = row["lambda_library_dilute"]
         if not same_bits(dense, row["lambda_library"]) or not (
-                dilute is None and row["lambda_library_dilute"] is None or same_bits(dilute, row["lambda_library_dilute"])):
+                dilute is None and committed_dilute is None or same_bits(dilute, committed_dilute)):
             differing.append(row["measured_row"])
         assert same_bits(row["deviation_pct"], 100.0 * (row["lambda_library"] / row["lambda_measured"] - 1.0))
     assert differing == []
@@ -61,8 +62,8 @@ def test_the_densities_and_heat_capacities_are_coolprops(points):
     derived = mixtures.add_inputs([dict(row) for row in points], reference.ideal_gas_Cv_at)
     for row, again in zip(points, derived):
         assert again["rho_molm3"] == pytest.approx(row["rho_molm3"], rel=1e-9), row["measured_row"]
-        assert mixtures.split_floats(again["Cv_each_JmolK"]) == pytest.approx(mixtures.split_floats(row["Cv_each_JmolK"]),
-                                                                         rel=1e-12)
+        committed_Cv = mixtures.split_floats(row["Cv_each_JmolK"])
+        assert mixtures.split_floats(again["Cv_each_JmolK"]) == pytest.approx(committed_Cv, rel=1e-12)
 
 
 # -- mixture physics, on the measured systems -------------------------------------------------------

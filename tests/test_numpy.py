@@ -52,7 +52,8 @@ def test_refused_with_type_error(call):
         call(obj)
 
 
-@pytest.mark.parametrize("key, same_as", [(np.array(2.7), 2), (np.array(1.9, dtype=np.float32), 1), (np.float32(2.7), 2)],
+@pytest.mark.parametrize("key, same_as",
+                         [(np.array(2.7), 2), (np.array(1.9, dtype=np.float32), 1), (np.float32(2.7), 2)],
                          ids=["0-d-float-array", "0-d-float32-array", "float32"])
 def test_real_numpy_numbers_as_phase_key_truncate_like_int(key, same_as):
     # Not floats, so taken through int() (an array's __index__ refuses, its __int__ truncates).

@@ -14,8 +14,7 @@ import sys
 
 import CoolProp
 
-from validation import ACCURACY, grids, library, mixtures, page, peers, pictures, reference, tables
-from validation import warn_unless_pinned
+from validation import ACCURACY, grids, library, mixtures, page, peers, pictures, reference, tables, warn_unless_pinned
 from validation.formulas import R
 
 

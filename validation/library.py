@@ -3,9 +3,9 @@ through the printed reference-fluid forms, and the step at the 1 Pa switch. Need
 installed library and the transcription in validation/formulas.py, so that the tests can
 recompute every committed value without CoolProp."""
 import Conductivity
-
 from validation import formulas
 from validation.formulas import R
+
 PHASE_KEY = {"liquid": 1, "gas": 2}
 CONSTANT_NAMES = ["Tc", "Vc", "Zc", "omega", "M", "Tb"]
 SWITCH_SIDE = 1e-12  # relative distance of the two states either side of 1 Pa

@@ -51,7 +51,8 @@ def class_table(summary_rows, regions=None):
     """The gas path per class of fluid, in scope, in every region or in those named; the README
     quotes it over all regions."""
     rows = [[row["fluid"][len("class: "):], row["region"]] + statistics_cells(row) for row in summary_rows
-            if row["path"] == "gas" and row["fluid"].startswith("class: ") and (regions is None or row["region"] in regions)]
+            if row["path"] == "gas" and row["fluid"].startswith("class: ")
+            and (regions is None or row["region"] in regions)]
     return table(["class", "region"] + STATISTICS_HEADER, rows)
 
 
@@ -61,7 +62,8 @@ def class_members():
 
 def per_fluid_table(summary_rows, path):
     rows = [[row["fluid"] if grids.in_scope(row["fluid"], path) else f"{row['fluid']} (out of scope)", row["region"]]
-            + statistics_cells(row) for row in summary_rows if row["path"] == path and not summary.is_group(row["fluid"])]
+            + statistics_cells(row) for row in summary_rows
+            if row["path"] == path and not summary.is_group(row["fluid"])]
     return table(["fluid", "region"] + STATISTICS_HEADER, rows)
 
 
@@ -136,16 +138,17 @@ def mixture_inline(mixture_summary):
             values[f"{key}_bias{suffix}"] = bias(system, mixtures.MIXTURES, mixtures.ATMOSPHERIC, estimate)
             values[f"{key}_pure_bias{suffix}"] = bias(system, mixtures.PURE_ENDPOINTS, mixtures.ATMOSPHERIC,
                                                       estimate)
-            values[f"{key}_pure_max{suffix}"] = (
-                f"{plain(mixture_row(mixture_summary, system, mixtures.PURE_ENDPOINTS, mixtures.ATMOSPHERIC, estimate)['max_abs_dev_pct'])} %")
-            values[f"{key}_worst{suffix}"] = (
-                f"{signed(mixture_row(mixture_summary, system, mixtures.MIXTURES, mixtures.ATMOSPHERIC, estimate)['max_dev_pct'])} %")
+            pure_row = mixture_row(mixture_summary, system, mixtures.PURE_ENDPOINTS, mixtures.ATMOSPHERIC, estimate)
+            mixture_worst = mixture_row(mixture_summary, system, mixtures.MIXTURES, mixtures.ATMOSPHERIC, estimate)
+            values[f"{key}_pure_max{suffix}"] = f"{plain(pure_row['max_abs_dev_pct'])} %"
+            values[f"{key}_worst{suffix}"] = f"{signed(mixture_worst['max_dev_pct'])} %"
     return values
 
 
 def dilute_table(dilute_summary):
     rows = [[row["fluid"], row["estimate"], row["n"], signed(row["bias_pct"]), plain(row["mean_abs_dev_pct"]),
-             plain(row["p90_abs_dev_pct"]), f"{signed(row['max_dev_pct'])}, {row['max_fluid']} at {row['max_T_K']:.1f} K"]
+             plain(row["p90_abs_dev_pct"]),
+             f"{signed(row['max_dev_pct'])}, {row['max_fluid']} at {row['max_T_K']:.1f} K"]
             for row in dilute_summary]
     return table(["fluid", "path", "temperatures", "bias %", "mean abs %", "90th pct abs %", "worst, %"], rows)
 
@@ -204,7 +207,8 @@ def figure(picture, caption):
 
 def blocks(derived):
     """The generated tables and figures, by the name the template gives them."""
-    constants, summary_rows, comparison_rows = derived["constants.csv"], derived["summary.csv"], derived["comparison.csv"]
+    constants, summary_rows = derived["constants.csv"], derived["summary.csv"]
+    comparison_rows = derived["comparison.csv"]
     steps, mixture_summary = derived["switch_steps.csv"], derived["mixture_summary.csv"]
     groups = groups_of(comparison_rows)
     return {

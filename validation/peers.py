@@ -8,6 +8,7 @@ import subprocess
 import sys
 
 from validation import CONSTRAINTS, HERE, ROOT, tables
+
 PEERS = {
     # column: (pip requirements, the first naming the environment; script in this folder)
     "lambda_chemicals": (["chemicals", "fluids"], "chemicals_points.py"),

@@ -223,7 +223,7 @@ def low_pressure_binaries(path, mixture_points):
         axes.plot(x1, [1e3 * r["lambda_library"] for _, r in points], "-o", color="tab:red", markersize=4,
                   label="library at 1 atm (dense path)")
         axes.plot(x1, [1e3 * r["lambda_library_dilute"] for _, r in points], "--^", color="tab:blue",
-                  markersize=4, label=f"library below 1 Pa (dilute path)")
+                  markersize=4, label="library below 1 Pa (dilute path)")
         axes.set_title(f"{system}, {points[0][1]['T_K']:.2f} K", fontsize=9)
         axes.set_xlabel(f"x({first[0]})", fontsize=8)
         axes.tick_params(labelsize=7)

@@ -6,6 +6,7 @@ import CoolProp.CoolProp as CP
 
 from validation import grids
 from validation.formulas import R
+
 ATMOSPHERE = 101325.0  # Pa
 
 # Carbon dioxide sublimes at one atmosphere. Its normal sublimation temperature comes from the

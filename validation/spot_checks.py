@@ -10,7 +10,6 @@ from validation import DOCS, HERE, page
 from validation.literature import CASES, evaluate
 from validation.summary import running_sum
 
-
 GENERATOR = "python -m validation.spot_checks"
 TEMPLATE = os.path.join(HERE, "spot_checks_page.md")
 

@@ -16,10 +16,10 @@
 // The Conductivity an instance holds, or none if its __init__ never completed.
 class ConstructedSelf {
 public:
-    explicit ConstructedSelf(Conductivity *held = nullptr) : held_(held) {}
+    explicit ConstructedSelf(Conductivity* held = nullptr) : held_(held) {}
 
     // The constructed object; TypeError when there is none.
-    Conductivity &get() const {
+    Conductivity& get() const {
         if (held_ == nullptr) {
             throw pybind11::type_error("cpp_Conductivity object is not initialised: call __init__ first.");
         }
@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    Conductivity *held_;
+    Conductivity* held_;
 };
 
 namespace pybind11::detail {
@@ -41,11 +41,11 @@ public:
     // An instance of cpp_Conductivity or of a subclass; anything else is refused as pybind11
     // refuses a wrong `self` ("incompatible function arguments"). Never allocates.
     bool load(handle src, bool /*convert*/) {
-        static const type_info *const bound = get_type_info(typeid(Conductivity));
+        static const type_info* const bound = get_type_info(typeid(Conductivity));
         if (bound == nullptr || !PyObject_TypeCheck(src.ptr(), bound->type)) {
             return false;
         }
-        const value_and_holder held = reinterpret_cast<instance *>(src.ptr())->get_value_and_holder(bound);
+        const value_and_holder held = reinterpret_cast<instance*>(src.ptr())->get_value_and_holder(bound);
         value = ConstructedSelf(held.holder_constructed() ? held.value_ptr<Conductivity>() : nullptr);
         return true;
     }

@@ -24,7 +24,7 @@ using List = std::vector<double>;
 // discards what it converted and leaves the instance as the first made it, as a second
 // __init__ on a constructed object always does. Storing a second model would leave the
 // instance registered under one object and holding another (an abort when it is freed).
-void construct(py::detail::value_and_holder &instance, List Tc, List Vc, List Zc, List omega, List M, List Tb) {
+void construct(py::detail::value_and_holder& instance, List Tc, List Vc, List Zc, List omega, List M, List Tb) {
     if (instance.instance_registered() || instance.holder_constructed()) {
         return;
     }
@@ -34,17 +34,17 @@ void construct(py::detail::value_and_holder &instance, List Tc, List Vc, List Zc
     instance.type->init_instance(instance.inst, nullptr);
 }
 
-void define(py::module_ &m) {
+void define(py::module_& m) {
     m.doc() = "Is this documentation? This is documentation.";
 
     py::class_<Conductivity> cls(m, "cpp_Conductivity");
     cls.def("__init__", &construct, py::detail::is_new_style_constructor())
-        .def("conductivity", [](ConstructedSelf self, Real T, Real rho, const List &x, PhaseKey phase_key) {
-            return self.get().conductivity(T.value, rho.value, x, phase_key.value);
-        })
-        .def("dkdT", [](ConstructedSelf self, Real T, Real rho, const List &x, PhaseKey phase_key) {
-            return self.get().dkdT(T.value, rho.value, x, phase_key.value);
-        })
+        .def("conductivity",
+             [](ConstructedSelf self, Real T, Real rho, const List& x, PhaseKey phase_key) {
+                 return self.get().conductivity(T.value, rho.value, x, phase_key.value);
+             })
+        .def("dkdT", [](ConstructedSelf self, Real T, Real rho, const List& x,
+                        PhaseKey phase_key) { return self.get().dkdT(T.value, rho.value, x, phase_key.value); })
         .def("set_Cv", [](ConstructedSelf self, List values) { self.get().set_Cv(std::move(values)); })
         .def("set_dCvdT", [](ConstructedSelf self, List values) { self.get().set_dCvdT(std::move(values)); });
     pickle_refusal::install(cls);

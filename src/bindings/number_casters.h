@@ -38,8 +38,8 @@ namespace number_conversion {
 // After a failed conversion step: "no number of this kind" refuses the argument (false),
 // anything else propagates.
 inline bool refuse_conversion_error() {
-    if (PyErr_ExceptionMatches(PyExc_TypeError) || PyErr_ExceptionMatches(PyExc_ValueError)
-        || PyErr_ExceptionMatches(PyExc_OverflowError)) {
+    if (PyErr_ExceptionMatches(PyExc_TypeError) || PyErr_ExceptionMatches(PyExc_ValueError) ||
+        PyErr_ExceptionMatches(PyExc_OverflowError)) {
         PyErr_Clear();
         return false;
     }
@@ -58,16 +58,16 @@ inline bool refuse_overflow() {
 // numpy's complex scalar type and its array type, once numpy has been imported (nothing is
 // imported here: without numpy there are no numpy objects).
 struct NumpyTypes {
-    PyObject *complex_scalar = nullptr;
-    PyObject *array = nullptr;
+    PyObject* complex_scalar = nullptr;
+    PyObject* array = nullptr;
 };
 
-inline const NumpyTypes &numpy_types() {
+inline const NumpyTypes& numpy_types() {
     static NumpyTypes found;
     if (found.array != nullptr) {
         return found;
     }
-    static PyObject *const name = PyUnicode_InternFromString("numpy");
+    static PyObject* const name = PyUnicode_InternFromString("numpy");
     if (name == nullptr) {
         throw pybind11::error_already_set();
     }
@@ -85,18 +85,18 @@ inline const NumpyTypes &numpy_types() {
 }
 
 // True for a Python complex, a numpy complex scalar and a numpy array of complex values.
-inline bool holds_complex(PyObject *object) {
+inline bool holds_complex(PyObject* object) {
     if (PyComplex_Check(object)) {
         return true;
     }
-    const NumpyTypes &numpy = numpy_types();
+    const NumpyTypes& numpy = numpy_types();
     if (numpy.array == nullptr) {
         return false;
     }
-    if (PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject *>(numpy.complex_scalar))) {
+    if (PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(numpy.complex_scalar))) {
         return true;
     }
-    if (!PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject *>(numpy.array))) {
+    if (!PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(numpy.array))) {
         return false;
     }
     pybind11::handle array(object);
@@ -109,7 +109,7 @@ inline bool holds_complex(PyObject *object) {
 
 // A float argument or list element. False refuses it; a Python error from the object's own
 // conversion propagates as error_already_set.
-inline bool to_double(PyObject *object, double &out) {
+inline bool to_double(PyObject* object, double& out) {
     if (PyFloat_Check(object)) {
         out = PyFloat_AS_DOUBLE(object);
         return true;
@@ -122,7 +122,7 @@ inline bool to_double(PyObject *object, double &out) {
         out = value;
         return true;
     }
-    const PyNumberMethods *number = Py_TYPE(object)->tp_as_number;
+    const PyNumberMethods* number = Py_TYPE(object)->tp_as_number;
     if (number == nullptr || (number->nb_float == nullptr && number->nb_index == nullptr) || holds_complex(object)) {
         return false;
     }
@@ -149,7 +149,7 @@ inline bool to_double(PyObject *object, double &out) {
 }
 
 // The phase key. False refuses it; errors propagate as for to_double.
-inline bool to_int(PyObject *object, int &out) {
+inline bool to_int(PyObject* object, int& out) {
     if (PyFloat_Check(object)) {
         return false;
     }
@@ -157,9 +157,10 @@ inline bool to_int(PyObject *object, int &out) {
     if (PyLong_Check(object)) {
         integer = pybind11::reinterpret_borrow<pybind11::object>(object);
     } else {
-        const PyNumberMethods *number = Py_TYPE(object)->tp_as_number;
-        if (number == nullptr || (number->nb_index == nullptr && number->nb_int == nullptr && number->nb_float == nullptr)
-            || holds_complex(object)) {
+        const PyNumberMethods* number = Py_TYPE(object)->tp_as_number;
+        if (number == nullptr ||
+            (number->nb_index == nullptr && number->nb_int == nullptr && number->nb_float == nullptr) ||
+            holds_complex(object)) {
             return false;
         }
         // __index__ when there is one; otherwise, or when __index__ refuses with TypeError

@@ -14,18 +14,17 @@
 
 namespace pickle_refusal {
 
-inline PyObject *refuse(PyObject *self, PyObject * /*no arguments*/) {
+inline PyObject* refuse(PyObject* self, PyObject* /*no arguments*/) {
     PyErr_Format(PyExc_TypeError, "cannot pickle '%.200s' object", Py_TYPE(self)->tp_name);
     return nullptr;
 }
 
-inline PyMethodDef reduce_method = {
-    "__reduce__", refuse, METH_NOARGS,
-    "Refuse pickling and copying: build the object again from the constants instead."};
+inline PyMethodDef reduce_method = {"__reduce__", refuse, METH_NOARGS,
+                                    "Refuse pickling and copying: build the object again from the constants instead."};
 
 // Puts __reduce__ into the class, as a method descriptor like object's own.
-inline void install(const pybind11::handle &cls) {
-    PyObject *descriptor = PyDescr_NewMethod(reinterpret_cast<PyTypeObject *>(cls.ptr()), &reduce_method);
+inline void install(const pybind11::handle& cls) {
+    PyObject* descriptor = PyDescr_NewMethod(reinterpret_cast<PyTypeObject*>(cls.ptr()), &reduce_method);
     if (descriptor == nullptr) {
         throw pybind11::error_already_set();
     }
