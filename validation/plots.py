@@ -149,8 +149,10 @@ def liquid_deviation(path, points):
 
 
 def switch_step(path, steps):
-    fig, axes = plt.subplots(figsize=(9, 4.5), constrained_layout=True)
-    colours = plt.get_cmap("tab10").colors
+    """One curve per fluid; 20 colours, then the same colours dashed, out-of-scope fluids dotted.
+    The legend stands in a column of its own beside the axes, inside the figure."""
+    fig, axes = plt.subplots(figsize=(11, 5.2), layout="constrained")
+    colours = plt.get_cmap("tab20").colors
     for k, fluid in enumerate(grids.fluids_of("gas")):
         chosen = [s for s in steps if s["fluid"] == fluid]
         if grids.in_scope(fluid, "gas"):
@@ -163,7 +165,7 @@ def switch_step(path, steps):
     axes.set(xlabel="T / Tc", ylabel="dilute / dense − 1 (%)",
              title="Step at an ideal-gas pressure of 1 Pa: dilute path just below over dense path just above")
     axes.grid(alpha=0.3)
-    axes.legend(fontsize=7, loc="center left", bbox_to_anchor=(1.0, 0.5))
+    fig.legend(fontsize=7, loc="outside right center", ncols=2)
     fig.savefig(path, dpi=DPI, metadata=METADATA)
     plt.close(fig)
 
