@@ -7,7 +7,7 @@ import math
 from collections.abc import Sequence
 from typing import Optional
 
-R = 8.31446261815324  # J/(mol K)
+from .constants import R
 
 
 def peng_robinson_density(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float],

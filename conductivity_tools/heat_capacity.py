@@ -6,7 +6,7 @@ they can be pickled (so a `Mixture` made of them can be sent to worker processes
 from collections.abc import Sequence
 from typing import Any
 
-R = 8.31446261815324  # J/(mol K)
+from .constants import R
 
 
 class PolingCp:

@@ -18,10 +18,10 @@ from typing import Any, Callable, NamedTuple, Optional
 import Conductivity
 
 from . import components as _table
+from .constants import R
 from .eos import peng_robinson_density
 from .heat_capacity import CoolPropCp, PolingCp, ThermoCp
 
-R = 8.31446261815324  # J/(mol K), the value the module uses
 PHASE_KEYS = {"liquid": 1, "gas": 2}  # the module's phase keys
 DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure
 FRACTION_TOLERANCE = 1e-6

@@ -10,8 +10,8 @@ import pytest
 import Conductivity
 from conductivity_tools import Mixture, RangeWarning
 from conductivity_tools.components import table_name
+from validation.formulas import R
 
-R = 8.31446261815324
 NAMES = ["methane", "carbon dioxide"]
 X = [0.755, 0.245]
 
