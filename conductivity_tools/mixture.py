@@ -6,13 +6,9 @@ temperature changes, computes the density from a pressure where asked, and check
 most often gets wrong (units, per cent for fractions) before any number comes back.
 """
 import math
-import multiprocessing
-import pickle
-import sys
 import threading
 import warnings
 from collections.abc import Sequence
-from concurrent.futures import ProcessPoolExecutor
 from typing import Any, Callable, NamedTuple, Optional
 
 import Conductivity
@@ -62,6 +58,65 @@ def _check_positive(field: str, unit: str, values: Sequence[float], names: Seque
     for name, value in zip(names, values):
         if not (math.isfinite(value) and value > 0.0):
             raise ValueError(f"{field} of {name} is {value!r}: it must be positive and finite ({unit}).")
+
+
+def _checked_constants(names: Sequence[str], given: dict[str, Any]) -> dict[str, list[float]]:
+    """The six constants, field by field in the order given, as lists of floats: one per
+    component; Tc, Vc, Zc, M and Tb positive and finite, omega finite; M and Vc in SI units."""
+    constants = {field: _numbers(field, values, names) for field, values in given.items()}
+    for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
+        _check_positive(field, unit, constants[field], names)
+    _check_si_units(names, constants["M"], constants["Vc"])
+    for name, value in zip(names, constants["omega"]):
+        if not math.isfinite(value):
+            raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
+    return constants
+
+
+def _check_si_units(names: Sequence[str], M: Sequence[float], Vc: Sequence[float]) -> None:
+    """M in kg/mol and Vc in m3/mol, not the g/mol and cm3/mol of the tables."""
+    for name, value in zip(names, M):
+        if value > MAX_MOLAR_MASS:
+            raise ValueError(f"M of {name} is {value!r} kg/mol: that looks like g/mol; give kg/mol "
+                             f"({value!r} g/mol = {value / 1000.0:.6g} kg/mol).")
+    for name, value in zip(names, Vc):
+        if value > MAX_CRITICAL_VOLUME:
+            raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
+                             f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
+
+
+def _checked_Cp(names: Sequence[str], Cp: Sequence[Callable[[float], float]]) -> list[Callable[[float], float]]:
+    """The Cp(T) functions as a list: one callable per component."""
+    Cp = list(Cp)
+    if len(Cp) != len(names):
+        raise ValueError(f"Cp has {len(Cp)} functions, but names has {len(names)} components "
+                         f"({', '.join(names)}).")
+    for name, function in zip(names, Cp):
+        if not callable(function):
+            raise TypeError(f"Cp of {name} is {function!r}, not a function of T: give a callable "
+                            f"T -> ideal-gas Cp in J/(mol K), e.g. lambda T: {function!r} for a constant.")
+    return Cp
+
+
+def _checked_ranges(names: Sequence[str], Cp_range: Optional[Sequence[Optional[tuple[float, float]]]]
+                    ) -> list[Optional[tuple[float, float]]]:
+    """The (Tmin, Tmax) of each Cp function in K, or None for one that holds at any T."""
+    if Cp_range is None:
+        return [None] * len(names)
+    ranges = [None if r is None else (float(r[0]), float(r[1])) for r in Cp_range]
+    if len(ranges) != len(names):
+        raise ValueError(f"Cp_range has {len(ranges)} entries, but names has {len(names)} components.")
+    return ranges
+
+
+def _checked_kij(names: Sequence[str], kij: Optional[Sequence[Sequence[float]]]) -> Optional[list[list[float]]]:
+    """The binary interaction parameters as an n x n list of floats, or None (all 0)."""
+    if kij is None:
+        return None
+    matrix = [[float(k) for k in row] for row in kij]
+    if len(matrix) != len(names) or any(len(row) != len(names) for row in matrix):
+        raise ValueError(f"kij must be a {len(names)} x {len(names)} matrix.")
+    return matrix
 
 
 class Mixture:
@@ -123,39 +178,10 @@ class Mixture:
         names = [str(name) for name in names]
         if not names:
             raise ValueError("a mixture needs at least one component.")
-        constants = {field: _numbers(field, values, names)
-                     for field, values in (("Tc", Tc), ("Vc", Vc), ("Zc", Zc), ("omega", omega),
-                                           ("M", M), ("Tb", Tb))}
-        for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
-            _check_positive(field, unit, constants[field], names)
-        for name, value in zip(names, constants["M"]):
-            if value > MAX_MOLAR_MASS:
-                raise ValueError(f"M of {name} is {value!r} kg/mol: that looks like g/mol; give kg/mol "
-                                 f"({value!r} g/mol = {value / 1000.0:.6g} kg/mol).")
-        for name, value in zip(names, constants["Vc"]):
-            if value > MAX_CRITICAL_VOLUME:
-                raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
-                                 f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
-        for name, value in zip(names, constants["omega"]):
-            if not math.isfinite(value):
-                raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
-        Cp = list(Cp)
-        if len(Cp) != len(names):
-            raise ValueError(f"Cp has {len(Cp)} functions, but names has {len(names)} components "
-                             f"({', '.join(names)}).")
-        for name, function in zip(names, Cp):
-            if not callable(function):
-                raise TypeError(f"Cp of {name} is {function!r}, not a function of T: give a callable "
-                                f"T -> ideal-gas Cp in J/(mol K), e.g. lambda T: {function!r} for a constant.")
-        ranges: list[Optional[tuple[float, float]]] = [None] * len(names)
-        if Cp_range is not None:
-            ranges = [None if r is None else (float(r[0]), float(r[1])) for r in Cp_range]
-            if len(ranges) != len(names):
-                raise ValueError(f"Cp_range has {len(ranges)} entries, but names has {len(names)} components.")
-        if kij is not None:
-            kij = [[float(k) for k in row] for row in kij]
-            if len(kij) != len(names) or any(len(row) != len(names) for row in kij):
-                raise ValueError(f"kij must be a {len(names)} x {len(names)} matrix.")
+        constants = _checked_constants(names, {"Tc": Tc, "Vc": Vc, "Zc": Zc, "omega": omega, "M": M, "Tb": Tb})
+        Cp = _checked_Cp(names, Cp)
+        ranges = _checked_ranges(names, Cp_range)
+        kij = _checked_kij(names, kij)
         self._names = tuple(names)
         self._constants = {field: tuple(values) for field, values in constants.items()}
         self._Cp = tuple(Cp)
@@ -428,21 +454,23 @@ class Mixture:
             state.unspecify_phase()
         return float(state.rhomolar())
 
-    def _warn_outside(self, T_low: float, T_high: float, phase: str, present: Sequence[bool]) -> None:
+    def _warn_outside(self, T_low: float, T_high: float, phase: str, present: Sequence[bool],
+                      stacklevel: int = 3) -> None:
         # One warning for all components, without the temperature, so that a sweep warns
-        # once per call site.
+        # once per call site (stacklevel: the frames up to the user's call).
         outside = [f"{name} ({Cp_range[0]!r} to {Cp_range[1]!r} K)"
                    for name, Cp_range in zip(self._names, self._Cp_range)
                    if Cp_range is not None and (T_low < Cp_range[0] or T_high > Cp_range[1])]
         if outside:
             warnings.warn(f"T is outside the range over which the ideal-gas Cp holds, for {', '.join(outside)}: "
-                          "Cp is extrapolated.", RangeWarning, stacklevel=3)
+                          "Cp is extrapolated.", RangeWarning, stacklevel=stacklevel)
         if phase == "liquid":
             above = [f"{name} ({Tc!r} K)" for name, Tc, there in zip(self._names, self._constants["Tc"], present)
                      if there and T_high > Tc]
             if above:
                 warnings.warn(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
-                              "gives NaN above the Tc of its first two components.", RangeWarning, stacklevel=3)
+                              "gives NaN above the Tc of its first two components.", RangeWarning,
+                              stacklevel=stacklevel)
 
     def _set_temperature(self, T: float) -> None:
         """Hands the model Cv = Cp(T) - R, unless it holds those of T already. Call under the lock."""
@@ -571,115 +599,11 @@ class Mixture:
         temperature. Needs numpy. Warnings and checks are those of `conductivity`, raised
         once for the whole table.
         """
-        try:
-            import numpy as np
-        except ImportError as error:
-            raise ImportError("Mixture.evaluate needs numpy: pip install numpy") from error
-        key = self._phase_key(phase)
-        if (p is None) == (rho is None):
-            raise TypeError("give exactly one of p (pressure, Pa) and rho (molar density, mol/m3).")
-        by_pressure = p is not None
-        if by_pressure and eos not in EOS_CHOICES:
-            raise ValueError(f"eos must be one of {', '.join(map(repr, EOS_CHOICES))}, not {eos!r}.")
-        if isinstance(workers, bool) or not isinstance(workers, int) or workers < 1:
-            raise ValueError(f"workers must be a whole number of at least 1, not {workers!r}.")
-        temperatures = np.asarray(T, dtype=float)
-        states = np.asarray(p if by_pressure else rho, dtype=float)
-        fractions = np.asarray(x, dtype=float)
-        n = len(self._names)
-        if fractions.ndim == 0 or fractions.shape[-1] != n:
-            raise ValueError(f"x must end in an axis of {n} mole fractions (one per component: "
-                             f"{', '.join(self._names)}); its shape is {fractions.shape}.")
-        shape = np.broadcast_shapes(temperatures.shape, states.shape, fractions.shape[:-1])
-        T_flat = np.broadcast_to(temperatures, shape).ravel()
-        state_flat = np.broadcast_to(states, shape).ravel()
-        if fractions.ndim == 1:
-            rows = None
-            self._checked_row(fractions.tolist())
-        else:
-            rows = np.broadcast_to(fractions, shape + (n,)).reshape(-1, n)
-            self._check_rows(np, rows)
-        if T_flat.size == 0:
-            return np.empty(shape)
-        if not (np.isfinite(T_flat).all() and (T_flat > 0.0).all()):
-            raise ValueError("every T must be a positive, finite temperature in K.")
-        if by_pressure and not (np.isfinite(state_flat).all() and (state_flat > 0.0).all()):
-            raise ValueError("every p must be a positive, finite pressure in Pa.")
-        if not by_pressure and not (np.isfinite(state_flat).all() and (state_flat >= 0.0).all()):
-            raise ValueError("every rho must be a finite molar density, not negative, in mol/m3.")
-        present = (fractions > 0.0) if rows is None else (rows > 0.0).any(axis=0)
-        self._warn_outside(float(T_flat.min()), float(T_flat.max()), phase, present.tolist())
-        one = fractions.tolist() if rows is None else None
-        size = T_flat.size
-        workers = min(workers, size)
-        if workers == 1:
-            out = self._evaluate_flat(T_flat, state_flat, one, rows, key, by_pressure, phase, eos)
-        else:
-            try:
-                pickle.dumps(self)
-            except Exception as error:
-                raise TypeError("workers > 1 sends the mixture's constants and Cp functions to worker processes, "
-                                f"and they cannot be pickled ({error}); give Cp functions defined at module "
-                                "level or objects, not lambdas or local functions.") from None
-            bounds = [size * k // workers for k in range(workers + 1)]
-            with ProcessPoolExecutor(max_workers=workers, mp_context=_process_context()) as pool:
-                parts = [pool.submit(_evaluate_part, self, T_flat[a:b], state_flat[a:b], one,
-                                     None if rows is None else rows[a:b], key, by_pressure, phase, eos)
-                         for a, b in zip(bounds[:-1], bounds[1:])]
-                out = np.concatenate([part.result() for part in parts])
-        return out.reshape(shape)
+        from . import evaluate as many_states  # it imports this module, so not at the top
 
-    def _check_rows(self, np: Any, rows: Any) -> None:
-        """The checks of `_checked_row` over an array of rows, at numpy speed; the first bad
-        row is reported as `_checked_row` reports it."""
-        if rows.size == 0:
-            return
-        good = np.isfinite(rows).all(axis=1) & (rows >= 0.0).all(axis=1)
-        good &= np.abs(rows.sum(axis=1) - 1.0) <= FRACTION_TOLERANCE * 0.5
-        bad = np.flatnonzero(~good)
-        for index in bad.tolist():  # rows near the tolerance: decide by the exact plain sum
-            self._checked_row(rows[index].tolist())
-
-    def _evaluate_flat(self, T_flat: Any, state_flat: Any, one: Optional[list[float]], rows: Any,
-                       key: int, by_pressure: bool, phase: str, eos: str) -> Any:
-        import numpy as np
-
-        out = np.empty(T_flat.size)
-        order = np.argsort(T_flat, kind="stable")
-        T_sorted = T_flat[order]
-        breaks = (np.flatnonzero(T_sorted[1:] != T_sorted[:-1]) + 1).tolist()
-        starts, ends = [0] + breaks, breaks + [T_flat.size]
-        temperatures = T_sorted[starts].tolist()
-        conductivity = self._model.conductivity
-        with self._lock:
-            for T, start, end in zip(temperatures, starts, ends):
-                where = order[start:end]
-                self._set_temperature(T)
-                given = state_flat[where].tolist()
-                if rows is None:
-                    assert one is not None
-                    if by_pressure:
-                        given = [self._density(T, one, p, None, phase, eos) for p in given]
-                    out[where] = [conductivity(T, rho, one, key) for rho in given]
-                else:
-                    row_list = rows[where].tolist()
-                    if by_pressure:
-                        given = [self._density(T, row, p, None, phase, eos) for p, row in zip(given, row_list)]
-                    out[where] = [conductivity(T, rho, row, key) for rho, row in zip(given, row_list)]
-        return out
+        return many_states.evaluate(self, T, x, p=p, rho=rho, phase=phase, eos=eos, workers=workers)
 
 
 def _rebuild(arguments: dict[str, Any]) -> Mixture:
     return Mixture(**arguments)
 
-
-def _evaluate_part(mixture: Mixture, *arguments: Any) -> Any:
-    """Runs in a worker process, on the worker's own copy of the mixture."""
-    return mixture._evaluate_flat(*arguments)
-
-
-def _process_context() -> Any:
-    """Fork where it is safe and cheap (Linux, no other thread running), else spawn."""
-    if sys.platform.startswith("linux") and threading.active_count() == 1:
-        return multiprocessing.get_context("fork")
-    return multiprocessing.get_context("spawn")
