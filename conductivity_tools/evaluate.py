@@ -1,9 +1,9 @@
 """Many states at once: the machinery behind `Mixture.evaluate`.
 
 The states are checked and broadcast as numpy broadcasts, taken in order of temperature so that
-the model's Cv is set once per distinct temperature, and, where asked, cut into one contiguous
-range per worker process; each worker rebuilds the mixture from its constants (a `Mixture`
-pickles so). The workers import this module by name, so what they run lives at module level.
+the model's Cv is set once per distinct temperature, and, where asked, cut into contiguous
+ranges, a few per worker process; each worker rebuilds the mixture from its constants (a
+`Mixture` pickles so). The workers import this module by name, so what they run lives at module level.
 """
 import multiprocessing
 import pickle
@@ -202,12 +202,20 @@ def _row_per_state(mixture: Mixture, conductivity: Callable[..., float], T: floa
 
 
 # -- worker processes ---------------------------------------------------------------------------
+# Contiguous ranges per worker process. Workers seldom run at one speed (a busy core, a shared
+# one): with one range each the slowest decides the wall time, with several the faster ones
+# take more of them. Each range costs one pickled task, a few hundred microseconds.
+RANGES_PER_WORKER = 8
+
+
 def _in_workers(np: Any, mixture: Mixture, states: _States, how: _How, workers: int) -> Any:
-    """The flat states cut into one contiguous range per worker process, each evaluated by
-    `_evaluate_flat` on the worker's own copy of the mixture, and joined in order."""
+    """The flat states cut into contiguous ranges, RANGES_PER_WORKER per worker process (at
+    most one per state), each evaluated by `_evaluate_flat` on the worker's own copy of the
+    mixture, and joined in order."""
     _check_picklable(mixture)
     size = states.T.size
-    bounds = [size * k // workers for k in range(workers + 1)]
+    ranges = min(size, workers * RANGES_PER_WORKER)
+    bounds = [size * k // ranges for k in range(ranges + 1)]
     with ProcessPoolExecutor(max_workers=workers, mp_context=_process_context()) as pool:
         parts = [pool.submit(_evaluate_part, mixture, states.part(a, b), how)
                  for a, b in zip(bounds[:-1], bounds[1:])]

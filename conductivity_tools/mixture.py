@@ -582,7 +582,7 @@ class Mixture:
             As for `conductivity`.
         workers : int
             Worker processes; above 1 each builds its own model from the constants and takes
-            one contiguous range of the states. The Cp functions must then pickle (those of
+            contiguous ranges of the states, a few per worker. The Cp functions must then pickle (those of
             ``from_names``, ``from_chemicals`` and ``from_coolprop`` do; a lambda does not).
             On Linux the workers are forked when no other thread runs, else spawned, in which
             case the calling script needs the ``if __name__ == "__main__":`` guard.
