@@ -195,34 +195,30 @@ inline bool to_int(PyObject* object, int& out) {
 
 namespace pybind11::detail {
 
-template <>
-class type_caster<Real> {
+// A Real or a PhaseKey, loaded by its conversion above and rendered under pybind11's text.
+template <typename Number, bool (*convert)(PyObject*, decltype(Number::value)&)>
+class number_caster {
 public:
-    static constexpr auto name = const_name("float");
-
-    bool load(handle src, bool /*convert*/) { return src && number_conversion::to_double(src.ptr(), value.value); }
+    bool load(handle src, bool /*convert*/) { return src && convert(src.ptr(), value.value); }
 
     template <typename>
-    using cast_op_type = Real;
-    explicit operator Real() const { return value; }
+    using cast_op_type = Number;
+    explicit operator Number() const { return value; }
 
 private:
-    Real value;
+    Number value;
 };
 
 template <>
-class type_caster<PhaseKey> {
+class type_caster<Real> : public number_caster<Real, number_conversion::to_double> {
+public:
+    static constexpr auto name = const_name("float");
+};
+
+template <>
+class type_caster<PhaseKey> : public number_caster<PhaseKey, number_conversion::to_int> {
 public:
     static constexpr auto name = const_name("int");
-
-    bool load(handle src, bool /*convert*/) { return src && number_conversion::to_int(src.ptr(), value.value); }
-
-    template <typename>
-    using cast_op_type = PhaseKey;
-    explicit operator PhaseKey() const { return value; }
-
-private:
-    PhaseKey value;
 };
 
 }  // namespace pybind11::detail
