@@ -7,14 +7,20 @@ names and a state to a thermal conductivity. It imports Conductivity and never c
 
 `Mixture` holds the constants and ideal-gas Cp(T) of each component in SI units, sets
 Cv = Cp(T) - R on the module's object, computes densities from pressures (Peng-Robinson, or
-CoolProp), checks units and fractions, and evaluates numpy tables of states (`Mixture.evaluate`),
-in worker processes if asked; `conductivity_tools.dask` does the same on Dask collections. The
-command line: ``python -m conductivity_tools methane=0.9 ethane=0.1 --T 300 --p 5e6``.
-numpy is needed only by `Mixture.evaluate` and the Dask functions.
+CoolProp) with their roots and phases checked, checks units and fractions, says where the method
+is not for a state (`ScopeWarning`) and what the accuracy map measured there (`Mixture.path`), and
+evaluates numpy tables of states (`Mixture.evaluate`), in worker processes if asked;
+`conductivity_tools.dask` does the same on Dask collections. The command line:
+``python -m conductivity_tools methane=0.9 ethane=0.1 --T 300 --p 5e6``. numpy is needed only by
+`Mixture.evaluate` and the Dask functions.
 """
 from importlib import metadata as _metadata
 
-from .mixture import Mixture, Path, R, RangeWarning
+from .constants import R
+from .density import Density
+from .errors import ConductivityWarning, PhaseError, PhaseWarning, RangeWarning, ScopeWarning, UnknownComponentError
+from .mixture import Mixture, Path, Route
 
 __version__ = _metadata.version("Conductivity")
-__all__ = ["Mixture", "Path", "RangeWarning", "R", "__version__"]
+__all__ = ["Mixture", "Route", "Path", "Density", "R", "ConductivityWarning", "RangeWarning", "PhaseWarning",
+           "ScopeWarning", "PhaseError", "UnknownComponentError", "__version__"]

@@ -7,19 +7,19 @@ extra); a cluster of processes, for the calls to run in parallel, needs ``distri
 from collections.abc import Sequence
 from typing import Any, Optional
 
-from .mixture import Mixture
+from . import inputs
 
 __all__ = ["evaluate_array", "evaluate_dataframe"]
 
 
-def _block(T: Any, state: Any, *, mixture: Mixture, x: Sequence[float], by_pressure: bool,
+def _block(T: Any, state: Any, *, mixture: Any, x: Sequence[float], by_pressure: bool,
            phase: str, eos: str) -> Any:
     if by_pressure:
         return mixture.evaluate(T, x, p=state, phase=phase, eos=eos)
     return mixture.evaluate(T, x, rho=state, phase=phase, eos=eos)
 
 
-def evaluate_array(mixture: Mixture, T: Any, x: Sequence[float], *, p: Any = None, rho: Any = None,
+def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, rho: Any = None,
                    phase: str = "gas", eos: str = "peng-robinson") -> Any:
     """Thermal conductivity over Dask arrays of states, block by block (``map_blocks``).
 
@@ -43,15 +43,14 @@ def evaluate_array(mixture: Mixture, T: Any, x: Sequence[float], *, p: Any = Non
     """
     import dask.array as da
 
-    if (p is None) == (rho is None):
-        raise TypeError("give exactly one of p (pressure, Pa) and rho (molar density, mol/m3).")
+    inputs.one_of(p, rho)
     T, state = da.broadcast_arrays(da.asarray(T, dtype=float), da.asarray(rho if p is None else p, dtype=float))
     state = state.rechunk(T.chunks)
     return da.map_blocks(_block, T, state, dtype=float, mixture=mixture, x=list(x),
                          by_pressure=p is not None, phase=phase, eos=eos)
 
 
-def _partition(frame: Any, mixture: Mixture, T: str, p: Optional[str], rho: Optional[str],
+def _partition(frame: Any, mixture: Any, T: str, p: Optional[str], rho: Optional[str],
                x: Optional[Sequence[float]], phase: str, eos: str, name: str) -> Any:
     import pandas  # type: ignore
 
@@ -65,7 +64,7 @@ def _partition(frame: Any, mixture: Mixture, T: str, p: Optional[str], rho: Opti
     return pandas.Series(values, index=frame.index, name=name)
 
 
-def evaluate_dataframe(mixture: Mixture, frame: Any, *, T: str = "T", p: Optional[str] = None,
+def evaluate_dataframe(mixture: Any, frame: Any, *, T: str = "T", p: Optional[str] = None,
                        rho: Optional[str] = None, x: Optional[Sequence[float]] = None,
                        phase: str = "gas", eos: str = "peng-robinson", name: str = "conductivity") -> Any:
     """Thermal conductivity of every row of a Dask DataFrame, partition by partition
@@ -74,8 +73,8 @@ def evaluate_dataframe(mixture: Mixture, frame: Any, *, T: str = "T", p: Optiona
     Parameters
     ----------
     mixture : Mixture
-    frame : dask.dataframe.DataFrame
-        One state per row.
+    frame : dask.dataframe.DataFrame or pandas.DataFrame
+        One state per row (a pandas frame is taken as one partition).
     T : str
         Column of temperatures, K.
     p, rho : str
@@ -95,5 +94,11 @@ def evaluate_dataframe(mixture: Mixture, frame: Any, *, T: str = "T", p: Optiona
     """
     if (p is None) == (rho is None):
         raise TypeError("give exactly one column name of p (pressure, Pa) and rho (molar density, mol/m3).")
+    if not hasattr(frame, "map_partitions"):
+        if not (hasattr(frame, "columns") and hasattr(frame, "index")):
+            raise TypeError(f"frame must be a Dask or pandas DataFrame, not {type(frame).__name__}.")
+        import dask.dataframe as dd  # a pandas frame: one partition, as Dask would take it
+
+        frame = dd.from_pandas(frame, npartitions=1)
     return frame.map_partitions(_partition, mixture, T, p, rho, None if x is None else list(x), phase, eos,
                                 name, meta=(name, "f8"))

@@ -1,35 +1,43 @@
-"""Many states at once: the machinery behind `Mixture.evaluate`.
+"""Many states at once: the machinery behind `Mixture.evaluate`, on the mixture's public face.
 
-The states are checked and broadcast as numpy broadcasts, taken in order of temperature so that
-the model's Cv is set once per distinct temperature, and, where asked, cut into contiguous
-ranges, a few per worker process; each worker rebuilds the mixture from its constants (a
-`Mixture` pickles so). The workers import this module by name, so what they run lives at module level.
+The states are checked and broadcast as numpy broadcasts, computed state by state with the
+primitives of `Mixture.conductivity` (its density, its Cv, its rules) on a model object of the
+table's own, and, where asked and worth it, cut into contiguous ranges, a few per worker process;
+each worker rebuilds the mixture from its constants (a `Mixture` pickles so).
 """
 import multiprocessing
+import os
 import pickle
-import sys
-import threading
+import signal
+import warnings
+from collections.abc import Mapping
 from concurrent.futures import ProcessPoolExecutor
-from typing import Any, Callable, NamedTuple, Optional
+from concurrent.futures.process import BrokenProcessPool
+from typing import Any, NamedTuple, Optional
 
-from .mixture import EOS_CHOICES, FRACTION_TOLERANCE, Mixture
+from . import inputs, scope
+from .constants import R
+from .errors import PhaseWarning, RangeWarning, ScopeWarning
+from .rules import FIELDS, Rules, correlation
 
-# Frames from the warning to the user's call: Mixture._warn_outside, `evaluate` here,
-# Mixture.evaluate, the caller; a sweep then warns once per call site, as one state does.
+# Frames from the warning to the user's call: `_announce`, `evaluate` here, Mixture.evaluate.
 _WARNING_STACKLEVEL = 4
+# Contiguous ranges per worker process: workers seldom run at one speed, and with several ranges
+# each the faster ones take more. Each range costs one pickled task.
+RANGES_PER_WORKER = 8
+# Fewer states than this per worker are computed here: starting a fresh interpreter per worker
+# (spawn) costs about 0.2 s, a state about 2-60 microseconds.
+STATES_PER_WORKER_AT_LEAST = 20000
 
 
 class _How(NamedTuple):
     """How every state of a table is evaluated."""
 
     key: int
-    """The module's phase key: 1 liquid, 2 gas."""
     phase: str
-    """"gas" or "liquid"; with pressures, also the root taken."""
     by_pressure: bool
-    """True: the states are pressures, Pa; False: molar densities, mol/m3."""
     eos: str
-    """Equation of state for a density from a pressure."""
+    low_pressure: bool
 
 
 class _States(NamedTuple):
@@ -44,36 +52,34 @@ class _States(NamedTuple):
     rows: Any
     """One row of mole fractions per state (a (len(T), n) array), or None."""
 
-    def present(self) -> list[bool]:
-        """For each component: present (a mole fraction above 0) in any state."""
-        if self.rows is None:
-            assert self.one is not None
-            return [xi > 0.0 for xi in self.one]
-        return (self.rows > 0.0).any(axis=0).tolist()
-
     def part(self, start: int, end: int) -> "_States":
-        """The states start..end-1."""
         rows = None if self.rows is None else self.rows[start:end]
         return _States(self.T[start:end], self.given[start:end], self.one, rows)
 
 
-def evaluate(mixture: Mixture, T: Any, x: Any, *, p: Any, rho: Any, phase: str, eos: str, workers: int) -> Any:
-    """`Mixture.evaluate` (its docstring tells the arguments and units): thermal conductivity,
-    W/(m K), over the broadcast states, bit for bit a loop over `Mixture.conductivity`."""
+def evaluate(mixture: Any, T: Any, x: Any, *, p: Any, rho: Any, phase: str, eos: str, basis: str, gas_rule: str,
+             workers: int) -> Any:
+    """`Mixture.evaluate` (its docstring tells the arguments and units)."""
     np = _numpy()
-    how = _how(mixture, p, rho, phase, eos)
-    _check_workers(workers)
-    shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x)
+    how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),
+               inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure")
+    inputs.choice("basis", basis, inputs.BASIS_CHOICES)
+    workers = inputs.workers(workers)
+    shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis)
     if states.T.size == 0:
         return np.empty(shape)
     _check_states(np, states, how.by_pressure)
-    mixture._warn_outside(float(states.T.min()), float(states.T.max()), phase, states.present(),
-                          stacklevel=_WARNING_STACKLEVEL)
-    workers = min(workers, states.T.size)
+    range_notes = inputs.Cp_range_notes(mixture.names, mixture.Cp_range, float(states.T.min()),
+                                        float(states.T.max()), mixture.extrapolate_Cp)
+    if workers > 1:
+        _check_travels(mixture)
+    workers = min(workers, os.cpu_count() or 1, max(1, states.T.size // STATES_PER_WORKER_AT_LEAST))
+    Cv_of = {float(states.T.min()): _Cv(mixture, float(states.T.min()))}
     if workers == 1:
-        out = _evaluate_flat(mixture, states, how)
+        out, phase_notes = _evaluate_flat(mixture, states, how, Cv_of)
     else:
-        out = _in_workers(np, mixture, states, how, workers)
+        out, phase_notes = _in_workers(np, mixture, states, how, workers)
+    _announce(np, mixture, states, how, Cv_of[float(states.T.min())], range_notes, phase_notes)
     return out.reshape(shape)
 
 
@@ -86,59 +92,67 @@ def _numpy() -> Any:
     return np
 
 
-def _how(mixture: Mixture, p: Any, rho: Any, phase: str, eos: str) -> _How:
-    """The phase key and the kind of state, checked: exactly one of p and rho, a known eos."""
-    key = mixture._phase_key(phase)
-    if (p is None) == (rho is None):
-        raise TypeError("give exactly one of p (pressure, Pa) and rho (molar density, mol/m3).")
-    by_pressure = p is not None
-    if by_pressure and eos not in EOS_CHOICES:
-        raise ValueError(f"eos must be one of {', '.join(map(repr, EOS_CHOICES))}, not {eos!r}.")
-    return _How(key, phase, by_pressure, eos)
+def _as_floats(np: Any, field: str, values: Any) -> Any:
+    """A float array of real numbers: complex, masked, string and set inputs are refused."""
+    if isinstance(values, (str, bytes, set, frozenset)) or isinstance(values, np.ma.MaskedArray):
+        kind = "masked array" if isinstance(values, np.ma.MaskedArray) else type(values).__name__
+        raise TypeError(f"{field} is a {kind}: give numbers, or an array of them (fill a masked array first).")
+    if hasattr(values, "to_numpy"):  # pandas
+        values = values.to_numpy()
+    array = np.asarray(values)
+    if array.dtype.kind == "c":
+        raise TypeError(f"{field} holds complex numbers: give real ones.")
+    if array.dtype.kind not in "biuf":
+        raise TypeError(f"{field} must hold numbers; its elements are of type {array.dtype}.")
+    return array.astype(float, copy=False)
 
 
-def _check_workers(workers: Any) -> None:
-    if isinstance(workers, bool) or not isinstance(workers, int) or workers < 1:
-        raise ValueError(f"workers must be a whole number of at least 1, not {workers!r}.")
+def _fractions_array(np: Any, mixture: Any, x: Any, basis: str) -> Any:
+    names = mixture.names
+    if hasattr(x, "columns") and hasattr(x, "to_numpy"):  # a pandas DataFrame: the columns of the components
+        x = {column: x[column] for column in x.columns}
+    if isinstance(x, Mapping):
+        columns: list[Any] = [0.0] * len(names)
+        for key, value in x.items():
+            columns[inputs.component_position(key, names)] = _as_floats(np, f"x[{key!r}]", value)
+        return np.stack(np.broadcast_arrays(*[np.asarray(column, dtype=float) for column in columns]), axis=-1)
+    return _as_floats(np, "x", x)
 
 
-def _broadcast(np: Any, mixture: Mixture, T: Any, given: Any, x: Any) -> tuple[tuple[int, ...], _States]:
-    """The broadcast shape, and the states flattened to it with their mole fractions checked.
-
-    T in K, given in Pa or mol/m3, x of shape (n,) or (..., n)."""
-    temperatures = np.asarray(T, dtype=float)
-    states = np.asarray(given, dtype=float)
-    fractions = np.asarray(x, dtype=float)
-    n = len(mixture._names)
+def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str) -> tuple[tuple[int, ...], _States]:
+    """The broadcast shape, and the states flattened to it with their mole fractions checked."""
+    temperatures = _as_floats(np, "T", T)
+    states = _as_floats(np, "p" if given is not None else "rho", given)
+    fractions = _fractions_array(np, mixture, x, basis)
+    names = mixture.names
+    n = len(names)
     if fractions.ndim == 0 or fractions.shape[-1] != n:
-        raise ValueError(f"x must end in an axis of {n} mole fractions (one per component: "
-                         f"{', '.join(mixture._names)}); its shape is {fractions.shape}.")
+        raise ValueError(f"x must end in an axis of {n} {inputs.fraction_word(basis)} (one per component: "
+                         f"{', '.join(names)}); its shape is {fractions.shape}.")
     shape = np.broadcast_shapes(temperatures.shape, states.shape, fractions.shape[:-1])
     T_flat = np.broadcast_to(temperatures, shape).ravel()
     state_flat = np.broadcast_to(states, shape).ravel()
     if fractions.ndim == 1:
-        mixture._checked_row(fractions.tolist())
-        return shape, _States(T_flat, state_flat, fractions.tolist(), None)
+        return shape, _States(T_flat, state_flat, mixture.mole_fractions(fractions.tolist(), basis), None)
     rows = np.broadcast_to(fractions, shape + (n,)).reshape(-1, n)
-    _check_rows(np, mixture, rows)
-    return shape, _States(T_flat, state_flat, None, rows)
+    return shape, _States(T_flat, state_flat, None, _checked_rows(np, mixture, rows, basis))
 
 
-def _check_rows(np: Any, mixture: Mixture, rows: Any) -> None:
-    """The checks of `Mixture._checked_row` over an array of rows, at numpy speed; the first bad
-    row is reported as `Mixture._checked_row` reports it."""
+def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
+    """The checks of one composition over an array of rows, at numpy speed (the first bad row is
+    reported as one composition is); mass fractions converted to mole fractions row by row."""
     if rows.size == 0:
-        return
+        return rows
     good = np.isfinite(rows).all(axis=1) & (rows >= 0.0).all(axis=1)
-    good &= np.abs(rows.sum(axis=1) - 1.0) <= FRACTION_TOLERANCE * 0.5
-    bad = np.flatnonzero(~good)
-    for index in bad.tolist():  # rows near the tolerance: decide by the exact plain sum
-        mixture._checked_row(rows[index].tolist())
+    good &= np.abs(rows.sum(axis=1) - 1.0) <= inputs.FRACTION_TOLERANCE * 0.5
+    for index in np.flatnonzero(~good).tolist():  # rows near the tolerance: decide by the exact plain sum
+        inputs.fractions(rows[index].tolist(), mixture.names, basis)
+    if basis == "mass":
+        return np.array([inputs.mole_fractions_of_mass(row, mixture.M) for row in rows.tolist()])
+    return rows
 
 
 def _check_states(np: Any, states: _States, by_pressure: bool) -> None:
-    """Every T a positive, finite temperature; every p positive and finite, or every rho finite
-    and not negative."""
     T_flat, given = states.T, states.given
     if not (np.isfinite(T_flat).all() and (T_flat > 0.0).all()):
         raise ValueError("every T must be a positive, finite temperature in K.")
@@ -149,95 +163,159 @@ def _check_states(np: Any, states: _States, by_pressure: bool) -> None:
 
 
 # -- one process --------------------------------------------------------------------------------
-def _evaluate_flat(mixture: Mixture, states: _States, how: _How) -> Any:
-    """Thermal conductivity, W/(m K), of each of the flat states, in their order: a 1-d array.
+def _Cv(mixture: Any, T: float) -> list[float]:
+    Cp = mixture.Cp(T)
+    inputs.checked_Cp(mixture.names, T, Cp)
+    return [value - R for value in Cp]
 
-    The states are taken one temperature at a time, under the mixture's lock, so that Cv is set
-    once per distinct temperature."""
+
+def _evaluate_flat(mixture: Any, states: _States, how: _How,
+                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, dict[str, Any]]:
+    """Thermal conductivity, W/(m K), of each of the flat states, in their order, on a model
+    object of this table's own; and the phase notes (first note, count, density)."""
     import numpy as np
 
+    rules = Rules(mixture.names, {field: getattr(mixture, field) for field in FIELDS})
     out = np.empty(states.T.size)
-    conductivity = mixture._model.conductivity
-    with mixture._lock:
-        for T, where in _temperature_groups(np, states.T):
-            mixture._set_temperature(T)
-            given = states.given[where].tolist()
-            if states.rows is None:
-                assert states.one is not None
-                out[where] = _one_composition(mixture, conductivity, T, given, states.one, how)
-            else:
-                out[where] = _row_per_state(mixture, conductivity, T, given, states.rows[where].tolist(), how)
-    return out
-
-
-def _temperature_groups(np: Any, T_flat: Any) -> list[tuple[float, Any]]:
-    """(T in K, the indices of the states at T) for each distinct temperature, in ascending
-    order of T; the indices of one temperature keep their order (a stable sort)."""
-    order = np.argsort(T_flat, kind="stable")
-    T_sorted = T_flat[order]
+    rho_out = np.empty(states.T.size) if how.by_pressure else states.given
+    notes: dict[str, Any] = {"first": None, "count": 0}
+    order = np.argsort(states.T, kind="stable")
+    T_sorted = states.T[order]
     breaks = (np.flatnonzero(T_sorted[1:] != T_sorted[:-1]) + 1).tolist()
-    starts, ends = [0] + breaks, breaks + [T_flat.size]
-    return [(T, order[start:end]) for T, start, end in zip(T_sorted[starts].tolist(), starts, ends)]
+    for start, end in zip([0] + breaks, breaks + [states.T.size]):
+        T = float(T_sorted[start])
+        Cv = Cv_of[T] if Cv_of and T in Cv_of else _Cv(mixture, T)
+        where = order[start:end]
+        for index, given in zip(where.tolist(), states.given[where].tolist()):
+            x = states.one if states.rows is None else states.rows[index].tolist()
+            rho = given
+            if how.by_pressure:
+                try:
+                    found = mixture.density(T, x, p=given, phase=how.phase, eos=how.eos)
+                except ValueError as error:
+                    raise type(error)(f"state {index} (T = {T!r} K, p = {given!r} Pa): {error}") from None
+                rho = rho_out[index] = found.rho
+                if found.notes:
+                    notes["count"] += 1
+                    notes["first"] = notes["first"] or found.notes[0]
+            try:
+                out[index] = rules.value(T, rho, x, how.key, Cv, how.low_pressure)
+            except ValueError as error:
+                raise ValueError(f"state {index}: {error}") from None
+    notes["rho"] = rho_out
+    return out, notes
 
 
-def _one_composition(mixture: Mixture, conductivity: Callable[..., float], T: float, given: list[float],
-                     x: list[float], how: _How) -> list[float]:
-    """Thermal conductivities, W/(m K), at one temperature T (K) and one composition x, for the
-    given pressures (Pa) or molar densities (mol/m3). The model holds the Cv of T."""
-    if how.by_pressure:
-        given = [mixture._density(T, x, p, None, how.phase, how.eos) for p in given]
-    key = how.key
-    return [conductivity(T, rho, x, key) for rho in given]
+# -- the words owed -----------------------------------------------------------------------------
+def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float], range_notes: list[str],
+              phase_notes: dict[str, Any]) -> None:
+    """Each kind of warning once for the table, with the number of states it concerns."""
+    size = states.T.size
+    if phase_notes["count"]:
+        note = phase_notes["first"]
+        warnings.warn(f"{phase_notes['count']} of {size} states: {note[0].upper() + note[1:]} (the first of them).",
+                      PhaseWarning, stacklevel=_WARNING_STACKLEVEL)
+    rho = phase_notes["rho"]
+    rows = states.rows if states.rows is not None else np.asarray(states.one)[None, :]
+    present = (rows > 0.0).any(axis=0)
+    union = [float(flag) / float(present.sum()) for flag in present.tolist()]
+    dense = any(correlation(how.key, r, t, how.low_pressure) == "dense gas"
+                for r, t in ((float(rho.max()), float(states.T.max())), (float(rho.min()), float(states.T.min()))))
+    names, cas = mixture.names, mixture.cas
+    pressure = float(states.given.max()) if how.by_pressure and how.eos == "peng-robinson" else None
+    found = scope.Notes([], [])
+    for T in sorted({float(states.T.min()), float(states.T.max())}):
+        more = scope.notes(T, 0.0, union, names, cas, mixture.Tc, mixture.Vc, mixture.Tb, Cv,
+                           "liquid" if how.key == 1 else "gas", "dense gas" if dense else "dilute gas", pressure)
+        found.scope.extend(n for n in more.scope if n not in found.scope)
+        found.range.extend(n for n in more.range if n not in found.range)
+    if how.key == 2:
+        near = _near_critical(np, mixture, states, rho)
+        if near:
+            figure = scope.figure("near-critical", cas, names, union)
+            found.scope.append(f"{near} of {size} states are near the critical point, where the method has no critical "
+                               "enhancement" + (f": {figure.text()}" if figure else ""))
+    for note in range_notes + found.range:
+        warnings.warn(note[0].upper() + note[1:] + ".", RangeWarning, stacklevel=_WARNING_STACKLEVEL)
+    for note in found.scope:
+        warnings.warn(note[0].upper() + note[1:] + ".", ScopeWarning, stacklevel=_WARNING_STACKLEVEL)
 
 
-def _row_per_state(mixture: Mixture, conductivity: Callable[..., float], T: float, given: list[float],
-                   rows: list[list[float]], how: _How) -> list[float]:
-    """Thermal conductivities, W/(m K), at one temperature T (K), each state with its own row of
-    mole fractions, for the given pressures (Pa) or molar densities (mol/m3). The model holds
-    the Cv of T."""
-    if how.by_pressure:
-        given = [mixture._density(T, row, p, None, how.phase, how.eos) for p, row in zip(given, rows)]
-    key = how.key
-    return [conductivity(T, rho, row, key) for rho, row in zip(given, rows)]
+def _near_critical(np: Any, mixture: Any, states: _States, rho: Any) -> int:
+    rows = states.rows if states.rows is not None else np.asarray(states.one)[None, :]
+    Tc_mix = rows @ np.asarray(mixture.Tc)
+    Vc_mix = rows @ np.asarray(mixture.Vc)
+    reduced_T = states.T / Tc_mix
+    reduced_rho = rho * Vc_mix
+    low_T, high_T = scope.NEAR_CRITICAL_T
+    low_rho, high_rho = scope.NEAR_CRITICAL_RHO
+    inside = (reduced_T >= low_T) & (reduced_T <= high_T) & (reduced_rho >= low_rho) & (reduced_rho <= high_rho)
+    return int(inside.sum())
 
 
 # -- worker processes ---------------------------------------------------------------------------
-# Contiguous ranges per worker process. Workers seldom run at one speed (a busy core, a shared
-# one): with one range each the slowest decides the wall time, with several the faster ones
-# take more of them. Each range costs one pickled task, a few hundred microseconds.
-RANGES_PER_WORKER = 8
-
-
-def _in_workers(np: Any, mixture: Mixture, states: _States, how: _How, workers: int) -> Any:
-    """The flat states cut into contiguous ranges, RANGES_PER_WORKER per worker process (at
-    most one per state), each evaluated by `_evaluate_flat` on the worker's own copy of the
-    mixture, and joined in order."""
-    _check_picklable(mixture)
+def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int) -> tuple[Any, dict[str, Any]]:
+    """The flat states cut into contiguous ranges, RANGES_PER_WORKER per worker process, each
+    evaluated on the worker's own copy of the mixture, and joined in order. An interrupt (or any
+    error) cancels what is queued and ends the workers at once."""
     size = states.T.size
     ranges = min(size, workers * RANGES_PER_WORKER)
     bounds = [size * k // ranges for k in range(ranges + 1)]
-    with ProcessPoolExecutor(max_workers=workers, mp_context=_process_context()) as pool:
-        parts = [pool.submit(_evaluate_part, mixture, states.part(a, b), how)
-                 for a, b in zip(bounds[:-1], bounds[1:])]
-        return np.concatenate([part.result() for part in parts])
+    pool = ProcessPoolExecutor(max_workers=workers, mp_context=multiprocessing.get_context("spawn"),
+                               initializer=_ignore_interrupts)
+    try:
+        parts = [pool.submit(_evaluate_part, mixture, states.part(a, b), how) for a, b in zip(bounds[:-1], bounds[1:])]
+        results = [part.result() for part in parts]
+    except BrokenProcessPool:
+        _stop(pool)
+        raise RuntimeError("a worker process ended while starting or computing; with workers > 1 a script needs the "
+                           "`if __name__ == \"__main__\":` guard, and its Cp functions must be importable by a fresh "
+                           "interpreter (defined in a module, not in the script or session)") from None
+    except BaseException:
+        _stop(pool)
+        raise
+    pool.shutdown(wait=True)
+    out = np.concatenate([values for values, _ in results])
+    rho = np.concatenate([notes["rho"] for _, notes in results])
+    counted = [notes for _, notes in results if notes["count"]]
+    return out, {"count": sum(notes["count"] for notes in counted),
+                 "first": counted[0]["first"] if counted else None, "rho": rho}
 
 
-def _check_picklable(mixture: Mixture) -> None:
+def _stop(pool: ProcessPoolExecutor) -> None:
+    """Cancels the queued ranges and ends the worker processes now, waiting for them to exit."""
+    processes = list(getattr(pool, "_processes", {}).values())
+    pool.shutdown(wait=False, cancel_futures=True)
+    for process in processes:
+        if process.is_alive():
+            process.terminate()
+    for process in processes:
+        process.join(timeout=5)
+
+
+def _ignore_interrupts() -> None:
+    signal.signal(signal.SIGINT, signal.SIG_IGN)  # Ctrl-C is the parent's to handle
+
+
+def _check_travels(mixture: Any) -> None:
+    """The mixture and its Cp functions pickle, and a fresh interpreter can import their classes."""
     try:
         pickle.dumps(mixture)
     except Exception as error:
-        raise TypeError("workers > 1 sends the mixture's constants and Cp functions to worker processes, "
-                        f"and they cannot be pickled ({error}); give Cp functions defined at module "
-                        "level or objects, not lambdas or local functions.") from None
+        raise TypeError("workers > 1 sends the mixture's constants and Cp functions to worker processes, and they "
+                        f"cannot be pickled ({error}); give Cp functions defined at module level or objects, not "
+                        "lambdas or local functions.") from None
+    import sys
+
+    main = sys.modules.get("__main__")
+    from_main = [type(mixture)] + [type(f) for f in mixture.Cp_functions]
+    if any(cls.__module__ == "__main__" for cls in from_main) and not getattr(main, "__file__", None):
+        raise TypeError("workers > 1 starts fresh interpreters, which cannot import a class defined in an interactive "
+                        "session (the mixture's class or a Cp class here); define it in a module, or use workers=1.")
 
 
-def _evaluate_part(mixture: Mixture, states: _States, how: _How) -> Any:
+def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, dict[str, Any]]:
     """Runs in a worker process, on the worker's own copy of the mixture."""
-    return _evaluate_flat(mixture, states, how)
-
-
-def _process_context() -> Any:
-    """Fork where it is safe and cheap (Linux, no other thread running), else spawn."""
-    if sys.platform.startswith("linux") and threading.active_count() == 1:
-        return multiprocessing.get_context("fork")
-    return multiprocessing.get_context("spawn")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # the parent says what the table owes
+        return _evaluate_flat(mixture, states, how)

@@ -1,122 +1,62 @@
 """The user's record of a mixture, and the path from a state to a thermal conductivity.
 
-A `Mixture` holds the six constants of each component in SI units and its ideal-gas Cp(T);
-it builds one `Conductivity.cpp_Conductivity` and hands it Cv = Cp(T) - R whenever the
-temperature changes, computes the density from a pressure where asked, and checks what a user
-most often gets wrong (units, per cent for fractions) before any number comes back.
+A `Mixture` holds the six constants of each component in SI units and its ideal-gas Cp(T). For
+each state it checks the inputs (`inputs`), finds the density from a pressure where asked
+(`density`), hands the module Cv = Cp(T) - R and the components a rule takes (`rules`), and says
+what the answer is worth (`scope`) before the number comes back.
 """
-import math
 import threading
 import warnings
-from collections.abc import Sequence
-from typing import Any, Callable, NamedTuple, Optional
-
-import Conductivity
+from collections.abc import Mapping, Sequence
+from typing import Any, Callable, NamedTuple, Optional, Union
 
 from . import components as _table
+from . import density as _density
+from . import inputs, scope
 from .constants import R
-from .eos import peng_robinson_density
-from .heat_capacity import CoolPropCp, PolingCp, ThermoCp
+from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+from .heat_capacity import PolingCp
+from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
+from .rules import Rules, correlation
+from .sources import chemicals_record, coolprop_record
 
-PHASE_KEYS = {"liquid": 1, "gas": 2}  # the module's phase keys
-DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure
-FRACTION_TOLERANCE = 1e-6
-EOS_CHOICES = ("peng-robinson", "coolprop")
-MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
-MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
-MONATOMIC_CP = 2.5 * R  # J/(mol K): no ideal gas has a smaller Cp
+Composition = Union[Sequence[float], Mapping[str, float], Any]
 
 
-class RangeWarning(UserWarning):
-    """A state outside what an input is good for: Cp(T) outside its fitted temperature range,
-    or a liquid above a component's critical temperature."""
-
-
-class Path(NamedTuple):
-    """Which correlation answers a state, and the molar density it is given."""
+class Route(NamedTuple):
+    """The route of an answer: which correlation answers a state, at which density, in which
+    region of the accuracy map, and the map's figures there."""
 
     correlation: str
     """"liquid", "dilute gas" or "dense gas"."""
     rho: float
     """Molar density, mol/m3: the one given, or the one computed from the pressure."""
+    region: str
+    """The map's region: "low-density", "moderate-density", "high-density", "near-critical",
+    "liquid, Tr<0.8" or "liquid, Tr>=0.8"."""
+    bias: Optional[float]
+    """The map's mean deviation there, per cent (library / reference - 1)."""
+    mean_abs: Optional[float]
+    """The map's mean absolute deviation there, per cent."""
+    figures_for: str
+    """What the figures are for: a fluid, a class of fluids, or all fluids in scope."""
+    state: str
+    """What the state is for the density route: "gas", "liquid", "supercritical", or "given"
+    for a density given."""
 
 
-def _numbers(field: str, values: Any, names: Sequence[str]) -> list[float]:
-    try:
-        numbers = [float(v) for v in values]
-    except TypeError:
-        raise TypeError(f"{field} must be a sequence of numbers, one per component; got {values!r}.") from None
-    except ValueError as error:
-        raise ValueError(f"{field} holds a value that is not a number: {error}.") from None
-    if len(numbers) != len(names):
-        raise ValueError(f"{field} has {len(numbers)} values, but names has {len(names)} components "
-                         f"({', '.join(names)}); the lists must be of equal length, in component order.")
-    return numbers
+Path = Route  # the former name
 
 
-def _check_positive(field: str, unit: str, values: Sequence[float], names: Sequence[str]) -> None:
-    for name, value in zip(names, values):
-        if not (math.isfinite(value) and value > 0.0):
-            raise ValueError(f"{field} of {name} is {value!r}: it must be positive and finite ({unit}).")
-
-
-def _checked_constants(names: Sequence[str], given: dict[str, Any]) -> dict[str, list[float]]:
-    """The six constants, field by field in the order given, as lists of floats: one per
-    component; Tc, Vc, Zc, M and Tb positive and finite, omega finite; M and Vc in SI units."""
-    constants = {field: _numbers(field, values, names) for field, values in given.items()}
-    for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
-        _check_positive(field, unit, constants[field], names)
-    _check_si_units(names, constants["M"], constants["Vc"])
-    for name, value in zip(names, constants["omega"]):
-        if not math.isfinite(value):
-            raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
-    return constants
-
-
-def _check_si_units(names: Sequence[str], M: Sequence[float], Vc: Sequence[float]) -> None:
-    """M in kg/mol and Vc in m3/mol, not the g/mol and cm3/mol of the tables."""
-    for name, value in zip(names, M):
-        if value > MAX_MOLAR_MASS:
-            raise ValueError(f"M of {name} is {value!r} kg/mol: that looks like g/mol; give kg/mol "
-                             f"({value!r} g/mol = {value / 1000.0:.6g} kg/mol).")
-    for name, value in zip(names, Vc):
-        if value > MAX_CRITICAL_VOLUME:
-            raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
-                             f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
-
-
-def _checked_Cp(names: Sequence[str], Cp: Sequence[Callable[[float], float]]) -> list[Callable[[float], float]]:
-    """The Cp(T) functions as a list: one callable per component."""
-    Cp = list(Cp)
-    if len(Cp) != len(names):
-        raise ValueError(f"Cp has {len(Cp)} functions, but names has {len(names)} components "
-                         f"({', '.join(names)}).")
-    for name, function in zip(names, Cp):
-        if not callable(function):
-            raise TypeError(f"Cp of {name} is {function!r}, not a function of T: give a callable "
-                            f"T -> ideal-gas Cp in J/(mol K), e.g. lambda T: {function!r} for a constant.")
-    return Cp
-
-
-def _checked_ranges(names: Sequence[str], Cp_range: Optional[Sequence[Optional[tuple[float, float]]]]
-                    ) -> list[Optional[tuple[float, float]]]:
-    """The (Tmin, Tmax) of each Cp function in K, or None for one that holds at any T."""
-    if Cp_range is None:
-        return [None] * len(names)
-    ranges = [None if r is None else (float(r[0]), float(r[1])) for r in Cp_range]
-    if len(ranges) != len(names):
-        raise ValueError(f"Cp_range has {len(ranges)} entries, but names has {len(names)} components.")
-    return ranges
-
-
-def _checked_kij(names: Sequence[str], kij: Optional[Sequence[Sequence[float]]]) -> Optional[list[list[float]]]:
-    """The binary interaction parameters as an n x n list of floats, or None (all 0)."""
-    if kij is None:
-        return None
-    matrix = [[float(k) for k in row] for row in kij]
-    if len(matrix) != len(names) or any(len(row) != len(names) for row in matrix):
-        raise ValueError(f"kij must be a {len(names)} x {len(names)} matrix.")
-    return matrix
+class _State(NamedTuple):
+    T: float
+    x: list[float]
+    key: int
+    rho: float
+    state: str
+    notes: tuple[str, ...]
+    pressure: Optional[float]
+    low_pressure: bool
 
 
 class Mixture:
@@ -128,7 +68,7 @@ class Mixture:
     Parameters
     ----------
     names : sequence of str
-        Component names (for messages and ``repr``).
+        Component names (for messages, mappings of fractions, and ``repr``).
     Tc : sequence of float
         Critical temperatures, K.
     Vc : sequence of float
@@ -146,12 +86,16 @@ class Mixture:
         J/(mol K) with T in K, as the field's libraries give it. The mixture takes
         Cv = Cp - R itself.
     Cp_range : sequence of (float, float) or None, optional
-        (Tmin, Tmax) in K over which each Cp function holds (None for a component: any T);
-        a temperature outside gives a `RangeWarning`.
+        (Tmin, Tmax) in K over which each Cp function holds (None for a component: any T).
+        A temperature outside is refused, unless `extrapolate_Cp`.
     kij : n x n nested sequence of float, optional
         Peng-Robinson binary interaction parameters for densities from a pressure; default 0.
     cas : sequence of str, optional
-        CAS numbers (or CoolProp fluid names), for densities from CoolProp; default the names.
+        CAS numbers (or CoolProp fluid names), for densities from CoolProp and the accuracy
+        map's figures; default the names.
+    extrapolate_Cp : bool, optional
+        Accept Cp(T) extrapolated past `Cp_range`, with a `RangeWarning` at every such call;
+        default False: such a temperature is a ValueError.
 
     Raises
     ------
@@ -164,7 +108,7 @@ class Mixture:
     Notes
     -----
     The constants are read-only: build a new Mixture to change one. One Mixture may be used
-    from several threads; its calls take turns (each holds the interpreter lock anyway).
+    from several threads; its calls take turns on the module's object.
     """
 
     def __init__(self, *, names: Sequence[str], Tc: Sequence[float], Vc: Sequence[float],
@@ -172,29 +116,22 @@ class Mixture:
                  Tb: Sequence[float], Cp: Sequence[Callable[[float], float]],
                  Cp_range: Optional[Sequence[Optional[tuple[float, float]]]] = None,
                  kij: Optional[Sequence[Sequence[float]]] = None,
-                 cas: Optional[Sequence[str]] = None) -> None:
-        if isinstance(names, str):
-            raise TypeError(f"names must be a sequence of component names, not the string {names!r}.")
-        names = [str(name) for name in names]
-        if not names:
-            raise ValueError("a mixture needs at least one component.")
-        constants = _checked_constants(names, {"Tc": Tc, "Vc": Vc, "Zc": Zc, "omega": omega, "M": M, "Tb": Tb})
-        Cp = _checked_Cp(names, Cp)
-        ranges = _checked_ranges(names, Cp_range)
-        kij = _checked_kij(names, kij)
+                 cas: Optional[Sequence[str]] = None, extrapolate_Cp: bool = False) -> None:
+        names = inputs.component_names(names)
+        constants = inputs.constants(names, {"Tc": Tc, "Vc": Vc, "Zc": Zc, "omega": omega, "M": M, "Tb": Tb})
         self._names = tuple(names)
         self._constants = {field: tuple(values) for field, values in constants.items()}
-        self._Cp = tuple(Cp)
-        self._Cp_range = tuple(ranges)
-        self._kij = None if kij is None else tuple(tuple(row) for row in kij)
+        self._Cp = tuple(inputs.heat_capacities(names, Cp))
+        self._Cp_range = tuple(inputs.ranges(names, Cp_range))
+        self._kij = inputs.interaction_parameters(names, kij)
         self._cas = tuple(names if cas is None else (str(c) for c in cas))
         if len(self._cas) != len(names):
             raise ValueError(f"cas has {len(self._cas)} entries, but names has {len(names)} components.")
-        self._model = Conductivity.cpp_Conductivity(
-            *(list(constants[field]) for field in ("Tc", "Vc", "Zc", "omega", "M", "Tb")))
-        self._T_of_Cv: Optional[float] = None  # the temperature whose Cv the model holds
+        self._extrapolate_Cp = bool(extrapolate_Cp)
+        self._rules = Rules(names, constants)
         self._lock = threading.RLock()
-        self._coolprop_states: dict[tuple[str, ...], Any] = {}
+        self._Cv_of: Optional[tuple[float, tuple[float, ...]]] = None  # (T, Cv at T)
+        self._coolprop = _density.CoolPropStates()
 
     # -- the record -------------------------------------------------------------------------
     names = property(lambda self: list(self._names), doc="Component names, in order.")
@@ -204,41 +141,77 @@ class Mixture:
     omega = property(lambda self: list(self._constants["omega"]), doc="Acentric factors.")
     M = property(lambda self: list(self._constants["M"]), doc="Molar masses, kg/mol.")
     Tb = property(lambda self: list(self._constants["Tb"]), doc="Normal boiling temperatures, K.")
-    model = property(lambda self: self._model,
-                     doc="The Conductivity.cpp_Conductivity this mixture built (once) and drives.")
+    cas = property(lambda self: list(self._cas), doc="CAS numbers or CoolProp fluid names.")
+    kij = property(lambda self: None if self._kij is None else [list(row) for row in self._kij],
+                   doc="Peng-Robinson binary interaction parameters, or None (all 0).")
+    Cp_range = property(lambda self: list(self._Cp_range), doc="(Tmin, Tmax) of each Cp(T), K, or None.")
+    extrapolate_Cp = property(lambda self: self._extrapolate_Cp, doc="Whether Cp(T) may be extrapolated.")
+    model = property(lambda self: self._rules.model,
+                     doc="The Conductivity.cpp_Conductivity this mixture built (once) and drives; its Cv is set "
+                         "on every call, so nothing written to it changes a result.")
 
     def Cp(self, T: float) -> list[float]:
-        """Ideal-gas heat capacity of each component at T.
-
-        Parameters
-        ----------
-        T : float
-            Temperature, K.
-
-        Returns
-        -------
-        list of float
-            Cp of each component, J/(mol K), in component order.
-        """
+        """Ideal-gas heat capacity of each component at T (K), J/(mol K), in component order, as
+        the Cp functions give it (no range check)."""
         return [float(function(T)) for function in self._Cp]
 
-    def __repr__(self) -> str:
-        return f"<Mixture of {len(self._names)}: {', '.join(self._names)}>"
+    def Cv(self, T: float) -> list[float]:
+        """Ideal-gas Cv = Cp(T) - R of each component at T (K), J/(mol K): the values the module
+        is handed. Refuses a T outside a Cp range unless `extrapolate_Cp` (then warns).
 
-    def __reduce__(self):
-        # The module's object cannot be pickled; a pickled Mixture is its constants, and the
-        # copy builds its own object from them (as worker processes must).
-        return (_rebuild, (self._arguments(),))
+        Raises
+        ------
+        ValueError
+            T outside a component's Cp range (without `extrapolate_Cp`); a Cp below 2.5 R.
+        """
+        Cv, notes = self._Cv_and_notes(inputs.temperature(T))
+        for note in notes:
+            warn_each_time(note, RangeWarning, stacklevel=2)
+        return list(Cv)
+
+    def _Cv_and_notes(self, T: float) -> tuple[tuple[float, ...], list[str]]:
+        notes = self._Cp_range_notes(T, T)
+        with self._lock:
+            cached = self._Cv_of
+            if cached is not None and cached[0] == T:
+                return cached[1], notes
+            Cp = self.Cp(T)
+            inputs.checked_Cp(self._names, T, Cp)
+            Cv = tuple(value - R for value in Cp)
+            self._Cv_of = (T, Cv)
+            return Cv, notes
+
+    def _Cp_range_notes(self, T_low: float, T_high: float) -> list[str]:
+        return inputs.Cp_range_notes(self._names, self._Cp_range, T_low, T_high, self._extrapolate_Cp)
+
+    def __repr__(self) -> str:
+        return f"<{type(self).__name__} of {len(self._names)}: {', '.join(self._names)}>"
+
+    def __reduce__(self) -> tuple[Any, ...]:
+        # The module's object cannot be pickled; a pickled Mixture is its class and constants,
+        # and the copy builds its own object from them (as worker processes must).
+        extra = {k: v for k, v in self.__dict__.items() if k not in _OWN_ATTRIBUTES}
+        return (_rebuild, (type(self), self._arguments(), extra))
+
+    def __copy__(self) -> "Mixture":
+        return _rebuild(type(self), self._arguments(), {k: v for k, v in self.__dict__.items()
+                                                        if k not in _OWN_ATTRIBUTES})
 
     def _arguments(self) -> dict[str, Any]:
-        arguments: dict[str, Any] = {"names": list(self._names), "Cp": list(self._Cp),
-                                     "Cp_range": list(self._Cp_range), "kij": self._kij, "cas": list(self._cas)}
+        arguments: dict[str, Any] = {"names": list(self._names), "Cp": list(self._Cp), "Cp_range": list(self._Cp_range),
+                                     "kij": self.kij, "cas": list(self._cas), "extrapolate_Cp": self._extrapolate_Cp}
         arguments.update({field: list(values) for field, values in self._constants.items()})
         return arguments
 
+    @property
+    def Cp_functions(self) -> list[Callable[[float], float]]:
+        """The Cp(T) functions, one per component."""
+        return list(self._Cp)
+
     # -- building from data -----------------------------------------------------------------
     @classmethod
-    def from_names(cls, names: Sequence[str], *, kij: Optional[Sequence[Sequence[float]]] = None) -> "Mixture":
+    def from_names(cls, names: Sequence[str], *, kij: Optional[Sequence[Sequence[float]]] = None,
+                   extrapolate_Cp: bool = False) -> "Mixture":
         """A mixture from the package's component table (Poling, Prausnitz and O'Connell, 5th
         ed., Appendix A): constants, and Cp(T) from the appendix's ideal-gas polynomial with
         its valid temperature range.
@@ -246,48 +219,33 @@ class Mixture:
         Parameters
         ----------
         names : sequence of str
-            Component names, matched without regard to case (``conductivity_tools.components.COMPONENTS``
-            lists them).
+            Component names as the table spells them or any spelling it takes
+            (``conductivity_tools.components`` lists them).
         kij : n x n nested sequence of float, optional
             Peng-Robinson binary interaction parameters; default 0.
-
-        Returns
-        -------
-        Mixture
+        extrapolate_Cp : bool, optional
+            As for `Mixture`.
 
         Raises
         ------
         KeyError
-            A name the table lacks; the message lists close matches.
+            A name the table lacks (`UnknownComponentError`); the message lists close matches.
         """
-        if isinstance(names, str):
-            raise TypeError(f"names must be a sequence of component names, not the string {names!r}.")
-        found = [_table.table_name(name) for name in names]
+        found = [_table.table_name(name) for name in inputs.component_names(names)]
         *six, _ = _table.constants(found)
         heat = [_table.IDEAL_GAS_CP[name] for name in found]
         return cls(names=found, **dict(zip(("Tc", "Vc", "Zc", "omega", "M", "Tb"), six)),
                    Cp=[PolingCp(coefficients) for _, _, coefficients in heat],
                    Cp_range=[None if Tmin is None else (Tmin, Tmax) for Tmin, Tmax, _ in heat],
-                   kij=kij, cas=[_table.CAS[name] for name in found])
+                   kij=kij, cas=[_table.CAS[name] for name in found], extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
-    def from_chemicals(cls, names: Sequence[str], *,
-                       kij: Optional[Sequence[Sequence[float]]] = None) -> "Mixture":
+    def from_chemicals(cls, names: Sequence[str], *, kij: Optional[Sequence[Sequence[float]]] = None,
+                       extrapolate_Cp: bool = False) -> "Mixture":
         """A mixture with constants from chemicals' databanks and Cp(T) from thermo's
-        ``HeatCapacityGas``, by name or CAS number (both libraries imported only here).
-
-        chemicals gives molar masses in g/mol; they are converted to kg/mol.
-
-        Parameters
-        ----------
-        names : sequence of str
-            Anything chemicals' ``CAS_from_any`` resolves: names, formulas, CAS numbers.
-        kij : n x n nested sequence of float, optional
-            Peng-Robinson binary interaction parameters; default 0.
-
-        Returns
-        -------
-        Mixture
+        ``HeatCapacityGas``, by anything chemicals' ``CAS_from_any`` resolves (names, formulas,
+        CAS numbers); chemicals' g/mol are converted to kg/mol. Both libraries are imported
+        only here.
 
         Raises
         ------
@@ -296,51 +254,14 @@ class Mixture:
         KeyError
             chemicals does not know a name, or lacks one of its constants.
         """
-        try:
-            import chemicals
-            import thermo  # type: ignore  # noqa: F401  (Cp(T) comes from it)
-        except ImportError as error:
-            raise ImportError("Mixture.from_chemicals needs chemicals and thermo: "
-                              "pip install chemicals thermo") from error
-        cas = []
-        for name in names:
-            try:
-                cas.append(chemicals.CAS_from_any(name))
-            except ValueError:
-                raise _table.UnknownComponentError(f"chemicals does not know the component {name!r}.") from None
-        lookups = {"Tc": chemicals.Tc, "Vc": chemicals.Vc, "Zc": chemicals.Zc, "omega": chemicals.omega,
-                   "M": chemicals.MW, "Tb": chemicals.Tb}
-        constants: dict[str, list[float]] = {}
-        for field, lookup in lookups.items():
-            values = [lookup(number) for number in cas]
-            missing = [name for name, value in zip(names, values) if value is None]
-            if missing:
-                raise _table.UnknownComponentError(f"chemicals has no {field} for {', '.join(map(str, missing))}.")
-            constants[field] = [float(v) for v in values]
-        constants["M"] = [m / 1000.0 for m in constants["M"]]  # g/mol -> kg/mol
-        Cp = [ThermoCp(number) for number in cas]
-        return cls(names=[str(name) for name in names], **constants, Cp=Cp,
-                   Cp_range=[function.T_range() for function in Cp], kij=kij, cas=cas)
+        return cls(**chemicals_record(inputs.component_names(names)), kij=kij, extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
-    def from_coolprop(cls, fluids: Sequence[str], *,
-                      kij: Optional[Sequence[Sequence[float]]] = None) -> "Mixture":
+    def from_coolprop(cls, fluids: Sequence[str], *, kij: Optional[Sequence[Sequence[float]]] = None,
+                      extrapolate_Cp: bool = False) -> "Mixture":
         """A mixture with constants and ideal-gas Cp(T) from CoolProp's HEOS fluids (CoolProp
-        imported only here).
-
-        Vc is 1/rho_c, Zc = p_c Vc / (R Tc), Tb the saturation temperature at 101325 Pa, and
-        Cp(T) CoolProp's ideal-gas ``cp0molar``, valid over the fluid's equation-of-state range.
-
-        Parameters
-        ----------
-        fluids : sequence of str
-            CoolProp fluid names or CAS numbers, e.g. ``["Methane", "CO2"]``.
-        kij : n x n nested sequence of float, optional
-            Peng-Robinson binary interaction parameters; default 0.
-
-        Returns
-        -------
-        Mixture
+        imported only here): Vc = 1/rho_c, Zc = p_c Vc / (R Tc), Tb the saturation temperature
+        at 101325 Pa, Cp(T) CoolProp's ``cp0molar`` over the fluid's equation-of-state range.
 
         Raises
         ------
@@ -349,163 +270,105 @@ class Mixture:
         KeyError
             CoolProp does not know a fluid.
         """
-        try:
-            import CoolProp.CoolProp as CoolProp
-        except ImportError as error:
-            raise ImportError("Mixture.from_coolprop needs CoolProp: pip install CoolProp") from error
-        columns: dict[str, list[float]] = {f: [] for f in ("Tc", "Vc", "Zc", "omega", "M", "Tb")}
-        ranges = []
-        for fluid in fluids:
-            try:
-                state = CoolProp.AbstractState("HEOS", fluid)
-            except ValueError:
-                raise _table.UnknownComponentError(f"CoolProp does not know the fluid {fluid!r}.") from None
-            Vc = 1.0 / state.rhomolar_critical()
-            columns["Tc"].append(state.T_critical())
-            columns["Vc"].append(Vc)
-            columns["Zc"].append(state.p_critical() * Vc / (R * state.T_critical()))
-            columns["omega"].append(state.acentric_factor())
-            columns["M"].append(state.molar_mass())
-            state.update(CoolProp.PQ_INPUTS, 101325.0, 0.0)
-            columns["Tb"].append(state.T())
-            ranges.append((state.Tmin(), state.Tmax()))
-        return cls(names=list(fluids), **columns, Cp=[CoolPropCp(fluid) for fluid in fluids],
-                   Cp_range=ranges, kij=kij, cas=list(fluids))
-
-    # -- checks -----------------------------------------------------------------------------
-    def _phase_key(self, phase: str) -> int:
-        try:
-            return PHASE_KEYS[phase]
-        except (KeyError, TypeError):
-            raise ValueError(f"phase must be 'gas' or 'liquid', not {phase!r}.") from None
-
-    def _temperature(self, T: Any) -> float:
-        T = float(T)
-        if not (math.isfinite(T) and T > 0.0):
-            raise ValueError(f"T is {T!r}: it must be a positive, finite temperature in K.")
-        return T
-
-    def _fractions(self, x: Any) -> list[float]:
-        if hasattr(x, "tolist"):
-            x = x.tolist()
-        try:
-            values = [float(v) for v in x]
-        except TypeError:
-            raise TypeError(f"x must be a sequence of mole fractions, one per component; got {x!r}.") from None
-        return self._checked_row(values)
-
-    def _checked_row(self, values: list[float]) -> list[float]:
-        names = self._names
-        if len(values) != len(names):
-            raise ValueError(f"x holds {len(values)} mole fractions, but the mixture has {len(names)} "
-                             f"components ({', '.join(names)}).")
-        total = 0.0
-        for name, value in zip(names, values):
-            if not (value >= 0.0 and math.isfinite(value)):
-                raise ValueError(f"the mole fraction of {name} is {value!r}: mole fractions must be "
-                                 "finite and not negative.")
-            total += value
-        if abs(total - 1.0) > FRACTION_TOLERANCE:
-            if abs(total - 100.0) <= 1.0:
-                raise ValueError(f"the mole fractions sum to {total!r}: that looks like per cent; give "
-                                 "mole fractions (per cent / 100), which sum to 1.")
-            raise ValueError(f"the mole fractions sum to {total!r}, more than {FRACTION_TOLERANCE:g} off 1 "
-                             "(per cent, which sums to 100, is the usual slip); give fractions that sum "
-                             "to 1: they are not normalised for you.")
-        return values
-
-    def _density(self, T: float, x: list[float], p: Any, rho: Any, phase: str, eos: str) -> float:
-        if (p is None) == (rho is None):
-            raise TypeError("give exactly one of p (pressure, Pa) and rho (molar density, mol/m3).")
-        if rho is not None:
-            rho = float(rho)
-            if not (math.isfinite(rho) and rho >= 0.0):
-                raise ValueError(f"rho is {rho!r}: it must be a finite molar density, not negative, in mol/m3.")
-            return rho
-        p = float(p)
-        if not (math.isfinite(p) and p > 0.0):
-            raise ValueError(f"p is {p!r}: it must be a positive, finite pressure in Pa.")
-        if eos == "peng-robinson":
-            c = self._constants
-            return peng_robinson_density(T, p, c["Tc"], c["Vc"], c["Zc"], c["omega"], x, phase, self._kij)
-        if eos == "coolprop":
-            return self._coolprop_density(T, p, x, phase)
-        raise ValueError(f"eos must be one of {', '.join(map(repr, EOS_CHOICES))}, not {eos!r}.")
-
-    def _coolprop_density(self, T: float, p: float, x: list[float], phase: str) -> float:
-        try:
-            import CoolProp.CoolProp as CoolProp
-        except ImportError as error:
-            raise ImportError("eos='coolprop' needs CoolProp: pip install CoolProp") from error
-        present = [(fluid, xi) for fluid, xi in zip(self._cas, x) if xi > 0.0]
-        fluids = tuple(fluid for fluid, _ in present)
-        state = self._coolprop_states.get(fluids)
-        if state is None:
-            state = CoolProp.AbstractState("HEOS", "&".join(fluids))
-            self._coolprop_states[fluids] = state
-        if len(present) > 1:
-            state.set_mole_fractions([xi for _, xi in present])
-        state.specify_phase(CoolProp.iphase_liquid if phase == "liquid" else CoolProp.iphase_gas)
-        try:
-            state.update(CoolProp.PT_INPUTS, p, T)
-        except ValueError as error:
-            raise ValueError(f"CoolProp found no {phase} density at {T!r} K and {p!r} Pa: {error}") from None
-        finally:
-            state.unspecify_phase()
-        return float(state.rhomolar())
-
-    def _warn_outside(self, T_low: float, T_high: float, phase: str, present: Sequence[bool],
-                      stacklevel: int = 3) -> None:
-        # One warning for all components, without the temperature, so that a sweep warns
-        # once per call site (stacklevel: the frames up to the user's call).
-        outside = [f"{name} ({Cp_range[0]!r} to {Cp_range[1]!r} K)"
-                   for name, Cp_range in zip(self._names, self._Cp_range)
-                   if Cp_range is not None and (T_low < Cp_range[0] or T_high > Cp_range[1])]
-        if outside:
-            warnings.warn(f"T is outside the range over which the ideal-gas Cp holds, for {', '.join(outside)}: "
-                          "Cp is extrapolated.", RangeWarning, stacklevel=stacklevel)
-        if phase == "liquid":
-            above = [f"{name} ({Tc!r} K)" for name, Tc, there in zip(self._names, self._constants["Tc"], present)
-                     if there and T_high > Tc]
-            if above:
-                warnings.warn(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
-                              "gives NaN above the Tc of its first two components.", RangeWarning,
-                              stacklevel=stacklevel)
-
-    def _set_temperature(self, T: float) -> None:
-        """Hands the model Cv = Cp(T) - R, unless it holds those of T already. Call under the lock."""
-        if T == self._T_of_Cv:
-            return
-        Cp = self.Cp(T)
-        for name, value in zip(self._names, Cp):
-            if not (value >= MONATOMIC_CP * 0.99 and math.isfinite(value)):
-                slip = " (kJ/(mol K) given?)" if 0.0 < value < 1.0 else ""
-                raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K){slip}: no ideal "
-                                 f"gas has less than 2.5 R = {MONATOMIC_CP:.3f} J/(mol K).")
-        self._model.set_Cv([value - R for value in Cp])
-        self._T_of_Cv = T
+        return cls(**coolprop_record(inputs.component_names(fluids)), kij=kij, extrapolate_Cp=extrapolate_Cp)
 
     # -- one state --------------------------------------------------------------------------
-    def conductivity(self, T: float, x: Sequence[float], *, p: Optional[float] = None,
-                     rho: Optional[float] = None, phase: str = "gas", eos: str = "peng-robinson") -> float:
+    def mole_fractions(self, x: Composition, basis: str = "mole") -> list[float]:
+        """The checked mole fractions of a composition: a sequence in component order or a
+        mapping from component name to fraction, of mole or (``basis="mass"``) mass fractions."""
+        return inputs.composition(x, self._names, self._constants["M"], basis)
+
+    def density(self, T: float, x: Composition, *, p: float, phase: str = "gas", eos: str = "peng-robinson",
+                basis: str = "mole") -> _density.Density:
+        """The molar density of the phase asked for at T (K) and p (Pa), its root and phase
+        checked: a `Density` (rho in mol/m3, what the state is, and notes where the phase is not
+        the stable one).
+
+        Raises
+        ------
+        PhaseError
+            The phase has no density at the state; the message names the one that has.
+        """
+        inputs.phase_key(phase)
+        return self._density(inputs.temperature(T), self.mole_fractions(x, basis), inputs.pressure(p), phase,
+                             inputs.choice("eos", eos, inputs.EOS_CHOICES))
+
+    def _density(self, T: float, x: list[float], p: float, phase: str, eos: str) -> _density.Density:
+        if eos == "coolprop":
+            return self._coolprop.density(T, p, self._cas, x, phase)
+        c = self._constants
+        return _density.peng_robinson(T, p, c["Tc"], c["Vc"], c["Zc"], c["omega"], x, phase, self._kij)
+
+    def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: str, eos: str, basis: str,
+               gas_rule: str) -> _State:
+        key = inputs.phase_key(phase)
+        eos = inputs.choice("eos", eos, inputs.EOS_CHOICES)
+        low_pressure = inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure"
+        by_pressure = inputs.one_of(p, rho)
+        T = inputs.temperature(T)
+        x = self.mole_fractions(x, basis)
+        if not by_pressure:
+            return _State(T, x, key, inputs.density(rho), "given", (), None, low_pressure)
+        p = inputs.pressure(p)
+        found = self._density(T, x, p, phase, eos)
+        return _State(T, x, key, found.rho, found.state, found.notes, p if eos == "peng-robinson" else None,
+                      low_pressure)
+
+    def _notes(self, state: _State, Cv: Sequence[float]) -> scope.Notes:
+        c = self._constants
+        path = correlation(state.key, state.rho, state.T, state.low_pressure)
+        found = scope.notes(state.T, state.rho, state.x, self._names, self._cas, c["Tc"], c["Vc"], c["Tb"], Cv,
+                            "liquid" if state.key == 1 else "gas", path, state.pressure)
+        if state.key == 1:
+            above = [f"{name} ({Tc!r} K)" for name, Tc, xi in zip(self._names, c["Tc"], state.x)
+                     if xi > 0.0 and state.T > Tc]
+            if above:
+                found.range.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
+                                   "does not hold there (it gives NaN)")
+        if state.low_pressure and state.key == 2:
+            region = scope.region(state.T, state.rho, state.x, c["Tc"], c["Vc"], "gas")
+            if region != "low-density":
+                found.range.append(f"the low-pressure rule at a {region} state: it holds for gases at low density")
+        return found
+
+    def _announce(self, state: _State, Cv_notes: list[str], found: scope.Notes, stacklevel: int) -> None:
+        for note in state.notes:
+            warn_each_time(note[0].upper() + note[1:] + ".", PhaseWarning, stacklevel=stacklevel + 1)
+        for note in Cv_notes + found.range:
+            warn_each_time(note[0].upper() + note[1:] + ".", RangeWarning, stacklevel=stacklevel + 1)
+        for note in found.scope:
+            warnings.warn(note[0].upper() + note[1:] + ".", ScopeWarning, stacklevel=stacklevel + 1)
+
+    def conductivity(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
+                     phase: str = "gas", eos: str = "peng-robinson", basis: str = "mole",
+                     gas_rule: str = "corresponding-states") -> float:
         """Thermal conductivity of the mixture at one state.
 
         Parameters
         ----------
         T : float
             Temperature, K.
-        x : sequence of float
-            Mole fractions, one per component, summing to 1 within 1e-6 (not per cent; never
-            normalised for you).
+        x : sequence of float, or mapping from component name to float
+            Mole fractions (or mass fractions with ``basis="mass"``), one per component in
+            component order, or by name (any spelling the table takes; missing names are 0);
+            summing to 1 within 1e-6 (not per cent; never normalised for you).
         p : float, optional
-            Pressure, Pa; the density then comes from the equation of state `eos`.
+            Pressure, Pa; the density then comes from the equation of state `eos`, its root
+            that of `phase`, checked.
         rho : float, optional
             Molar density, mol/m3 (not kg/m3, not mol/L). Give exactly one of p and rho.
         phase : {"gas", "liquid"}
-            The module's phase key: 2 for "gas", 1 for "liquid"; with p, also the root taken.
+            The module's phase key: 2 for "gas", 1 for "liquid"; with p, also the phase whose
+            density is taken.
         eos : {"peng-robinson", "coolprop"}
             Equation of state for a density from p: Peng-Robinson with the mixture's kij
             (default 0), or CoolProp's HEOS backend (CoolProp must be installed).
+        basis : {"mole", "mass"}
+            Whether x holds mole or mass fractions (converted with the record's M).
+        gas_rule : {"corresponding-states", "low-pressure"}
+            The gas rule: the module's own choice (the dilute rule below 1 Pa, Ely-Hanley above),
+            or the low-pressure rule (Wassiljewa with Mason-Saxena) at any density, for a gas of
+            at most two components at low density.
 
         Returns
         -------
@@ -516,94 +379,116 @@ class Mixture:
         Raises
         ------
         ValueError
-            Negative fractions or fractions that do not sum to 1, a non-positive T or p, a
-            negative rho, an unknown phase or eos, a Cp below 2.5 R.
+            Bad fractions, a non-positive T or p, a negative rho, an unknown phase, eos, basis or
+            gas_rule, T outside a Cp range, a Cp below 2.5 R, more than two components present on
+            a two-component rule; `PhaseError` where the phase has no density at (T, p).
         TypeError
-            Neither or both of p and rho.
+            Neither or both of p and rho; x not a sequence or mapping of numbers.
 
         Warns
         -----
+        PhaseWarning
+            The density is of a metastable phase, or the state lies inside the two-phase envelope.
         RangeWarning
-            T outside the range of a component's Cp(T); a liquid above a component's Tc.
+            Cp extrapolated on request; a liquid above a component's Tc; a state far outside the
+            method's range.
+        ScopeWarning
+            A component, mixture or region the method is not for, with the map's figure.
         """
-        key = self._phase_key(phase)
-        T = self._temperature(T)
-        x = self._fractions(x)
-        density = self._density(T, x, p, rho, phase, eos)
-        with self._lock:
-            if T != self._T_of_Cv or phase == "liquid":
-                self._warn_outside(T, T, phase, [xi > 0.0 for xi in x])
-            self._set_temperature(T)
-            return self._model.conductivity(T, density, x, key)
+        state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
+        Cv, Cv_notes = self._Cv_and_notes(state.T)
+        self._announce(state, Cv_notes, self._notes(state, Cv), stacklevel=2)
+        return self._rules.value(state.T, state.rho, state.x, state.key, Cv, state.low_pressure)
 
-    def path(self, T: float, x: Sequence[float], *, p: Optional[float] = None, rho: Optional[float] = None,
-             phase: str = "gas", eos: str = "peng-robinson") -> Path:
-        """Which correlation answers a state, and the density it is given.
-
-        Parameters
-        ----------
-        T, x, p, rho, phase, eos
-            As for `conductivity`: K, mole fractions, Pa, mol/m3.
+    def path(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
+             phase: str = "gas", eos: str = "peng-robinson", basis: str = "mole",
+             gas_rule: str = "corresponding-states") -> Route:
+        """The route of the answer at a state: the correlation, the density it is given, the
+        accuracy map's region and its figures there. Arguments as for `conductivity`; warns as it
+        does.
 
         Returns
         -------
-        Path
+        Route
             ``correlation``: "liquid" (Sato-Riedel with the Filippov rule), "dilute gas"
-            (Wassiljewa with Mason-Saxena, where the ideal-gas pressure R rho T is below 1 Pa)
-            or "dense gas" (Ely-Hanley corresponding states); ``rho``: the molar density,
-            mol/m3.
+            (Wassiljewa with Mason-Saxena, where the ideal-gas pressure R rho T is below 1 Pa or
+            by request) or "dense gas" (Ely-Hanley corresponding states); ``rho``: the molar
+            density, mol/m3 (give it back as ``rho=`` to compute without solving it again);
+            ``region``, ``bias``, ``mean_abs`` and ``figures_for``: the map's region of the state
+            and its figures there, per cent; ``state``: what the density route found.
         """
-        self._phase_key(phase)
-        T = self._temperature(T)
-        x = self._fractions(x)
-        density = self._density(T, x, p, rho, phase, eos)
-        if phase == "liquid":
-            return Path("liquid", density)
-        # The module's own test, in its order of operations; NaN is dense.
-        return Path("dilute gas" if (R * density) * T < DILUTE_LIMIT else "dense gas", density)
+        state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
+        Cv, Cv_notes = self._Cv_and_notes(state.T)
+        found = self._notes(state, Cv)
+        self._announce(state, Cv_notes, found, stacklevel=2)
+        route = correlation(state.key, state.rho, state.T, state.low_pressure)
+        if route != "dense gas" and len(self._names) > 2:
+            self._rules.present(state.x, route)  # more than two present on a two-component rule: the error
+        c = self._constants
+        phase_name = "liquid" if state.key == 1 else "gas"
+        region = scope.region(state.T, state.rho, state.x, c["Tc"], c["Vc"], phase_name)
+        figure = scope.figure(region, self._cas, self._names, state.x)
+        return Route(route, state.rho, region,
+                     None if figure is None else figure.bias, None if figure is None else figure.mean_abs,
+                     "" if figure is None else figure.label, state.state)
 
     # -- many states ------------------------------------------------------------------------
     def evaluate(self, T: Any, x: Any, *, p: Any = None, rho: Any = None, phase: str = "gas",
-                 eos: str = "peng-robinson", workers: int = 1) -> Any:
+                 eos: str = "peng-robinson", basis: str = "mole", gas_rule: str = "corresponding-states",
+                 workers: int = 1) -> Any:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters
         ----------
         T : float or array_like
             Temperatures, K.
-        x : array_like
-            One composition (shape (n,)) for every state, or one row of mole fractions per
-            state (shape (..., n), broadcast with T and p or rho).
+        x : array_like or mapping
+            One composition (shape (n,), or a mapping from name to fraction) for every state, or
+            one row of fractions per state (shape (..., n), broadcast with T and p or rho); a
+            pandas DataFrame's columns named after the components are read by name.
         p, rho : float or array_like
             Pressures (Pa) or molar densities (mol/m3): exactly one of them.
-        phase : {"gas", "liquid"}
-            As for `conductivity`, one phase for every state.
-        eos : {"peng-robinson", "coolprop"}
-            As for `conductivity`.
+        phase, eos, basis, gas_rule
+            As for `conductivity`, one for every state.
         workers : int
-            Worker processes; above 1 each builds its own model from the constants and takes
-            contiguous ranges of the states, a few per worker. The Cp functions must then pickle (those of
-            ``from_names``, ``from_chemicals`` and ``from_coolprop`` do; a lambda does not).
-            On Linux the workers are forked when no other thread runs, else spawned, in which
-            case the calling script needs the ``if __name__ == "__main__":`` guard.
+            Worker processes (at most the number of CPUs; a table too small to gain from them is
+            computed here); each builds its own model from the constants and takes contiguous
+            ranges of the states. The Cp functions and the mixture's class must pickle and be
+            importable by a fresh interpreter (those of ``from_names``, ``from_chemicals`` and
+            ``from_coolprop`` are; a lambda, or a class of an interactive session, is not). The
+            workers are always started fresh (spawn), so a script needs the
+            ``if __name__ == "__main__":`` guard.
 
         Returns
         -------
         numpy.ndarray
-            Thermal conductivity, W/(m K), of the broadcast shape of T, p or rho, and x
-            without its last axis: bit for bit a loop over `conductivity`.
+            Thermal conductivity, W/(m K), of the broadcast shape of T, p or rho, and x without
+            its last axis: bit for bit a loop over `conductivity`.
 
         Notes
         -----
-        The states are taken in order of temperature, so Cv is set once per distinct
-        temperature. Needs numpy. Warnings and checks are those of `conductivity`, raised
-        once for the whole table.
+        Needs numpy. Checks are those of `conductivity`; a state that fails fails the whole
+        table, naming it; each kind of warning is given once for the table, with the number of
+        states it concerns.
         """
-        from . import evaluate as many_states  # it imports this module, so not at the top
+        from .evaluate import evaluate as evaluate_states
 
-        return many_states.evaluate(self, T, x, p=p, rho=rho, phase=phase, eos=eos, workers=workers)
+        return evaluate_states(self, T, x, p=p, rho=rho, phase=phase, eos=eos, basis=basis, gas_rule=gas_rule,
+                               workers=workers)
 
 
-def _rebuild(arguments: dict[str, Any]) -> Mixture:
-    return Mixture(**arguments)
+_OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
+                   "_Cv_of", "_coolprop"}
 
+
+def _rebuild(cls: Any, arguments: Optional[dict[str, Any]] = None, extra: Optional[dict[str, Any]] = None) -> Mixture:
+    """A Mixture (or a subclass) from its constants, without the subclass's own __init__; the
+    subclass's attributes are restored as they were. (A pickle of an earlier release holds the
+    constants alone.)"""
+    if isinstance(cls, dict):
+        cls, arguments = Mixture, cls
+    mixture = cls.__new__(cls)
+    Mixture.__init__(mixture, **arguments)
+    if extra:
+        mixture.__dict__.update(extra)
+    return mixture

@@ -83,7 +83,7 @@ def constructors():
 
 # Temperatures go back and forth, so that a stale Cv would show; gas (dense and dilute) and liquid.
 STATES = [(370.8, dict(p=174.8e5)), (300.0, dict(rho=1e-4)), (370.8, dict(rho=6289.3)),
-          (450.0, dict(p=1e5)), (300.0, dict(p=101325.0, phase="liquid")), (370.8, dict(rho=0.5))]
+          (450.0, dict(p=1e5)), (300.0, dict(rho=20000.0, phase="liquid")), (370.8, dict(rho=0.5))]
 
 
 @pytest.mark.parametrize("make", list(constructors()))
@@ -112,12 +112,18 @@ def test_a_pickled_mixture_rebuilds_its_own_model_with_the_same_bits():
     assert copy.conductivity(370.8, X, p=174.8e5) == gas.conductivity(370.8, X, p=174.8e5)
 
 
-def test_outside_the_Cp_range_and_a_supercritical_liquid_warn():
+def test_outside_the_Cp_range_is_refused_unless_asked_and_then_warns_every_call():
     gas = Mixture.from_names(["n-butane", "methane"])  # n-butane's Cp holds from 200 K
-    with pytest.warns(RangeWarning, match="Cp holds, for n-butane"):
+    with pytest.raises(ValueError, match="n-butane \\(200.0 to 1000.0 K\\).*from_coolprop.*extrapolate_Cp=True"):
         gas.conductivity(150.0, [0.5, 0.5], rho=1.0)
+    loose = Mixture.from_names(["n-butane", "methane"], extrapolate_Cp=True)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("default")
+        for _ in range(3):  # one line, three calls: three warnings
+            loose.conductivity(150.0, [0.5, 0.5], rho=1.0)
+    assert [w.category for w in caught] == [RangeWarning] * 3
     with pytest.warns(RangeWarning, match="liquid above the critical temperature of methane"):
-        gas.conductivity(250.0, [0.5, 0.5], p=5e6, phase="liquid")
+        gas.conductivity(250.0, [0.5, 0.5], rho=15000.0, phase="liquid")
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         gas.conductivity(300.0, [0.5, 0.5], p=1e5)  # inside every range: silent

@@ -34,9 +34,10 @@ def looped(mixture, T, x, phase="gas", **state):
 
 ROWS = np.array([[1.0, 0, 0, 0, 0], X, [0.5, 0.2, 0.1, 0.1, 0.1], [0.2, 0.2, 0.2, 0.2, 0.2]])
 TABLES = [  # (id, T, x, state)
-    ("scalar-T-vector-rho", 300.0, X, dict(rho=np.geomspace(1e-5, 2e4, 9))),
-    ("column-T-row-rho", np.array([[250.0], [300.0], [250.0]]), X, dict(rho=[10.0, 5000.0, 1e-4])),
-    ("row-of-x-per-state", np.array([300.0, 350.0, 300.0, 400.0]), ROWS, dict(rho=[1.0, 2000.0, 8000.0, 1e-5])),
+    ("scalar-T-vector-rho", 300.0, X, dict(rho=np.geomspace(1e-3, 2e4, 9))),
+    ("column-T-row-rho", np.array([[250.0], [300.0], [250.0]]), X, dict(rho=[10.0, 5000.0, 1e-3])),
+    ("row-of-x-per-state", np.array([300.0, 350.0, 300.0, 400.0]), ROWS, dict(rho=[1.0, 2000.0, 8000.0, 1e-3])),
+    ("dilute-pure-rows", np.array([300.0, 350.0]), ROWS[:1], dict(rho=[1e-5, 1e-6])),
     ("x-rows-broadcast-on-T", np.array([[280.0], [320.0]]), ROWS, dict(rho=3000.0)),
     ("pressures", np.array([260.0, 300.0, 260.0]), X, dict(p=[[1e5], [5e6]])),
     ("liquid", np.array([150.0, 170.0]), [0.6, 0.4, 0, 0, 0], dict(p=1e6, phase="liquid")),
@@ -57,17 +58,25 @@ def table():
     """1200 states: 40 distinct temperatures, each repeated, in no order."""
     rng = np.random.default_rng(7)
     T = rng.choice(np.linspace(250.0, 450.0, 40), size=1200)
-    return T, rng.uniform(1e-4, 12000.0, size=1200)
+    return T, rng.uniform(1e-3, 12000.0, size=1200)
+
+
+@pytest.fixture
+def small_tables_in_workers(monkeypatch):
+    """Workers for tables of any size (by default a small table is computed in the caller)."""
+    from conductivity_tools import evaluate
+
+    monkeypatch.setattr(evaluate, "STATES_PER_WORKER_AT_LEAST", 1)
 
 
 @pytest.mark.parametrize("workers", [2, 3])
-def test_workers_give_the_serial_bits(gas, workers):
+def test_workers_give_the_serial_bits(gas, workers, small_tables_in_workers):
     T, rho = table()
     serial = gas.evaluate(T, X, rho=rho)
     assert np.array_equal(gas.evaluate(T, X, rho=rho, workers=workers), serial)
 
 
-def test_workers_are_spawned_while_another_thread_runs(gas):
+def test_workers_are_spawned_while_another_thread_runs(gas, small_tables_in_workers):
     T, rho = table()
     release = threading.Event()
     other = threading.Thread(target=release.wait)
@@ -104,8 +113,10 @@ def test_a_bad_row_or_state_fails_the_whole_table_clearly(gas):
         gas.evaluate([300.0, -1.0], X, rho=100.0)
     with pytest.raises(ValueError, match="axis of 5 mole fractions"):
         gas.evaluate(300.0, [0.5, 0.5], rho=100.0)
-    with pytest.warns(RangeWarning, match="for methane .*, carbon dioxide"):
+    with pytest.raises(ValueError, match="for methane .*, carbon dioxide .*not extrapolated"):
         gas.evaluate([300.0, 1200.0], X, rho=100.0)
+    with pytest.warns(RangeWarning, match="for methane .*, carbon dioxide"):
+        Mixture.from_names(NAMES, extrapolate_Cp=True).evaluate([300.0, 1200.0], X, rho=100.0)
 
 
 def test_dask_array_blocks_give_the_same_bits(gas):

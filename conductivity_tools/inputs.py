@@ -1,0 +1,286 @@
+"""Every check of a record or a state, and its message, once.
+
+The record's constants in SI units (the g/mol and cm3/mol slips caught), its Cp functions and
+ranges, kij; a state's temperature, pressure or density, phase, equation of state, and its
+composition: mole fractions or, with ``basis="mass"``, mass fractions, as a sequence in
+component order or a mapping from component name to fraction.
+"""
+import math
+from collections.abc import Mapping, Sequence
+from typing import Any, Callable, Optional
+
+from . import components as _table
+from .constants import R
+
+PHASE_KEYS = {"liquid": 1, "gas": 2}  # the module's phase keys
+EOS_CHOICES = ("peng-robinson", "coolprop")
+BASIS_CHOICES = ("mole", "mass")
+GAS_RULES = ("corresponding-states", "low-pressure")
+FRACTION_TOLERANCE = 1e-6
+MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
+MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
+MONATOMIC_CP = 2.5 * R  # J/(mol K): no ideal gas has a smaller Cp
+ONE_STATE = "give exactly one of p (pressure, Pa) and rho (molar density, mol/m3)."
+
+
+# -- the record ---------------------------------------------------------------------------------
+def numbers(field: str, values: Any, names: Sequence[str]) -> list[float]:
+    """A list of floats, one per component."""
+    try:
+        found = [float(v) for v in values]
+    except TypeError:
+        raise TypeError(f"{field} must be a sequence of numbers, one per component; got {values!r}.") from None
+    except ValueError as error:
+        raise ValueError(f"{field} holds a value that is not a number: {error}.") from None
+    if len(found) != len(names):
+        raise ValueError(f"{field} has {len(found)} values, but names has {len(names)} components "
+                         f"({', '.join(names)}); the lists must be of equal length, in component order.")
+    return found
+
+
+def _check_positive(field: str, unit: str, values: Sequence[float], names: Sequence[str]) -> None:
+    for name, value in zip(names, values):
+        if not (math.isfinite(value) and value > 0.0):
+            raise ValueError(f"{field} of {name} is {value!r}: it must be positive and finite ({unit}).")
+
+
+def constants(names: Sequence[str], given: dict[str, Any]) -> dict[str, list[float]]:
+    """The six constants, field by field in the order given, as lists of floats: one per
+    component; Tc, Vc, Zc, M and Tb positive and finite, omega finite; M and Vc in SI units."""
+    found = {field: numbers(field, values, names) for field, values in given.items()}
+    for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
+        _check_positive(field, unit, found[field], names)
+    _check_si_units(names, found["M"], found["Vc"])
+    for name, value in zip(names, found["omega"]):
+        if not math.isfinite(value):
+            raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
+    return found
+
+
+def _check_si_units(names: Sequence[str], M: Sequence[float], Vc: Sequence[float]) -> None:
+    """M in kg/mol and Vc in m3/mol, not the g/mol and cm3/mol of the tables."""
+    for name, value in zip(names, M):
+        if value > MAX_MOLAR_MASS:
+            raise ValueError(f"M of {name} is {value!r} kg/mol: that looks like g/mol; give kg/mol "
+                             f"({value!r} g/mol = {value / 1000.0:.6g} kg/mol).")
+    for name, value in zip(names, Vc):
+        if value > MAX_CRITICAL_VOLUME:
+            raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
+                             f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
+
+
+def component_names(names: Any) -> list[str]:
+    if isinstance(names, str):
+        raise TypeError(f"names must be a sequence of component names, not the string {names!r}.")
+    found = [str(name) for name in names]
+    if not found:
+        raise ValueError("a mixture needs at least one component.")
+    return found
+
+
+def heat_capacities(names: Sequence[str], Cp: Sequence[Callable[[float], float]]) -> list[Callable[[float], float]]:
+    """The Cp(T) functions as a list: one callable per component."""
+    found = list(Cp)
+    if len(found) != len(names):
+        raise ValueError(f"Cp has {len(found)} functions, but names has {len(names)} components "
+                         f"({', '.join(names)}).")
+    for name, function in zip(names, found):
+        if not callable(function):
+            raise TypeError(f"Cp of {name} is {function!r}, not a function of T: give a callable "
+                            f"T -> ideal-gas Cp in J/(mol K), e.g. lambda T: {function!r} for a constant.")
+    return found
+
+
+def ranges(names: Sequence[str], Cp_range: Optional[Sequence[Optional[tuple[float, float]]]]
+           ) -> list[Optional[tuple[float, float]]]:
+    """The (Tmin, Tmax) of each Cp function in K, or None for one that holds at any T."""
+    if Cp_range is None:
+        return [None] * len(names)
+    found = [None if r is None else (float(r[0]), float(r[1])) for r in Cp_range]
+    if len(found) != len(names):
+        raise ValueError(f"Cp_range has {len(found)} entries, but names has {len(names)} components.")
+    return found
+
+
+def interaction_parameters(names: Sequence[str], kij: Optional[Sequence[Sequence[float]]]
+                           ) -> Optional[tuple[tuple[float, ...], ...]]:
+    """The binary interaction parameters as an n x n tuple of floats, or None (all 0)."""
+    if kij is None:
+        return None
+    matrix = tuple(tuple(float(k) for k in row) for row in kij)
+    if len(matrix) != len(names) or any(len(row) != len(names) for row in matrix):
+        raise ValueError(f"kij must be a {len(names)} x {len(names)} matrix.")
+    return matrix
+
+
+def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float]) -> None:
+    """Every Cp at T a finite ideal-gas heat capacity of at least 2.5 R, J/(mol K)."""
+    for name, value in zip(names, Cp):
+        if not (value >= MONATOMIC_CP * 0.99 and math.isfinite(value)):
+            slip = " (kJ/(mol K) given?)" if 0.0 < value < 1.0 else ""
+            raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K){slip}: no ideal "
+                             f"gas has less than 2.5 R = {MONATOMIC_CP:.3f} J/(mol K).")
+
+
+def Cp_range_notes(names: Sequence[str], Cp_range: Sequence[Optional[tuple[float, float]]], T_low: float,
+                   T_high: float, extrapolate: bool) -> list[str]:
+    """Temperatures T_low to T_high (K) against each component's Cp range: a ValueError naming
+    the components and their ranges, or with `extrapolate` the RangeWarning's text."""
+    outside = [(name, span) for name, span in zip(names, Cp_range)
+               if span is not None and (T_low < span[0] or T_high > span[1])]
+    if not outside:
+        return []
+    which = ", ".join(f"{name} ({low!r} to {high!r} K)" for name, (low, high) in outside)
+    where = f"T = {T_low!r} K" if T_low == T_high else f"T from {T_low!r} to {T_high!r} K"
+    if not extrapolate:
+        raise ValueError(f"{where} is outside the range over which the ideal-gas Cp holds, for {which}; Cp is not "
+                         "extrapolated. Give temperatures inside it, take Cp(T) from a source that reaches further "
+                         "(Mixture.from_coolprop), or build the mixture with extrapolate_Cp=True.")
+    return [f"{where} is outside the range over which the ideal-gas Cp holds, for {which}: Cp is extrapolated"]
+
+
+# -- a state ------------------------------------------------------------------------------------
+def phase_key(phase: Any) -> int:
+    try:
+        return PHASE_KEYS[phase]
+    except (KeyError, TypeError):
+        raise ValueError(f"phase must be 'gas' or 'liquid', not {phase!r}.") from None
+
+
+def choice(field: str, value: Any, choices: Sequence[str]) -> str:
+    if not isinstance(value, str) or value not in choices:
+        raise ValueError(f"{field} must be one of {', '.join(map(repr, choices))}, not {value!r}.")
+    return value
+
+
+def temperature(T: Any) -> float:
+    T = float(T)
+    if not (math.isfinite(T) and T > 0.0):
+        raise ValueError(f"T is {T!r}: it must be a positive, finite temperature in K.")
+    return T
+
+
+def one_of(p: Any, rho: Any) -> bool:
+    """True for a pressure, False for a density; exactly one must be given."""
+    if (p is None) == (rho is None):
+        raise TypeError(ONE_STATE)
+    return p is not None
+
+
+def pressure(p: Any) -> float:
+    p = float(p)
+    if not (math.isfinite(p) and p > 0.0):
+        raise ValueError(f"p is {p!r}: it must be a positive, finite pressure in Pa.")
+    return p
+
+
+def density(rho: Any) -> float:
+    rho = float(rho)
+    if not (math.isfinite(rho) and rho >= 0.0):
+        raise ValueError(f"rho is {rho!r}: it must be a finite molar density, not negative, in mol/m3.")
+    return rho
+
+
+def fraction_word(basis: str) -> str:
+    """"mole fractions" or "mass fractions"."""
+    return "mass fractions" if basis == "mass" else "mole fractions"
+
+
+def composition_values(x: Any, names: Sequence[str], basis: str) -> list[float]:
+    """The fractions of one composition in component order, from a sequence or from a mapping
+    of component names (any spelling the table takes) to fractions; not yet checked."""
+    what = fraction_word(basis)
+    if isinstance(x, Mapping):
+        return _from_mapping(x, names, what)
+    if isinstance(x, (str, bytes, set, frozenset)) or not _is_sequence_like(x):
+        raise TypeError(f"x must be a sequence of {what} in component order, or a mapping from component "
+                        f"name to fraction; got {x!r}.")
+    if hasattr(x, "tolist"):
+        if getattr(x, "dtype", None) is not None and x.dtype.kind == "c":
+            raise TypeError(f"x holds complex numbers: {what} are real.")
+        x = x.tolist()
+    try:
+        return [_real(v, what) for v in x]
+    except TypeError:
+        raise TypeError(f"x must be a sequence of {what}, one per component; got {x!r}.") from None
+
+
+def _is_sequence_like(x: Any) -> bool:
+    return hasattr(x, "__len__") and hasattr(x, "__iter__")
+
+
+def _real(value: Any, what: str) -> float:
+    if isinstance(value, (str, bytes, complex)):
+        raise TypeError(f"{value!r} is not one of the {what}: give numbers.")
+    return float(value)
+
+
+def _from_mapping(x: Mapping, names: Sequence[str], what: str) -> list[float]:
+    values: list[Optional[float]] = [None] * len(names)
+    for key, value in x.items():
+        position = component_position(key, names)
+        if values[position] is not None:
+            raise ValueError(f"x gives {names[position]} twice (as {key!r} too).")
+        values[position] = _real(value, what)
+    return [0.0 if value is None else value for value in values]
+
+
+def component_position(key: Any, names: Sequence[str]) -> int:
+    """The position of a component among names, by any spelling the table takes."""
+    wanted = _canonical(key)
+    for position, name in enumerate(names):
+        if wanted in (name.strip().lower(), _canonical(name)):
+            return position
+    raise KeyError(f"x names {key!r}, which is not a component of this mixture ({', '.join(names)}).")
+
+
+def _canonical(name: Any) -> str:
+    text = str(name)
+    try:
+        return _table.table_name(text).lower()
+    except KeyError:
+        return text.strip().lower()
+
+
+def fractions(values: list[float], names: Sequence[str], basis: str = "mole") -> list[float]:
+    """One composition checked: one finite, non-negative fraction per component, summing to 1
+    within 1e-6 (per cent named as the slip); never normalised."""
+    what = fraction_word(basis)
+    if len(values) != len(names):
+        raise ValueError(f"x holds {len(values)} {what}, but the mixture has {len(names)} "
+                         f"components ({', '.join(names)}).")
+    total = 0.0
+    for name, value in zip(names, values):
+        if not (value >= 0.0 and math.isfinite(value)):
+            raise ValueError(f"the {what[:-1]} of {name} is {value!r}: {what} must be finite and not negative.")
+        total += value
+    if abs(total - 1.0) > FRACTION_TOLERANCE:
+        if abs(total - 100.0) <= 1.0:
+            raise ValueError(f"the {what} sum to {total!r}: that looks like per cent; give {what} (per cent / 100), "
+                             "which sum to 1.")
+        raise ValueError(f"the {what} sum to {total!r}, more than {FRACTION_TOLERANCE:g} off 1 (per cent, which sums "
+                         f"to 100, is the usual slip); give fractions that sum to 1: they are not normalised for you.")
+    return values
+
+
+def mole_fractions_of_mass(w: Sequence[float], M: Sequence[float]) -> list[float]:
+    """Mole fractions x_i = (w_i / M_i) / sum_j (w_j / M_j) of mass fractions w (M in kg/mol),
+    in plain loops, in component order."""
+    moles = [wi / Mi for wi, Mi in zip(w, M)]
+    total = 0.0
+    for amount in moles:
+        total += amount
+    return [amount / total for amount in moles]
+
+
+def composition(x: Any, names: Sequence[str], M: Sequence[float], basis: str) -> list[float]:
+    """Mole fractions, checked, from a composition as a user writes it."""
+    choice("basis", basis, BASIS_CHOICES)
+    values = fractions(composition_values(x, names, basis), names, basis)
+    return mole_fractions_of_mass(values, M) if basis == "mass" else values
+
+
+def workers(count: Any) -> int:
+    if isinstance(count, bool) or not isinstance(count, int) or count < 1:
+        raise ValueError(f"workers must be a whole number of at least 1, not {count!r}.")
+    return count

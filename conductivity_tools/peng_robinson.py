@@ -1,0 +1,211 @@
+"""Peng-Robinson equation of state for mixtures (Peng and Robinson, Ind. Eng. Chem. Fundam. 15
+(1976) 59), van der Waals one-fluid mixing: the compressibility roots at (T, p), which of them
+is the gas and which the liquid, and whether the phase asked for is the stable one.
+
+Cubic in Z = p V / (R T), with A = a p / (R T)^2 and B = b p / (R T):
+
+    Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2 - B^3) = 0
+
+A root is physical when it is finite and V > b (Z > B). Where the cubic has three physical roots
+the largest is the gas and the smallest the liquid, and the one of lower residual Gibbs energy
+is stable. Where it has one, the isotherm decides: above the critical ratio a / (b R T) of the
+equation the fluid is supercritical; below it, a root at a molar volume under the critical one
+(V < 3.95 b) is a liquid, else a gas. For a mixture, the tangent-plane test (Michelsen, Fluid
+Phase Equilib. 9 (1982) 1) tells whether the state lies inside the two-phase envelope.
+"""
+import math
+from collections.abc import Sequence
+from typing import NamedTuple, Optional
+
+from .constants import R
+
+OMEGA_A = 0.45724  # a_c = OMEGA_A (R Tc)^2 / pc, the rounded constants of the 1976 paper
+OMEGA_B = 0.07780  # b = OMEGA_B R Tc / pc
+SQRT2 = math.sqrt(2.0)
+NEWTON_STEPS = 100
+NEWTON_TOLERANCE = 1e-14  # on the step in Z
+ROOT_TOLERANCE = 1e-9  # relative: two roots closer than this are one
+
+
+def _critical_point_of_the_cubic() -> tuple[float, float, float]:
+    """(Z_c, A / B, B) at the triple root of the cubic, (Z - Z_c)^3 = 0: Z_c = (1 - B) / 3,
+    A = 3 Z_c^2 + 3 B^2 + 2 B and A B - B^2 - B^3 = Z_c^3, solved for B by bisection. A / B is
+    a / (b R T): an isotherm below it has a loop (spinodals), one above it none."""
+
+    def mismatch(B: float) -> float:
+        Z_c = (1.0 - B) / 3.0
+        return (3.0 * Z_c * Z_c + 3.0 * B * B + 2.0 * B) * B - B * B - B ** 3 - Z_c ** 3
+
+    low, high = 0.01, 0.2
+    for _ in range(200):
+        middle = 0.5 * (low + high)
+        if (mismatch(middle) > 0.0) == (mismatch(high) > 0.0):
+            high = middle
+        else:
+            low = middle
+    B = 0.5 * (low + high)
+    Z_c = (1.0 - B) / 3.0
+    return Z_c, (3.0 * Z_c * Z_c + 3.0 * B * B + 2.0 * B) / B, B
+
+
+CRITICAL_Z, CRITICAL_RATIO, CRITICAL_B = _critical_point_of_the_cubic()
+CRITICAL_VOLUME_OVER_B = CRITICAL_Z / CRITICAL_B  # V_c / b of the cubic, about 3.95
+
+
+class Parameters(NamedTuple):
+    """The equation's parameters of a mixture at one temperature."""
+
+    a: list[float]
+    """a_i(T) of each component, Pa m6/mol2."""
+    b: list[float]
+    """b_i of each component, m3/mol."""
+    a_ij: list[list[float]]
+    """(a_i a_j)^(1/2) (1 - k_ij), Pa m6/mol2."""
+
+
+class Roots(NamedTuple):
+    """The physical roots of the cubic at one state, and what they are."""
+
+    Z: list[float]
+    """Physical compressibility roots, ascending."""
+    kind: str
+    """"two roots" (gas and liquid), "gas", "liquid" or "supercritical"."""
+    A: float
+    B: float
+
+
+def parameters(T: float, Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float],
+               omega: Sequence[float], kij: Optional[Sequence[Sequence[float]]]) -> Parameters:
+    """a_i(T), b_i and the cross terms a_ij; the critical pressure is Zc R Tc / Vc."""
+    n = len(Tc)
+    a, b = [], []
+    for i in range(n):
+        critical_pressure = Zc[i] * R * Tc[i] / Vc[i]
+        kappa = 0.37464 + 1.54226 * omega[i] - 0.26992 * omega[i] ** 2
+        alpha = (1.0 + kappa * (1.0 - math.sqrt(T / Tc[i]))) ** 2
+        a.append(OMEGA_A * (R * Tc[i]) ** 2 / critical_pressure * alpha)
+        b.append(OMEGA_B * R * Tc[i] / critical_pressure)
+    a_ij = []
+    for i in range(n):
+        row = []
+        for j in range(n):
+            cross = math.sqrt(a[i] * a[j])
+            if kij is not None:
+                cross *= 1.0 - kij[i][j]
+            row.append(cross)
+        a_ij.append(row)
+    return Parameters(a, b, a_ij)
+
+
+def mixed(params: Parameters, x: Sequence[float]) -> tuple[float, float]:
+    """(a_mix, b_mix) by van der Waals one-fluid mixing, in plain loops (sum() rounds
+    differently from Python 3.12 on)."""
+    n = len(x)
+    a_mix = 0.0
+    for i in range(n):
+        for j in range(n):
+            a_mix += x[i] * x[j] * params.a_ij[i][j]
+    b_mix = 0.0
+    for i in range(n):
+        b_mix += x[i] * params.b[i]
+    return a_mix, b_mix
+
+
+def _coefficients(A: float, B: float) -> tuple[float, float, float, float]:
+    return (1.0, -(1.0 - B), A - 3.0 * B * B - 2.0 * B, -(A * B - B * B - B ** 3))
+
+
+def _newton(coefficients: tuple[float, float, float, float], Z: float) -> tuple[float, bool]:
+    """Newton's method on the cubic from Z; (root, converged)."""
+    c0, c1, c2, c3 = coefficients
+    for _ in range(NEWTON_STEPS):
+        slope = (3.0 * c0 * Z + 2.0 * c1) * Z + c2
+        if slope == 0.0 or not math.isfinite(slope):
+            return Z, False
+        step = (((c0 * Z + c1) * Z + c2) * Z + c3) / slope
+        Z -= step
+        if abs(step) < NEWTON_TOLERANCE:
+            return Z, math.isfinite(Z)
+    return Z, False
+
+
+def _real_roots(coefficients: tuple[float, float, float, float]) -> list[float]:
+    """Every real root of the monic cubic, polished by Newton's method, ascending."""
+    _, c1, c2, c3 = coefficients
+    shift = c1 / 3.0  # Z = t - shift: t^3 + P t + Q = 0
+    P = c2 - c1 * c1 / 3.0
+    Q = 2.0 * c1 ** 3 / 27.0 - c1 * c2 / 3.0 + c3
+    discriminant = (Q / 2.0) ** 2 + (P / 3.0) ** 3
+    if discriminant > 0.0:
+        root = math.sqrt(discriminant)
+        u, v = -Q / 2.0 + root, -Q / 2.0 - root
+        guesses = [math.copysign(abs(u) ** (1.0 / 3.0), u) + math.copysign(abs(v) ** (1.0 / 3.0), v) - shift]
+    elif P == 0.0:
+        guesses = [-shift]
+    else:
+        radius = 2.0 * math.sqrt(-P / 3.0)
+        angle = math.acos(max(-1.0, min(1.0, 3.0 * Q / (P * radius))))
+        guesses = [radius * math.cos((angle - 2.0 * math.pi * k) / 3.0) - shift for k in range(3)]
+    roots: list[float] = []
+    for guess in sorted(guesses):
+        polished, converged = _newton(coefficients, guess)
+        Z = polished if converged else guess
+        if math.isfinite(Z) and not any(abs(Z - other) <= ROOT_TOLERANCE * max(1.0, abs(Z)) for other in roots):
+            roots.append(Z)
+    return sorted(roots)
+
+
+def roots(A: float, B: float, a_over_bRT: float) -> Roots:
+    """The physical roots (finite, Z > B) of the cubic, and what they are."""
+    physical = [Z for Z in _real_roots(_coefficients(A, B)) if Z > B]
+    if len(physical) >= 2:
+        return Roots([physical[0], physical[-1]], "two roots", A, B)
+    if not physical:
+        return Roots([], "none", A, B)
+    Z = physical[0]
+    if a_over_bRT <= CRITICAL_RATIO:
+        return Roots(physical, "supercritical", A, B)
+    # V / b = Z / B; a root on a subcritical isotherm lies outside the spinodals, which
+    # enclose the critical volume.
+    return Roots(physical, "liquid" if Z / B < CRITICAL_VOLUME_OVER_B else "gas", A, B)
+
+
+def residual_gibbs(Z: float, A: float, B: float) -> float:
+    """Residual molar Gibbs energy over R T of the one-fluid mixture at root Z."""
+    return Z - 1.0 - math.log(Z - B) - A / (2.0 * SQRT2 * B) * math.log(
+        (Z + (1.0 + SQRT2) * B) / (Z + (1.0 - SQRT2) * B))
+
+
+def newton_root(A: float, B: float, phase: str) -> tuple[float, bool]:
+    """The root Newton's method reaches from the side of the phase asked for (Z = 1 for the
+    gas, just above B for the liquid), and whether it converged."""
+    return _newton(_coefficients(A, B), 1.0 if phase == "gas" else B * 1.01)
+
+
+def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p: float,
+                             phase: str) -> tuple[list[float], float]:
+    """ln phi_i of each component at the root of the phase asked for ("gas": the largest,
+    "liquid": the smallest, "stable": the one of lower Gibbs energy), and that root's residual
+    Gibbs energy over R T."""
+    a_mix, b_mix = mixed(params, x)
+    RT = R * T
+    A, B = a_mix * p / (RT * RT), b_mix * p / RT
+    found = [Z for Z in _real_roots(_coefficients(A, B)) if Z > B]
+    if not found:
+        return [math.nan] * len(x), math.nan
+    if phase == "gas":
+        Z = found[-1]
+    elif phase == "liquid":
+        Z = found[0]
+    else:
+        Z = min(found, key=lambda root: residual_gibbs(root, A, B))
+    log_ratio = math.log((Z + (1.0 + SQRT2) * B) / (Z + (1.0 - SQRT2) * B))
+    result = []
+    for i in range(len(x)):
+        b_ratio = params.b[i] / b_mix
+        attraction = 0.0
+        for j in range(len(x)):
+            attraction += x[j] * params.a_ij[i][j]
+        result.append(b_ratio * (Z - 1.0) - math.log(Z - B)
+                      - A / (2.0 * SQRT2 * B) * (2.0 * attraction / a_mix - b_ratio) * log_ratio)
+    return result, residual_gibbs(Z, A, B)

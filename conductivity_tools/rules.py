@@ -1,0 +1,82 @@
+"""Which of the module's correlations answers a state, and the call into the module.
+
+The module's liquid rule (Sato-Riedel with the Filippov rule) and its dilute-gas rule
+(Wassiljewa with Mason-Saxena) combine two components, components 0 and 1 of the object they
+are called on; the dense-gas rule (Ely-Hanley corresponding states) takes any number. `Rules`
+hands a two-component rule only the components present (x > 0), through an object of its own
+built for them, so that no component is silently dropped, and refuses a state with more than
+two present. With ``gas_rule="low-pressure"`` the dilute rule answers a gas at any density.
+"""
+import threading
+from collections.abc import Sequence
+from typing import Optional
+
+import Conductivity
+
+from .constants import R
+
+DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure
+FIELDS = ("Tc", "Vc", "Zc", "omega", "M", "Tb")
+RULE_NAMES = {"liquid": "the liquid rule (Sato-Riedel with the Filippov rule)",
+              "dilute gas": "the dilute-gas rule (Wassiljewa with Mason-Saxena)"}
+
+
+def correlation(key: int, rho: float, T: float, low_pressure: bool) -> str:
+    """"liquid", "dilute gas" or "dense gas": the module's own test, in its order of operations
+    (R rho) T below 1 Pa, NaN dense; or the dilute rule by request."""
+    if key == 1:
+        return "liquid"
+    if low_pressure or (R * rho) * T < DILUTE_LIMIT:
+        return "dilute gas"
+    return "dense gas"
+
+
+class Rules:
+    """The module's objects for one record: one for all its components, and one for each set
+    of at most two present components that a two-component rule is handed. Calls take a lock:
+    an object holds the Cv of its last `set_Cv`."""
+
+    def __init__(self, names: Sequence[str], constants: dict[str, Sequence[float]],
+                 model: Optional[Conductivity.cpp_Conductivity] = None) -> None:
+        self._names = list(names)
+        self._constants = {field: list(constants[field]) for field in FIELDS}
+        self.model = model if model is not None else self.new_model(range(len(self._names)))
+        self._pairs: dict[tuple[int, ...], Conductivity.cpp_Conductivity] = {}
+        self.lock = threading.RLock()
+
+    def new_model(self, components: Sequence[int]) -> Conductivity.cpp_Conductivity:
+        """A new module object for the given components (indices), in their order."""
+        return Conductivity.cpp_Conductivity(*([self._constants[field][i] for i in components] for field in FIELDS))
+
+    def value(self, T: float, rho: float, x: Sequence[float], key: int, Cv: Sequence[float],
+              low_pressure: bool = False) -> float:
+        """Thermal conductivity, W/(m K), at T (K), rho (mol/m3), mole fractions x, with the
+        phase key and each component's Cv (J/(mol K)) at T: the module's value, bit for bit."""
+        path = correlation(key, rho, T, low_pressure)
+        n = len(self._names)
+        if path == "dense gas" or n == 1 or (n == 2 and not low_pressure):
+            with self.lock:
+                self.model.set_Cv(list(Cv))
+                return self.model.conductivity(T, rho, list(x), key)
+        present = self.present(x, path)
+        model = self._pair(present)
+        with self.lock:
+            model.set_Cv([Cv[i] for i in present])
+            return model.conductivity(T, 0.0 if low_pressure else rho, [x[i] for i in present], key)
+
+    def present(self, x: Sequence[float], path: str) -> tuple[int, ...]:
+        """The components present (x > 0) for a two-component rule; more than two is an error."""
+        present = tuple(i for i, xi in enumerate(x) if xi > 0.0)
+        if len(present) > 2:
+            raise ValueError(f"{RULE_NAMES[path]} combines two components, and this state has {len(present)} "
+                             f"present ({', '.join(self._names[i] for i in present)}); give at most two "
+                             "non-zero fractions on it" + (", or a density at which the dense-gas rule answers."
+                                                           if path == "dilute gas" else "."))
+        return present
+
+    def _pair(self, present: tuple[int, ...]) -> Conductivity.cpp_Conductivity:
+        with self.lock:
+            model = self._pairs.get(present)
+            if model is None:
+                model = self._pairs[present] = self.new_model(present)
+            return model
