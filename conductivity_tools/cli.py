@@ -515,7 +515,8 @@ def _component_rows(word: str) -> list[tuple[str, str, str]]:
     if listing is None:
         rows = [(name, _table.CAS.get(name, ""), "") for name in _table.COMPONENTS]
     else:
-        rows = [(_field(item, "name"), _field(item, "cas", "CAS"), _field(item, "formula")) for item in listing()]
+        rows = [(item, _table.CAS.get(item, ""), "") if isinstance(item, str)
+                else (_field(item, "name"), _field(item, "cas", "CAS"), _field(item, "formula")) for item in listing()]
     return [row for row in rows if word.casefold() in " ".join(row).casefold()]
 
 

@@ -15,7 +15,8 @@ from collections import namedtuple
 import pytest
 
 import conductivity_tools
-from conductivity_tools import Mixture, cli as command_line
+from conductivity_tools import Mixture
+from conductivity_tools import cli as command_line
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PACKAGE_WARNING = getattr(conductivity_tools, "ConductivityWarning", conductivity_tools.RangeWarning)
