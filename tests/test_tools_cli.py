@@ -1,16 +1,37 @@
-"""python -m conductivity_tools: the value, density and path of the Python API, its options
-documented, and one line with status 2 for bad input."""
+"""The command line (python -m conductivity_tools, and the console script conductivity): the value,
+density and path of the Python API bit for bit in every output format, sweeps and files of states,
+its options documented, one line with status 2 for bad input, and the behaviour of a shell tool
+whose output cannot be written."""
+import csv
+import io
+import json
+import os
+import re
 import subprocess
 import sys
+import warnings
+from collections import namedtuple
 
 import pytest
 
+import conductivity_tools
 from conductivity_tools import Mixture
+from conductivity_tools import cli as command_line
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PACKAGE_WARNING = getattr(conductivity_tools, "ConductivityWarning", conductivity_tools.RangeWarning)
+SCRIPT = os.path.join(os.path.dirname(sys.executable), "conductivity")
 
 
-def cli(*arguments):
+def cli(*arguments, stdin=None):
     return subprocess.run([sys.executable, "-m", "conductivity_tools", *arguments], capture_output=True,
-                          text=True, timeout=120)
+                          text=True, timeout=120, input=stdin)
+
+
+def shell(command):
+    """A command line run by bash, with PYTHON standing for this interpreter."""
+    return subprocess.run(["bash", "-c", command], capture_output=True, text=True, timeout=120,
+                          env={**os.environ, "PYTHON": sys.executable})
 
 
 def test_prints_the_value_density_and_path_of_the_python_api():
@@ -25,12 +46,145 @@ def test_prints_the_value_density_and_path_of_the_python_api():
     assert liquid.stdout.splitlines()[2] == "path: liquid" and "(given)" in liquid.stdout
 
 
+def test_the_readme_shell_block_prints_what_it_says():
+    readme = open(os.path.join(ROOT, "README.md")).read()
+    block = readme.split("```sh\npython -m conductivity_tools ", 1)[1].split("```", 1)[0]
+    arguments, *printed = block.splitlines()
+    result = cli(*arguments.split())
+    assert result.returncode == 0 and result.stderr == ""
+    assert result.stdout.splitlines() == [line[2:] for line in printed]
+
+
 def test_help_documents_every_option_with_units():
     result = cli("--help")
     assert result.returncode == 0
     for option in ("NAME=FRACTION", "--T K", "--p PA", "--rho MOL_PER_M3", "--phase", "--eos", "--source",
-                   "--version", "temperature, K", "pressure, Pa", "molar density, mol/m3"):
+                   "--version", "temperature, K", "pressure, Pa", "molar density, mol/m3", "--states FILE",
+                   "--json", "--csv", "--list [WORD]", "--basis", "start:stop:step"):
         assert option in result.stdout, option
+
+
+# -- every format against the API ---------------------------------------------------------------
+def expected_state(names, T, x, density, phase):
+    """What the API says of one state, from a Mixture of its own: a state's warnings are those of
+    a first call at its temperature, whatever states came before it."""
+    mixture = Mixture.from_names(names)
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always", PACKAGE_WARNING)
+        value = mixture.conductivity(T, x, **density, phase=phase)
+        route = mixture.path(T, x, **density, phase=phase)
+    texts = [" ".join(str(w.message).split()) for w in caught if issubclass(w.category, PACKAGE_WARNING)]
+    return {"T": repr(T), **{k: repr(v) for k, v in density.items() if k == "p"}, "x": [repr(v) for v in x],
+            "conductivity": repr(value), "rho": repr(route.rho), "path": route.correlation, "warnings": texts}
+
+
+def from_json(stdout):
+    def text(number):  # JSON holds null for NaN
+        return "nan" if number is None else repr(number)
+    records = []
+    for line in stdout.splitlines():
+        record = json.loads(line)
+        records.append({"T": text(record["T"]), **({"p": text(record["p"])} if "p" in record else {}),
+                        "x": [text(v) for v in record["x"].values()],
+                        "conductivity": text(record["conductivity"]["value"]), "rho": text(record["rho"]["value"]),
+                        "path": record["path"], "warnings": record["warnings"]})
+        assert record["conductivity"]["unit"] == "W/(m K)" and record["rho"]["unit"] == "mol/m3"
+    return records
+
+
+def from_csv(stdout):
+    rows = list(csv.DictReader(io.StringIO(stdout)))
+    fractions = [column for column in rows[0] if column.endswith("(mole fraction)")]
+    return [{"T": row["T (K)"], **({"p": row["p (Pa)"]} if "p (Pa)" in row else {}),
+             "x": [row[column] for column in fractions], "conductivity": row["conductivity (W/(m K))"],
+             "rho": row["rho (mol/m3)"], "path": row["path"],
+             "warnings": row["warnings"].split("; ") if row["warnings"] else []} for row in rows]
+
+
+GAS, LIQUID = ["methane", "ethane"], ["methanol", "benzene"]
+STATES_FILE = "T (K),p (Pa),methane,ethane\n300,1e5,0.9,0.1\n# a comment line\n\n350,5e6,0.5,0.5\n"
+# (arguments, standard input, components, phase, states as (T, x, p or rho)), by hand: the sweep's
+# order (T slowest), a stop that falls on a step, Cp-range warnings at every state of a temperature
+# (30 K is below the table's polynomials), NaN for a liquid above methanol's Tc.
+CASES = {
+    "one state": (["methane=0.9", "ethane=0.1", "--T", "300", "--p", "5e6"], None, GAS, "gas",
+                  [(300.0, [0.9, 0.1], {"p": 5e6})]),
+    "sweep": (["methane=0.9", "ethane=0.1", "--T", "300:320:10", "--p", "1e5,5e6"], None, GAS, "gas",
+              [(T, [0.9, 0.1], {"p": p}) for T in (300.0, 310.0, 320.0) for p in (1e5, 5e6)]),
+    "ranges": (["methane=1", "--T", "400:300:-50,250", "--rho", "0.1:0.3:0.1"], None, ["methane"], "gas",
+               [(T, [1.0], {"rho": rho}) for T in (400.0, 350.0, 300.0, 250.0) for rho in (0.1, 0.2, 0.3)]),
+    "cold": (["methane=0.9", "ethane=0.1", "--T", "30,300,30", "--p", "1e5,5e6"], None, GAS, "gas",
+             [(T, [0.9, 0.1], {"p": p}) for T in (30.0, 300.0, 30.0) for p in (1e5, 5e6)]),
+    "liquid": (["methanol=0.5", "benzene=0.5", "--T", "273.15,520", "--rho", "20000", "--phase", "liquid"],
+               None, LIQUID, "liquid", [(T, [0.5, 0.5], {"rho": 20000.0}) for T in (273.15, 520.0)]),
+    "states file": (["--states", "-"], STATES_FILE, GAS, "gas",
+                    [(300.0, [0.9, 0.1], {"p": 1e5}), (350.0, [0.5, 0.5], {"p": 5e6})]),
+    "file and sweep": (["--states", "-", "--T", "300,310", "--p", "1e5"], "methane,ethane\n0.9,0.1\n0.5,0.5\n",
+                       GAS, "gas", [(T, x, {"p": 1e5}) for x in ([0.9, 0.1], [0.5, 0.5]) for T in (300.0, 310.0)]),
+}
+
+
+@pytest.mark.parametrize("output, parse", [("--json", from_json), ("--csv", from_csv)], ids=["json", "csv"])
+@pytest.mark.parametrize("case", list(CASES))
+def test_every_state_is_the_api_value_bit_for_bit(case, output, parse):
+    arguments, stdin, names, phase, states = CASES[case]
+    result = cli(*arguments, output, stdin=stdin)
+    assert result.returncode == 0 and result.stderr == "", result.stderr
+    assert parse(result.stdout) == [expected_state(names, T, x, density, phase) for T, x, density in states]
+
+
+def test_text_reports_each_warning_on_one_line_of_stderr():
+    result = cli("methane=0.9", "ethane=0.1", "--T", "30", "--p", "1e5,5e6")
+    assert result.returncode == 0
+    lines = result.stderr.splitlines()
+    assert len(lines) == 2 and all(line.startswith("python -m conductivity_tools: warning: at T = 30.0 K, p = ")
+                                   and "Cp is extrapolated" in line for line in lines), result.stderr
+    assert result.stdout.count("thermal conductivity: ") == 2
+
+
+def test_mass_fractions_are_passed_on_as_mass_fractions():
+    import inspect
+    if "basis" not in inspect.signature(Mixture.conductivity).parameters:
+        pytest.skip("this Mixture takes mole fractions only")
+    gas = Mixture.from_names(GAS)
+    result = cli("methane=0.5", "ethane=0.5", "--T", "300", "--p", "5e6", "--basis", "mass", "--json")
+    record = json.loads(result.stdout)
+    assert record["basis"] == "mass" and record["x"] == {"methane": 0.5, "ethane": 0.5}
+    assert record["conductivity"]["value"] == gas.conductivity(300.0, [0.5, 0.5], p=5e6, basis="mass")
+    assert record["conductivity"]["value"] != gas.conductivity(300.0, [0.5, 0.5], p=5e6)
+
+
+def test_further_fields_of_the_route_appear_in_json_and_csv(monkeypatch, capsys):
+    # A route that carries more than correlation and rho: each field in its own key and column.
+    Route = namedtuple("Route", "correlation rho region")
+    path = Mixture.path
+    monkeypatch.setattr(Mixture, "path", lambda self, *a, **k: Route(*path(self, *a, **k), "supercritical"))
+    state = ["methane=1", "--T", "300", "--p", "5e6"]
+    assert command_line.main([*state, "--json"]) == 0
+    assert json.loads(capsys.readouterr().out)["region"] == "supercritical"
+    assert command_line.main([*state, "--csv"]) == 0
+    assert next(csv.DictReader(io.StringIO(capsys.readouterr().out)))["region"] == "supercritical"
+
+
+def test_the_component_list_is_searched_by_a_word():
+    found = cli("--list", "DIOXIDE")
+    header, *rows = found.stdout.splitlines()
+    assert found.returncode == 0 and header.split() == ["name", "CAS", "formula"]
+    assert rows and all("dioxide" in row.lower() for row in rows)
+    assert any(row.startswith("carbon dioxide") and "124-38-9" in row for row in rows)  # its CAS registry number
+    listing = list(csv.DictReader(io.StringIO(cli("--list", "--csv").stdout)))
+    assert {"name": "argon", "CAS": "7440-37-1"}.items() <= next(r for r in listing if r["name"] == "argon").items()
+    missing = cli("--list", "unobtainium")
+    assert missing.returncode == 1 and missing.stdout == "" and len(missing.stderr.splitlines()) == 1
+
+
+# -- refusals -------------------------------------------------------------------------------------
+def has(module):
+    try:
+        __import__(module)
+        return True
+    except ImportError:
+        return False
 
 
 @pytest.mark.parametrize("arguments, words", [
@@ -42,9 +196,82 @@ def test_help_documents_every_option_with_units():
     (["methane=0.9", "ethane", "--T", "300", "--p", "5e6"], "not NAME=FRACTION"),
     (["methane=0.9", "ethane=0.1", "--T", "300", "--p", "5e6", "--phase", "solid"], "invalid choice: 'solid'"),
     (["methane=1", "--T", "-5", "--p", "5e6"], "T is -5.0"),
+    (["methane=0.5", "Methane=0.5", "--T", "300", "--p", "5e6"], "'methane' and 'Methane' name the same"),
+    (["carbon dioxide=0.5", "Carbon  Dioxide=0.5", "--T", "300", "--p", "5e6"], "name the same component"),
+    pytest.param(["CO2=0.5", "carbon dioxide=0.5", "--T", "300", "--p", "5e6", "--source", "chemicals"],
+                 "'CO2' and 'carbon dioxide' name the same component",
+                 marks=pytest.mark.skipif(not has("chemicals"), reason="chemicals is not installed")),
+    (["methane=1", "--T", "300", "--T", "310", "--p", "5e6"], "--T is given twice (300 and 310)"),
+    (["methane=1", "--T", "300", "--p", "1e5", "--p", "5e6"], "--p is given twice"),
+    (["methane=1", "--T", "300", "--p", "1e5", "--phase", "gas", "--phase", "gas"], "--phase is given twice"),
+    (["methane=1", "--T", "300", "--p", "1e5", "--json", "--json"], "--json is given twice"),
+    (["methane=1", "--T", "300", "--p", "1e5", "--json", "--csv"], "not allowed with"),
+    (["methane=1", "--T", "300:200:10", "--p", "1e5"], "holds no values"),
+    (["methane=1", "--T", "300:400", "--p", "1e5"], "not a range start:stop:step"),
+    (["methane=1", "--T", "300", "--p", "1:1e9:1e-3"], "give a larger step"),
+    (["methane=0.9", "ethane=0.1", "--T", "300", "--p", "1e5,-1"], "at T = 300.0 K, p = -1.0 Pa: p is -1.0"),
+    (["--T", "300", "--p", "1e5"], "no components"),
+    (["--list", "methane", "--T", "300"], "--list prints the component table"),
+    (["methane=1", "--T", "300", "--p", "1e5", "--states", "no such file.csv"], "cannot read the states file"),
 ], ids=["per-cent", "unknown-name", "no-state", "p-and-rho", "bad-number", "no-fraction", "bad-phase",
-        "negative-T"])
+        "negative-T", "same-name-other-case", "same-name-other-spaces", "same-substance-other-name",
+        "T-twice", "p-twice", "phase-twice", "json-twice", "json-and-csv", "empty-range", "two-part-range",
+        "huge-range", "bad-state-in-sweep", "no-components", "list-with-state", "missing-file"])
 def test_bad_input_is_one_line_and_status_2(arguments, words):
     result = cli(*arguments)
     assert result.returncode == 2 and result.stdout == ""
     assert len(result.stderr.splitlines()) == 1 and words in result.stderr, result.stderr
+
+
+@pytest.mark.parametrize("arguments, text, words", [
+    ([], "T,p,methane,ethane\n300,1e5,0.9,0.1\n300,1e5,0.9\n", "line 3 of standard input: 3 cells"),
+    ([], "T,p,methane,ethane\n300,1e5,0.9,0.1\n# comment\n300,high,0.9,0.1\n", "line 4 of standard input: "
+     "the p cell 'high'"),
+    ([], "T,p,methane,ethane\n300,1e5,0.9,0.1\n300,1e5,0.9,0.2\n", "line 3 of standard input: the mole fractions"),
+    ([], "T,p,methane,Methane\n300,1e5,0.5,0.5\n", "line 1 of standard input: 'methane' and 'Methane'"),
+    ([], "T,p,rho,methane\n300,1e5,40,1\n", "columns p and rho both given"),
+    ([], "T,p,methane (mass fraction)\n300,1e5,1\n", "give --basis mass"),
+    ([], "T,p,methane\n", "holds no states"),
+    ([], "", "holds no header row"),
+    (["--T", "300"], "T,p,methane\n300,1e5,1\n", "the temperature is given twice"),
+    (["methane=1"], "T,p,methane\n300,1e5,1\n", "the composition is given twice"),
+    (["--rho", "40"], "T,p,methane\n300,1e5,1\n", "the state is given twice"),
+    ([], "p,methane\n1e5,1\n", "give the temperature once"),
+], ids=["short-row", "bad-cell", "bad-sum", "same-column", "p-and-rho", "mass-columns", "no-rows", "empty",
+        "T-twice", "composition-twice", "state-twice", "no-T"])
+def test_a_bad_states_file_is_one_line_naming_the_line(arguments, text, words):
+    result = cli("--states", "-", *arguments, stdin=text)
+    assert result.returncode == 2 and result.stdout == ""
+    assert len(result.stderr.splitlines()) == 1 and words in result.stderr, result.stderr
+
+
+# -- a shell tool ---------------------------------------------------------------------------------
+ONE = "methane=0.9 ethane=0.1 --T 300 --p 5e6"
+MANY = "methane=0.9 ethane=0.1 --T 100:1000:1 --p 1e5,5e6 --json"  # half a megabyte
+# head -0 has closed the pipe long before the interpreter has started and writes.
+
+
+@pytest.mark.parametrize("command, status, words", [
+    (f"$PYTHON -m conductivity_tools {ONE} >&-", 1, "standard output is closed"),
+    (f"$PYTHON -m conductivity_tools {ONE} >/dev/full", 1, "No space left on device"),
+    (f"$PYTHON -m conductivity_tools {MANY} >/dev/full", 1, "No space left on device"),
+    ("$PYTHON -m conductivity_tools --help >/dev/full", 1, "No space left on device"),
+    (f"$PYTHON -m conductivity_tools {ONE} | head -0; exit ${{PIPESTATUS[0]}}", 1, ""),
+    ("$PYTHON -m conductivity_tools --states - <&-", 2, "standard input is closed"),
+], ids=["stdout-closed", "disk-full", "disk-full-many", "help-disk-full", "pipe-closed", "stdin-closed"])
+def test_output_that_cannot_be_written_is_not_a_success(command, status, words):
+    result = shell(command)
+    assert result.returncode == status and "Traceback" not in result.stderr, result.stderr
+    assert len(result.stderr.splitlines()) == (1 if words else 0) and words in result.stderr, result.stderr
+
+
+def test_the_console_script_is_the_module_under_its_own_name():
+    assert os.access(SCRIPT, os.X_OK), f"no console script beside {sys.executable}"
+    state = ONE.split()
+    by_script = subprocess.run([SCRIPT, *state], capture_output=True, text=True, timeout=120)
+    assert by_script.returncode == 0 and by_script.stdout == cli(*state).stdout
+    refused = subprocess.run([SCRIPT, *state, "--T", "310"], capture_output=True, text=True, timeout=120)
+    assert refused.returncode == 2 and refused.stderr.startswith("conductivity: error: --T is given twice")
+    assert cli(*state, "--T", "310").stderr.startswith("python -m conductivity_tools: error: ")
+    version = subprocess.run([SCRIPT, "--version"], capture_output=True, text=True, timeout=120).stdout
+    assert re.fullmatch(rf"conductivity {re.escape(conductivity_tools.__version__)}\n", version)
