@@ -411,21 +411,15 @@ def _solve(job: Job, state: State) -> tuple[Any, float, list[str]]:
     with _package_warnings() as found:
         route = job.mixture.path(state.T, state.x, **given, **options)
         value = job.mixture.conductivity(state.T, state.x, rho=route.rho, **options)
-    return route, value, found
+    return route, value, list(dict.fromkeys(found))  # path and conductivity say the same things
 
 
 def _results(job: Job) -> list[Result]:
-    """Every state, with its warnings. The mixture checks a temperature against the Cp ranges only
-    when the temperature changes: at the first state of each temperature the state is solved twice,
-    and what only the first call said is repeated for the states that follow at that temperature."""
-    results, last_T, at_T = [], None, []
+    """Every state, with its warnings (the mixture says what each state owes at every call)."""
+    results = []
     for state in job.states:
         try:
             route, value, found = _solve(job, state)
-            if state.T != last_T:
-                last_T, again = state.T, _solve(job, state)[2]
-                at_T = [text for text in found if text not in again]
-            found = found + [text for text in at_T if text not in found]
         except (ValueError, TypeError, KeyError) as error:
             raise BadInput(f"{state.where}: {_one_line(error)}" if state.where else _one_line(error)) from error
         results.append(Result(state, route, value, found))

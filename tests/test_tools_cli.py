@@ -66,14 +66,14 @@ def test_help_documents_every_option_with_units():
 
 # -- every format against the API ---------------------------------------------------------------
 def expected_state(names, T, x, density, phase):
-    """What the API says of one state, from a Mixture of its own: a state's warnings are those of
-    a first call at its temperature, whatever states came before it."""
+    """What the API says of one state, from a Mixture of its own: its warnings, each once."""
     mixture = Mixture.from_names(names)
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always", PACKAGE_WARNING)
         value = mixture.conductivity(T, x, **density, phase=phase)
         route = mixture.path(T, x, **density, phase=phase)
-    texts = [" ".join(str(w.message).split()) for w in caught if issubclass(w.category, PACKAGE_WARNING)]
+    texts = list(dict.fromkeys(" ".join(str(w.message).split()) for w in caught
+                               if issubclass(w.category, PACKAGE_WARNING)))
     return {"T": repr(T), **{k: repr(v) for k, v in density.items() if k == "p"}, "x": [repr(v) for v in x],
             "conductivity": repr(value), "rho": repr(route.rho), "path": route.correlation, "warnings": texts}
 
@@ -104,8 +104,8 @@ def from_csv(stdout):
 GAS, LIQUID = ["methane", "ethane"], ["methanol", "benzene"]
 STATES_FILE = "T (K),p (Pa),methane,ethane\n300,1e5,0.9,0.1\n# a comment line\n\n350,5e6,0.5,0.5\n"
 # (arguments, standard input, components, phase, states as (T, x, p or rho)), by hand: the sweep's
-# order (T slowest), a stop that falls on a step, Cp-range warnings at every state of a temperature
-# (30 K is below the table's polynomials), NaN for a liquid above methanol's Tc.
+# order (T slowest), a stop that falls on a step, phase warnings at every state that owes one
+# (benzene's vapour is metastable above its saturation pressure), NaN for a liquid above methanol's Tc.
 CASES = {
     "one state": (["methane=0.9", "ethane=0.1", "--T", "300", "--p", "5e6"], None, GAS, "gas",
                   [(300.0, [0.9, 0.1], {"p": 5e6})]),
@@ -113,8 +113,8 @@ CASES = {
               [(T, [0.9, 0.1], {"p": p}) for T in (300.0, 310.0, 320.0) for p in (1e5, 5e6)]),
     "ranges": (["methane=1", "--T", "400:300:-50,250", "--rho", "0.1:0.3:0.1"], None, ["methane"], "gas",
                [(T, [1.0], {"rho": rho}) for T in (400.0, 350.0, 300.0, 250.0) for rho in (0.1, 0.2, 0.3)]),
-    "cold": (["methane=0.9", "ethane=0.1", "--T", "30,300,30", "--p", "1e5,5e6"], None, GAS, "gas",
-             [(T, [0.9, 0.1], {"p": p}) for T in (30.0, 300.0, 30.0) for p in (1e5, 5e6)]),
+    "metastable": (["benzene=1", "--T", "300,350,300", "--p", "1e5,2e4"], None, ["benzene"], "gas",
+                   [(T, [1.0], {"p": p}) for T in (300.0, 350.0, 300.0) for p in (1e5, 2e4)]),
     "liquid": (["methanol=0.5", "benzene=0.5", "--T", "273.15,520", "--rho", "20000", "--phase", "liquid"],
                None, LIQUID, "liquid", [(T, [0.5, 0.5], {"rho": 20000.0}) for T in (273.15, 520.0)]),
     "states file": (["--states", "-"], STATES_FILE, GAS, "gas",
@@ -134,11 +134,11 @@ def test_every_state_is_the_api_value_bit_for_bit(case, output, parse):
 
 
 def test_text_reports_each_warning_on_one_line_of_stderr():
-    result = cli("methane=0.9", "ethane=0.1", "--T", "30", "--p", "1e5,5e6")
+    result = cli("benzene=1", "--T", "300", "--p", "1e5,2e4")
     assert result.returncode == 0
     lines = result.stderr.splitlines()
-    assert len(lines) == 2 and all(line.startswith("python -m conductivity_tools: warning: at T = 30.0 K, p = ")
-                                   and "Cp is extrapolated" in line for line in lines), result.stderr
+    assert len(lines) == 2 and all(line.startswith("python -m conductivity_tools: warning: at T = 300.0 K, p = ")
+                                   and "metastable" in line for line in lines), result.stderr
     assert result.stdout.count("thermal conductivity: ") == 2
 
 
@@ -158,7 +158,7 @@ def test_further_fields_of_the_route_appear_in_json_and_csv(monkeypatch, capsys)
     # A route that carries more than correlation and rho: each field in its own key and column.
     Route = namedtuple("Route", "correlation rho region")
     path = Mixture.path
-    monkeypatch.setattr(Mixture, "path", lambda self, *a, **k: Route(*path(self, *a, **k), "supercritical"))
+    monkeypatch.setattr(Mixture, "path", lambda self, *a, **k: Route(*path(self, *a, **k)[:2], "supercritical"))
     state = ["methane=1", "--T", "300", "--p", "5e6"]
     assert command_line.main([*state, "--json"]) == 0
     assert json.loads(capsys.readouterr().out)["region"] == "supercritical"
@@ -247,7 +247,7 @@ def test_a_bad_states_file_is_one_line_naming_the_line(arguments, text, words):
 
 # -- a shell tool ---------------------------------------------------------------------------------
 ONE = "methane=0.9 ethane=0.1 --T 300 --p 5e6"
-MANY = "methane=0.9 ethane=0.1 --T 100:1000:1 --p 1e5,5e6 --json"  # half a megabyte
+MANY = "methane=0.9 ethane=0.1 --T 300:1000:1 --p 1e5,5e6 --json"  # half a megabyte
 # head -0 has closed the pipe long before the interpreter has started and writes.
 
 
