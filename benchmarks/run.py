@@ -12,7 +12,6 @@ measured within a round, side by side, before taking the median.
 import argparse
 import importlib.machinery
 import importlib.util
-import json
 import math
 import os
 import subprocess
@@ -21,21 +20,23 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 BUILD = os.path.join(ROOT, "build", "bench")
-# The exact releases of the peers, shared with the accuracy map and the field-data example.
-CONSTRAINTS = os.path.join(ROOT, "constraints.txt")
+# The checkout, after the installed packages, for the peers' environments: the accuracy map
+# makes and uses the same ones (validation/peer_environments.py).
+sys.path.append(ROOT)
 
 # benchmarks/ is this script's folder, hence first on the path: cases and timing are found
 # beside it; the package itself is installed.
 import evaluate  # noqa: E402
 from cases import CASES, build, write_model_cases  # noqa: E402
 from timing import interleaved_medians, median, median_ratio  # noqa: E402
+from validation.peer_environments import peer_python, run_script  # noqa: E402
 
 PARTS = ("library", "peers", "pressures", "evaluate")
 
 PEERS = {
-    # peer: (pip requirement, script)
-    "chemicals": ("chemicals", "peer_chemicals.py"),
-    "cantera": ("cantera", "peer_cantera.py"),
+    # peer, naming its environment: (pip requirements, script)
+    "chemicals": (["chemicals"], "peer_chemicals.py"),
+    "cantera": (["cantera"], "peer_cantera.py"),
 }
 
 
@@ -80,27 +81,15 @@ def time_model(rounds):
     return {name.replace("_", " "): float(ns) for name, ns in (line.split() for line in out.splitlines())}
 
 
-def peer_python(peer, requirement):
-    """The interpreter of the peer's own environment, with the peer at the release of
-    constraints.txt and this library installed beside it."""
-    venv = os.path.join(ROOT, f".venv-peer-{peer}")
-    python = os.path.join(venv, "bin", "python")
-    if not os.path.exists(python):
-        subprocess.run([sys.executable, "-m", "venv", venv], check=True)
-    quiet = ["--quiet", "--disable-pip-version-check"]
-    subprocess.run([python, "-m", "pip", "install", *quiet, "-c", CONSTRAINTS, requirement, ROOT], check=True)
-    return python
-
-
-def run_in_peer(peer, requirement, script, *args):
-    out = subprocess.run([peer_python(peer, requirement), os.path.join(HERE, script), *args], check=True,
-                         capture_output=True, text=True).stdout
-    return json.loads(out)
+def run_in_peer(peer, requirements, script, *args):
+    """The rows a script prints, run in the peer's environment with this library installed beside
+    the peer, so that both are timed in one process on the same inputs."""
+    return run_script(peer_python(peer, requirements, with_library=True), os.path.join(HERE, script), *args)
 
 
 def time_peer(peer, rounds):
-    requirement, script = PEERS[peer]
-    return run_in_peer(peer, requirement, script, str(rounds))
+    requirements, script = PEERS[peer]
+    return run_in_peer(peer, requirements, script, str(rounds))
 
 
 def growth_exponent(sizes, times):
@@ -155,7 +144,7 @@ def print_peers(rounds):
 
 def print_pressures():
     try:
-        rows = run_in_peer("coolprop", "CoolProp", "pressures.py")
+        rows = run_in_peer("coolprop", ["CoolProp"], "pressures.py")
     except subprocess.CalledProcessError as error:
         print(f"\npressures: CoolProp could not be installed or run ({error})")
         return

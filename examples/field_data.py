@@ -16,7 +16,6 @@ import os
 import sys
 import tempfile
 
-import Conductivity
 from field_sources import Components, coolprop_density_and_conductivity, coolprop_state, peng_robinson_density
 
 GAS = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
@@ -30,7 +29,6 @@ LIQUID_T = 298.15                               # K
 LIQUID_P = 101325.0                             # Pa
 PA_PER_BAR = 1e5
 MILLIWATTS_PER_WATT = 1e3
-PHASE_LIQUID, PHASE_GAS = 1, 2
 
 
 def in_mW(value):
@@ -55,15 +53,15 @@ def print_heat_capacities(components, temperatures):
         print(f"{name:>22}" + "".join(f"{column[i]:10.3f}" for column in columns))
 
 
-def gas_isotherm(components, gas, state, T, pressures):
+def gas_isotherm(components, state, T, pressures):
     """Rows (p/bar, rho HEOS, rho PR, lambda on HEOS rho, lambda on PR rho, CoolProp lambda)."""
-    gas.set_Cv(components.ideal_gas_Cv(T))  # Cv belongs to the temperature of the calls
+    gas = components.mixture  # it hands the model Cv = Cp(T) - R of each new temperature
     rows = []
     for p_bar in pressures:
         rho_heos, reference = coolprop_density_and_conductivity(state, T, p_bar * PA_PER_BAR)
         rho_pr = peng_robinson_density(components, T, p_bar * PA_PER_BAR, GAS_FRACTIONS, "gas")
-        rows.append((p_bar, rho_heos, rho_pr, gas.conductivity(T, rho_heos, GAS_FRACTIONS, PHASE_GAS),
-                     gas.conductivity(T, rho_pr, GAS_FRACTIONS, PHASE_GAS), reference))
+        rows.append((p_bar, rho_heos, rho_pr, gas.conductivity(T, GAS_FRACTIONS, rho=rho_heos),
+                     gas.conductivity(T, GAS_FRACTIONS, rho=rho_pr), reference))
     return rows
 
 
@@ -104,7 +102,7 @@ def print_density_sources(components):
 
 
 def liquid_table(components):
-    liquid = Conductivity.cpp_Conductivity(*components.constructor_lists())
+    liquid = components.mixture
     print(f"\nBenzene-carbon tetrachloride liquid at {LIQUID_T} K, {LIQUID_P / PA_PER_BAR:.6g} bar")
     print_density_sources(components)
     print(f"{'x benzene':>10} {'rho / (mol/m3)':>15} {'from':>5} {'lambda / (W/(m K))':>19} "
@@ -112,7 +110,7 @@ def liquid_table(components):
     for k in range(5):
         x = [k / 4, 1.0 - k / 4]
         rho, reference, source = liquid_state(components, x)
-        value = liquid.conductivity(LIQUID_T, rho, x, PHASE_LIQUID)
+        value = liquid.conductivity(LIQUID_T, x, rho=rho, phase="liquid")
         print(f"{x[0]:10.2f} {rho:15.1f} {source:>5} {value:19.4f} "
               f"{'n/a' if reference is None else f'{reference:.4f}':>21}")
     fitted = components.liquid_conductivity_correlation(LIQUID_T)
@@ -156,14 +154,13 @@ def main(output_dir):
     gas_components = Components(GAS)
     print_constants("Natural gas components from chemicals (by name)", gas_components)
     print_heat_capacities(gas_components, ISOTHERMS)
-    gas = Conductivity.cpp_Conductivity(*gas_components.constructor_lists())
     state = coolprop_state(gas_components, GAS_FRACTIONS)
-    print_gas_table(gas_components, gas_isotherm(gas_components, gas, state, GAS_T, TABLE_PRESSURES))
+    print_gas_table(gas_components, gas_isotherm(gas_components, state, GAS_T, TABLE_PRESSURES))
     liquid_components = Components(LIQUID)
     print()
     print_constants("Liquid components from chemicals (by name)", liquid_components)
     liquid_table(liquid_components)
-    isotherms = {T: gas_isotherm(gas_components, gas, state, T, PLOT_PRESSURES) for T in ISOTHERMS}
+    isotherms = {T: gas_isotherm(gas_components, state, T, PLOT_PRESSURES) for T in ISOTHERMS}
     write_csv(os.path.join(output_dir, "natural_gas.csv"), isotherms)
     try:
         plot(os.path.join(output_dir, "field_data.png"), isotherms)

@@ -1,53 +1,53 @@
 """Component data and reference mixture properties from the field's libraries, for
 examples/field_data.py (the `field` extra: chemicals, thermo, CoolProp).
 
-- constants by name from `chemicals` (its critical-property, acentric-factor and boiling-point
-  databanks), converted to the units the library takes;
-- the ideal-gas Cp(T) of `thermo`'s HeatCapacityGas, with Cv = Cp - R at each temperature;
+- constants by name from `chemicals` and the ideal-gas Cp(T) of `thermo`'s HeatCapacityGas,
+  both through the companion's `Mixture.from_chemicals` (molar masses in kg/mol, Cv = Cp - R);
 - mixture densities from CoolProp's HEOS backend (multi-fluid Helmholtz energy mixture
   model), or from thermo's Peng-Robinson (PRMIX) with the binary kij of its ChemSep table;
 - CoolProp's own mixture conductivity where it has one (for mixtures CoolProp warns that its
   model is highly approximate).
 """
 import CoolProp.CoolProp as CoolProp
-from chemicals import MW, CAS_from_any, Pc, Tb, Tc, Vc, Zc, omega
-from fluids.constants import R  # J/(mol K), CODATA 2018
-from thermo import PRMIX, HeatCapacityGas, ThermalConductivityLiquid
+from chemicals import CAS_from_any, Pc
+from thermo import PRMIX, ThermalConductivityLiquid
 from thermo.interaction_parameters import IPDB
+
+from conductivity_tools import Mixture
+from conductivity_tools.constants import R  # J/(mol K)
 
 KIJ_TABLE = "ChemSep PR"  # thermo's table of Peng-Robinson binary interaction parameters
 G_PER_KG = 1000.0
 
 
 class Components:
-    """Constants of the named components, in the library's units, looked up by name."""
+    """The named components as the companion reads them from chemicals and thermo
+    (`Mixture.from_chemicals`), with what the densities and the comparisons need beside them:
+    CAS numbers, critical pressures and thermo's kij table."""
 
     def __init__(self, names):
-        self.names = list(names)
+        self.mixture = Mixture.from_chemicals(names)
+        self.names = self.mixture.names
         self.cas = [CAS_from_any(name) for name in self.names]
-        self.Tc = self._lookup(Tc)      # K
-        self.Pc = self._lookup(Pc)      # Pa (for Peng-Robinson only)
-        self.Vc = self._lookup(Vc)      # m3/mol
-        self.Zc = self._lookup(Zc)
-        self.omega = self._lookup(omega)
-        self.M = [m / G_PER_KG for m in self._lookup(MW)]  # chemicals gives g/mol; kg/mol here
-        self.Tb = self._lookup(Tb)      # K
-        self.ideal_gas_Cp = [HeatCapacityGas(CASRN=cas) for cas in self.cas]
-
-    def _lookup(self, prop):
-        values = [prop(cas) for cas in self.cas]
-        missing = [name for name, value in zip(self.names, values) if value is None]
+        self.Pc = [Pc(cas) for cas in self.cas]  # Pa, for Peng-Robinson only
+        missing = [name for name, value in zip(self.names, self.Pc) if value is None]
         if missing:
-            raise LookupError(f"chemicals has no {prop.__name__} for {', '.join(missing)}")
-        return values
+            raise LookupError(f"chemicals has no Pc for {', '.join(missing)}")
+
+    Tc = property(lambda self: self.mixture.Tc)        # K
+    Vc = property(lambda self: self.mixture.Vc)        # m3/mol
+    Zc = property(lambda self: self.mixture.Zc)
+    omega = property(lambda self: self.mixture.omega)
+    M = property(lambda self: self.mixture.M)          # kg/mol
+    Tb = property(lambda self: self.mixture.Tb)        # K
 
     def constructor_lists(self):
         """Tc, Vc, Zc, omega, M, Tb: the six lists cpp_Conductivity takes."""
         return self.Tc, self.Vc, self.Zc, self.omega, self.M, self.Tb
 
     def ideal_gas_Cv(self, T):
-        """Ideal-gas Cv at T (K), J/(mol K): Cp(T) - R."""
-        return [Cp.T_dependent_property(T) - R for Cp in self.ideal_gas_Cp]
+        """Ideal-gas Cv at T (K), J/(mol K): Cp(T) - R, as the mixture hands it to the model."""
+        return [Cp - R for Cp in self.mixture.Cp(T)]
 
     def kij(self):
         """Peng-Robinson kij matrix from thermo's ChemSep table (0 where it has no pair)."""

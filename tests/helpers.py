@@ -9,13 +9,13 @@ from validation.formulas import R  # noqa: F401  (the gas constant, J/(mol K), f
 
 
 def build(names=None, lists=None, Cv=None):
-    """A cpp_Conductivity and the matching formulas.Mixture, from component names or lists."""
+    """A cpp_Conductivity and the matching formulas.TranscribedMixture, from component names or lists."""
     if names is not None:
         *lists, Cv = constants(names)
     obj = Conductivity.cpp_Conductivity(*lists)
     if Cv is not None:
         obj.set_Cv(Cv)
-    return obj, formulas.Mixture(*lists, Cv=Cv)
+    return obj, formulas.TranscribedMixture(*lists, Cv=Cv)
 
 
 class HasFloat:

@@ -21,7 +21,7 @@ def test_the_spot_check_page_and_picture_are_current(tmp_path):
     assert result.returncode == 0, result.stderr
     from validation import pictures
 
-    names = ["validation.md"] + (["validation.png"] if pictures.pinned_releases() else [])
+    names = ["spot_checks.md"] + (["spot_checks.png"] if pictures.pinned_releases() else [])
     for name in names:  # the picture byte for byte with the matplotlib and Pillow of constraints.txt
         with open(os.path.join(DOCS, name), "rb") as committed:
             assert (tmp_path / name).read_bytes() == committed.read(), name

@@ -1,6 +1,7 @@
 """Misuse from ordinary Python never takes the interpreter down: members on an instance that
 holds no object, pickling and copying at every protocol, sequences whose length cannot be
-trusted, numbers whose conversion raises or re-enters the object, complex numbers, reloading.
+trusted, numbers whose conversion raises or re-enters the object, complex numbers, reloading,
+and what pybind11's dispatcher does with a refused argument whose repr() raises.
 Each row runs in a child interpreter, so that a crash fails its row and not the run; the child
 must end normally and print the exception it caught (the first line of it)."""
 import os
@@ -137,6 +138,19 @@ def outcome(call):
         return "returned", call()
     except BaseException as error:
         return type(error).__name__, str(error)
+
+class ReprInterrupts:
+    # No number and no list: refused by every conversion. Its repr() raises KeyboardInterrupt.
+    def __repr__(self):
+        raise KeyboardInterrupt
+
+def invoked_with(o, call):
+    # The last line of the TypeError of a refused call, o's own repr written as "o".
+    try:
+        call()
+    except TypeError as error:
+        return str(error).splitlines()[-1].replace(repr(o), "o")
+    return "not refused"
 
 def unchanged_by_overtaking(o):
     # The instance answers as the first completed __init__ made it, and is freed cleanly.
@@ -321,6 +335,17 @@ number = {number}""", f"outcome(lambda: {call}) == outcome(lambda: {builtin}(num
                  id="empty-str-as-lists"),
     pytest.param("o = cls(*GAS)", "o.conductivity(300.0, 1e3, '', 2)", CALL_REFUSED, id="empty-str-as-x"),
     pytest.param("o = cls(*GAS)", "o.set_Cv(b'')", INCOMPATIBLE.format("set_Cv", "function"), id="empty-bytes-as-Cv"),
+    # pybind11's dispatcher writes each argument of a refused call with repr(); an exception of
+    # that repr(), a KeyboardInterrupt too, is written as "<repr raised Error>" and dropped.
+    *[pytest.param("o = cls(*GAS); loud = ReprInterrupts()", f"invoked_with(o, lambda: {call})",
+                   f"returned 'Invoked with: {written}'", id=f"repr-interrupt-dropped-{name}")
+      for name, call, written in [
+          ("argument", "o.set_Cv(loud)", "o, <repr raised Error>"),
+          ("list-element", "o.conductivity(300.0, 1e3, [0.5, loud], 2)", "o, 300.0, 1000.0, <repr raised Error>, 2"),
+          ("keyword", "o.set_Cv([1.0, 2.0], extra=loud)", "o, [1.0, 2.0]; kwargs: extra=<repr raised Error>"),
+          ("constructor", "cls(*GAS[:5], loud)", "[190.56, 304.12], [9.86e-05, 9.407e-05], [0.286, 0.274], "
+                                                 "[0.011, 0.225], [0.016043, 0.04401], <repr raised Error>"),
+      ]],
     # The refusal to pickle, called through the class with no instance, names the class.
     pytest.param("pass", "cls.__reduce__(None)",
                  "TypeError: descriptor '__reduce__' for 'Conductivity.cpp_Conductivity' objects "

@@ -5,9 +5,9 @@ printed reference-fluid forms and two peers on the same gas states.
     python -m validation.accuracy [OUTPUT_DIR]       (from the repository's root)
 
 Needs the installed library and the `validation` extra at the releases of constraints.txt
-(CoolProp, numpy, matplotlib); the peers are installed into environments of their own
-(.venv-accuracy-*). With those releases it regenerates every committed file of docs/accuracy
-byte for byte.
+(CoolProp, numpy, matplotlib); the peers are installed into environments of their own, the
+benchmark's (.venv-peer-*, validation/peer_environments.py). With those releases it regenerates
+every committed file of docs/accuracy byte for byte.
 """
 import os
 import sys

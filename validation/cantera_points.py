@@ -1,27 +1,17 @@
 """Cantera's high-pressure gas transport on the map's gas states, for the fluids that GRI-Mech
 3.0 has as species (its transport and critical data). Reads a JSON list of states on stdin, as
 chemicals_points.py does, prints a JSON list of conductivities in W/(m K), null where Cantera
-cannot take the fluid or the state. Runs in the peer's own environment (validation/peers.py)."""
+cannot take the fluid or the state. Runs in the peer's own environment (validation/peers.py), on
+the phase the benchmark takes too (cantera_phase.py)."""
 import json
 import math
 import sys
 
 import cantera as ct
+from cantera_phase import gri_phase  # beside this script
 
 SPECIES = {"Methane": "CH4", "Ethane": "C2H6", "n-Propane": "C3H8", "Nitrogen": "N2", "Oxygen": "O2",
            "Argon": "AR", "CarbonDioxide": "CO2", "Ethylene": "C2H4", "Hydrogen": "H2", "Water": "H2O"}
-
-
-def phase(species):
-    return ct.Solution(yaml=f"""
-phases:
-- name: gas
-  thermo: Peng-Robinson
-  species:
-  - gri30.yaml/species: [{species}]
-  transport: high-pressure
-  state: {{T: 300.0, P: 1 atm}}
-""")
 
 
 def value(phases, state):
@@ -30,7 +20,7 @@ def value(phases, state):
         return None
     if species not in phases:
         try:
-            phases[species] = phase(species)
+            phases[species] = gri_phase([species])
         except ct.CanteraError:  # no Peng-Robinson or critical data for the species
             phases[species] = None
     gas = phases[species]

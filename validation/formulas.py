@@ -11,8 +11,9 @@ import math
 R = 8.31446261815324
 
 
-class Mixture:
-    """Component constants in the units of the library (K, m3/mol, -, -, kg/mol, K, J/(mol K))."""
+class TranscribedMixture:
+    """The transcribed correlations over a mixture's component constants, in the units of the library
+    (K, m3/mol, -, -, kg/mol, K, J/(mol K))."""
 
     def __init__(self, Tc, Vc, Zc, omega, M, Tb, Cv=None):
         self.n = len(Tc)

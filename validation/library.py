@@ -28,7 +28,7 @@ def conductivity(constants, path, T, rho, Cv):
 
 def printed_forms(constants, T, rho, Cv):
     """The dense-gas value with the reference fluid as printed, in the independent transcription."""
-    mixture = formulas.Mixture(*lists(constants), Cv=[Cv])
+    mixture = formulas.TranscribedMixture(*lists(constants), Cv=[Cv])
     return mixture.dense_gas(T, rho, [1.0], reference=formulas.lambda_ref_printed)
 
 

@@ -1,13 +1,13 @@
-"""Run the peers on the map's gas states, each in an environment of its own (as the benchmark
-does, benchmarks/run.py), at the releases constraints.txt pins, so that the committed columns
-regenerate exactly. Where a peer cannot be installed or run (no network, for one), its column
+"""Run the peers on the map's gas states, each in an environment of its own, the one the benchmark
+uses too (validation/peer_environments.py), at the releases constraints.txt pins, so that the
+committed columns regenerate exactly. Where a peer cannot be installed or run (no network, for one), its column
 keeps the committed values of the states it had, with a warning, instead of being emptied."""
 import json
 import os
 import subprocess
 import sys
 
-from validation import CONSTRAINTS, HERE, ROOT, tables
+from validation import HERE, peer_environments, tables
 
 PEERS = {
     # column: (pip requirements, the first naming the environment; script in this folder)
@@ -17,14 +17,8 @@ PEERS = {
 
 
 def peer_python(requirements):
-    """The interpreter of .venv-accuracy-NAME, made and brought to the pinned releases if needed."""
-    venv = os.path.join(ROOT, f".venv-accuracy-{requirements[0]}")
-    python = os.path.join(venv, "bin", "python")
-    if not os.path.exists(python):
-        subprocess.run([sys.executable, "-m", "venv", venv], check=True)
-    subprocess.run([python, "-m", "pip", "install", "--quiet", "--disable-pip-version-check", "-c", CONSTRAINTS,
-                    *requirements], check=True)
-    return python
+    """The interpreter of the peer's environment, named after its first requirement."""
+    return peer_environments.peer_python(requirements[0], requirements)
 
 
 def peer_state(row, constants):
@@ -36,14 +30,12 @@ def peer_state(row, constants):
 def run_peer(requirements, script, states):
     """The peer's values for the states, or None when it cannot be installed or run."""
     try:
-        python = peer_python(requirements)
-        out = subprocess.run([python, "-I", os.path.join(HERE, script)], input=json.dumps(states), check=True,
-                             capture_output=True, text=True).stdout
+        return peer_environments.run_script(peer_python(requirements), os.path.join(HERE, script),
+                                            stdin=json.dumps(states))
     except (subprocess.CalledProcessError, OSError) as error:
         print(f"warning: {' '.join(requirements)} could not be installed or run ({error}); its column keeps "
               "the committed values", file=sys.stderr)
         return None
-    return json.loads(out)
 
 
 def state_key(row):

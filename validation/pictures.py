@@ -7,13 +7,13 @@ writes the PNG files) of constraints.txt. Needs neither CoolProp nor the library
 import os
 import sys
 
-from validation import ACCURACY, plots, tables, warn_unless_pinned
+from validation import ACCURACY, accuracy_plots, tables, warn_unless_pinned
 
-PICTURES = [("gas_map.png", plots.gas_map, "reference_points.csv"),
-            ("liquid.png", plots.liquid_deviation, "reference_points.csv"),
-            ("switch_step.png", plots.switch_step, "switch_steps.csv"),
-            ("methane_co2.png", plots.methane_co2_deviation, "mixture_points.csv"),
-            ("low_pressure_binaries.png", plots.low_pressure_binaries, "mixture_points.csv")]
+PICTURES = [("gas_map.png", accuracy_plots.gas_map, "reference_points.csv"),
+            ("liquid.png", accuracy_plots.liquid_deviation, "reference_points.csv"),
+            ("switch_step.png", accuracy_plots.switch_step, "switch_steps.csv"),
+            ("methane_co2.png", accuracy_plots.methane_co2_deviation, "mixture_points.csv"),
+            ("low_pressure_binaries.png", accuracy_plots.low_pressure_binaries, "mixture_points.csv")]
 
 
 def pinned_releases():

@@ -1,4 +1,4 @@
-"""Write docs/validation.md and docs/validation.png from the published cases the tests hold
+"""Write docs/spot_checks.md and docs/spot_checks.png from the published cases the tests hold
 the library to (validation/literature.py).
 
     python -m validation.spot_checks [OUTPUT_DIR]      (the plot needs matplotlib)
@@ -27,7 +27,7 @@ def table():
     mean = running_sum([abs(v / p - 1.0) for p, v, _ in points]) / len(points)
     blocks = {"cases": page.table(["case", "kind", "reference", "this library", "deviation", "tolerance", "source"],
                                   rows),
-              "parity": "![parity plot](validation.png)"}
+              "parity": "![parity plot](spot_checks.png)"}
     with open(TEMPLATE, encoding="utf-8") as source:
         template = source.read()
     text = page.render(template, blocks, {"mean": f"{mean:.2%}", "count": str(len(points))}, GENERATOR)
@@ -37,10 +37,10 @@ def table():
 def parity_plot(path, points):
     import matplotlib
 
-    from validation import plots, warn_unless_pinned  # plots: the Agg backend and matplotlib's own fonts
+    from validation import accuracy_plots, warn_unless_pinned  # the Agg backend and matplotlib's own fonts
 
     warn_unless_pinned(matplotlib, "matplotlib")
-    plt = plots.plt
+    plt = accuracy_plots.plt
 
     fig, axes = plt.subplots(figsize=(5.5, 5))
     published = [p for p, _, _ in points]
@@ -64,9 +64,9 @@ def parity_plot(path, points):
 def main(output_dir):
     os.makedirs(output_dir, exist_ok=True)
     text, points = table()
-    with open(os.path.join(output_dir, "validation.md"), "w", encoding="utf-8") as out:
+    with open(os.path.join(output_dir, "spot_checks.md"), "w", encoding="utf-8") as out:
         out.write(text)
-    parity_plot(os.path.join(output_dir, "validation.png"), points)
+    parity_plot(os.path.join(output_dir, "spot_checks.png"), points)
 
 
 if __name__ == "__main__":

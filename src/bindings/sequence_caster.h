@@ -1,13 +1,17 @@
 // Conversion of a Python sequence of numbers into std::vector<double>, for every list argument.
 //
-// The same rules as pybind11's own list conversion (pybind11/stl.h): any sequence but str and
-// bytes, each element through the float conversion of number_casters.h (pybind11's rules, an
-// exception of the element's own __float__ propagating), the signature text List[float]. It
-// differs from pybind11's for sequences whose length cannot be trusted:
-// - the length is asked for once; pybind11 asks twice and takes a failing second answer as
-//   -1, which leaves the error set and ends in a SystemError;
-// - a length no vector can hold raises MemoryError, like any length too large for memory,
-//   where pybind11 lets std::length_error through as ValueError "vector::reserve".
+// Any sequence but str and bytes, read by index up to its length, each element through the
+// float conversion of number_casters.h (an exception of the element's own __float__
+// propagating), the signature text List[float]: the rules of pybind11 2.11's list conversion,
+// which the module's list arguments keep. pybind11 3.1.0's own (pybind11/stl.h, list_caster)
+// differs:
+// - it also takes sets, generators, dict views and map objects (through tuple(src));
+// - it asks for the length once, only to reserve, and takes the elements by iterating, so a
+//   sequence whose iterator yields another count than its length gives the iterator's count;
+//   here the length is asked for once and the elements are taken by index up to it;
+// - a length no vector can hold ends in std::length_error, raised as ValueError
+//   "vector::reserve"; here it raises MemoryError, like any length too large for memory;
+// - its signature text is collections.abc.Sequence[...] for an argument.
 // This header replaces pybind11/stl.h in the module; the two must not meet in one file.
 #pragma once
 
