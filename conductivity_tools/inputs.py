@@ -190,6 +190,8 @@ def composition_values(x: Any, names: Sequence[str], basis: str) -> list[float]:
     """The fractions of one composition in component order, from a sequence or from a mapping
     of component names (any spelling the table takes) to fractions; not yet checked."""
     what = fraction_word(basis)
+    if hasattr(x, "index") and hasattr(x, "to_dict") and all(isinstance(k, str) for k in x.index):
+        x = x.to_dict()  # a pandas Series labelled by component
     if isinstance(x, Mapping):
         return _from_mapping(x, names, what)
     if isinstance(x, (str, bytes, set, frozenset)) or not _is_sequence_like(x):
