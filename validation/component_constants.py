@@ -99,3 +99,36 @@ def problems(found, Tmin, Tmax, coefficients):
     if not all(math.isfinite(a) for a in coefficients):
         wrong.append("a Cp coefficient is not finite")
     return wrong
+
+
+CP_CHECK_T = 298.15  # K, where the polynomial is held to tabulated ideal-gas heat capacities
+CP_TOLERANCE = 0.05
+
+
+def reference_heat_capacities(cas, appendix_entry):
+    """Ideal-gas Cp at 298.15 K, J/(mol K), that the polynomial is held to: the appendix's own
+    tabulated value and TRC's correlation (chemicals' ``TRC_gas_data``), where present, as
+    (whose, value) pairs."""
+    from chemicals import heat_capacity
+
+    values = []
+    if math.isfinite(float(appendix_entry["Cpg"])):
+        values.append(("the appendix's", float(appendix_entry["Cpg"])))
+    if cas in heat_capacity.TRC_gas_data.index:
+        trc = heat_capacity.TRC_gas_data.loc[cas]
+        values.append(("TRC's", heat_capacity.TRCCp(CP_CHECK_T, *(float(trc[f"a{k}"]) for k in range(8)))))
+    return values
+
+
+def heat_capacity_problem(cas, appendix_entry, coefficients):
+    """A sentence when the polynomial's Cp at 298.15 K agrees with none of the tabulated values
+    within 5 % (a transcription slip in one of the sources), else None."""
+    Cp_over_R = 0.0
+    for power, a in enumerate(coefficients):
+        Cp_over_R += a * CP_CHECK_T ** power
+    Cp = R * Cp_over_R
+    references = reference_heat_capacities(cas, appendix_entry)
+    if references and all(abs(Cp / reference - 1.0) > CP_TOLERANCE for _, reference in references):
+        shown = " and ".join(f"{whose} {reference:.1f}" for whose, reference in references)
+        return f"the polynomial's Cp(298.15 K) = {Cp:.1f} J/(mol K) is more than 5% from {shown}"
+    return None

@@ -8,15 +8,20 @@ names with locants such as "3,4 xylenol" stay synonyms); every other spelling be
 """
 import re
 
-# Hydrogen, deuterium hydride, deuterium, helium (both isotopes) and neon: quantum effects on their transport properties at low
-# temperatures are outside a corresponding-states method with a classical reference fluid.
-QUANTUM = {"1333-74-0", "13983-20-5", "7782-39-0", "7440-59-7", "14762-55-1", "7440-01-9"}
+from conductivity_tools.spellings import folded as normal  # the package matches names so
+
+# Hydrogen, deuterium hydride, deuterium, helium (both isotopes) and neon: quantum effects on their
+# transport properties at low temperatures are outside a corresponding-states method with a
+# classical reference fluid.
+QUANTUM = {"1333-74-0", "13983-20-5", "7782-39-0", "7440-59-7",
+           "14762-55-1", "7440-01-9"}
 # Hydrogen-bonded, strongly polar fluids whose conductivities the nonpolar corresponding-states
 # and liquid correlations are not made for: water and heavy water, ammonia and its deuterated form,
 # hydrogen fluoride, hydrazine. Methanol and ethanol are not marked: the accuracy map covers them.
 POLAR = {"7732-18-5", "7789-20-0", "7664-41-7", "13550-49-7", "7664-39-3", "302-01-2"}
 # The noble gases: no internal degrees of freedom, Cp = 2.5 R.
-MONATOMIC = {"7440-37-1", "7440-59-7", "14762-55-1", "7440-01-9", "7439-90-9", "7440-63-3", "10043-92-2"}
+MONATOMIC = {"7440-37-1", "7440-59-7", "14762-55-1", "7440-01-9", "7439-90-9", "7440-63-3",
+             "10043-92-2"}
 
 # Spellings engineers use that neither the appendix nor chemicals gives, by CAS number.
 CURATED_SYNONYMS = {
@@ -41,13 +46,12 @@ CURATED_SYNONYMS = {
 N_ALKANES = {"nonane", "decane", "undecane", "dodecane", "tridecane", "tetradecane", "pentadecane",
              "hexadecane", "heptadecane", "octadecane", "nonadecane", "eicosane"}
 
+# chemicals' common names that would mislead as synonyms: aqueous solutions, a class of compounds,
+# a name of the cis/trans mixture, a formula in words.
+MISLEADING = {"hydrochloric acid", "hydrofluoric acid", "disulfides", "decalin", "nitrogen oxide (n2o4)"}
+
 _PARENTHESIS = re.compile(r"^(?P<main>.*?)\s*\(\s*(?P<aside>[^()]*?)\s*\)\s*$")
 _REFRIGERANT = re.compile(r"^R-\d")
-
-
-def normal(spelling):
-    """A spelling folded for matching: lower case, without blanks, hyphens and underscores."""
-    return re.sub(r"[\s\-_]+", "", str(spelling)).lower()
 
 
 def cleaned(text):
@@ -88,10 +92,10 @@ def synonyms(cas, name, spellings, formula):
 
 def common_name(chemical_name):
     """chemicals' common name in lower case, or None for its inverted index names ("methane,
-    chlorotrifluoro-") and refrigerant trade names such as "HCFC 124"."""
+    chlorotrifluoro-"), refrigerant trade names such as "HCFC 124" and the misleading ones."""
     if not chemical_name or ", " in chemical_name or re.match(r"^[A-Z]{2,}", chemical_name):
         return None
-    return chemical_name.lower()
+    return None if chemical_name.lower() in MISLEADING else chemical_name.lower()
 
 
 def not_for(cas):

@@ -5,7 +5,7 @@ chemicals' databanks hold. Needs chemicals (the `field` extra, at the release of
 
     python -m validation.component_table [OUTPUT]      (default: the package's table)
 
-Prints the rows it drops and why. The package reads the table without chemicals.
+Prints the appendix entries it leaves out and why. The package reads the table without chemicals.
 """
 import csv
 import io
@@ -38,7 +38,9 @@ HEADER = """\
 # PINAMARTINES (Pina-Martines), WILSON_JASPERSON and FEDORS (group-contribution estimates), ACENTRIC_DEFINITION
 # (omega from the vapour pressure at 0.7 Tc), CRC_ORG/CRC_INORG/COMMON_CHEMISTRY (boiling points); M_source
 # "formula": chemicals' molar mass of the formula (g/mol, divided by 1000). Rows whose Zc differs from Pc Vc/(R Tc)
-# by more than 5 % take Tc, Pc, Vc, Zc together from the first databank that agrees, or are left out.
+# by more than 5 % take Tc, Vc, Zc from one databank whose own Tc, Pc, Vc, Zc agree (the one nearest the median Zc
+# of three or more such), or are left out; so are rows whose polynomial's Cp(298.15 K) is more than 5 % from both
+# the appendix's tabulated value and TRC's.
 # natural_gas: the place of the component in the natural gas and its heavier tail that mixtures of
 # 1 to 20 components are cut from (empty: not part of it).
 # CAS: the registry number. Cp_a0 ... Cp_a4: the ideal-gas heat capacity polynomial of the same appendix,
@@ -96,13 +98,16 @@ def new_row(cas, entry):
     coefficients = [float(entry[f"a{k}"]) for k in range(5)]
     Tmin, Tmax = float(entry["Tmin"]), float(entry["Tmax"])
     wrong = component_constants.problems(found, Tmin, Tmax, coefficients)
+    slip = component_constants.heat_capacity_problem(cas, entry, coefficients)
+    wrong += [slip] if slip else []
     if wrong:
         return None, "; ".join(wrong)
     formula, chemicals_name = component_constants.identity(cas)
     name, spellings = appendix_spellings(entry["Chemical"], chemicals_name)
     row = {"name": name, "natural_gas": "", "CAS": cas, "note": "", "origin": "chemicals",
            "Cv": f"{cv_near_300(Tmin, Tmax, coefficients):.4g}",
-           "Cp_Tmin": number(Tmin) if math.isfinite(Tmin) else "", "Cp_Tmax": number(Tmax) if math.isfinite(Tmax) else ""}
+           "Cp_Tmin": number(Tmin) if math.isfinite(Tmin) else "",
+           "Cp_Tmax": number(Tmax) if math.isfinite(Tmax) else ""}
     row.update({f"Cp_a{k}": number(a) for k, a in enumerate(coefficients)})
     row.update({key: number(value) for key, (value, _) in found.items()})
     row.update({f"{key}_source": source for key, (_, source) in found.items()})
