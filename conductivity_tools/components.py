@@ -19,6 +19,7 @@ the table; `not_for` and `is_monatomic` tell the components outside the method's
 """
 import csv
 import difflib
+import functools
 import os
 from collections.abc import Sequence
 from typing import NamedTuple, Optional
@@ -68,18 +69,22 @@ def _synonyms(row) -> list[str]:
     return [spelling for spelling in row["synonyms"].split(";") if spelling]
 
 
-def _index(rows):
-    """folded spelling -> table names, one dict for names, synonyms and CAS numbers each, and
-    element counts -> table names for the formulas."""
-    names = {folded(row["name"]): [row["name"]] for row in rows}
+@functools.lru_cache(maxsize=None)
+def _indexes():
+    """folded spelling -> table names, one dict for names, synonyms and CAS numbers each;
+    element counts -> table names for the formulas; and every folded spelling a close match may
+    come from -> (the text to show, the row's name). Built at the first lookup, not at import."""
+    names = {folded(row["name"]): [row["name"]] for row in _ROWS}
     synonyms: dict[str, list[str]] = {}
     formulas: dict[object, list[str]] = {}
-    for row in rows:
+    spellings = {folded(row["name"]): (row["name"], row["name"]) for row in _ROWS}
+    for row in _ROWS:
         for spelling in _synonyms(row):
             synonyms.setdefault(folded(spelling), []).append(row["name"])
-        key = formula_key(row["formula"]) or row["formula"]
-        formulas.setdefault(key, []).append(row["name"])
-    return names, synonyms, {row["CAS"]: [row["name"]] for row in rows}, formulas
+        formulas.setdefault(formula_key(row["formula"]) or row["formula"], []).append(row["name"])
+        for spelling in [*_synonyms(row), row["formula"], row["CAS"]]:
+            spellings.setdefault(folded(spelling), (f"{spelling} ({row['name']})", row["name"]))
+    return names, synonyms, {row["CAS"]: [row["name"]] for row in _ROWS}, formulas, spellings
 
 
 _ROWS = _read_rows(TABLE)
@@ -89,32 +94,30 @@ _ROWS = _read_rows(TABLE)
 # Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K (Tmin, Tmax None: valid at every T).
 COMPONENTS, NATURAL_GAS_ORDER, CAS, IDEAL_GAS_CP = _tables(_ROWS)
 _BY_NAME = {row["name"]: row for row in _ROWS}
-_NAMES, _SYNONYMS, _CAS_NUMBERS, _FORMULAS = _index(_ROWS)
-# Every spelling a close match may come from, folded, with the text to show and the row's name.
-_SPELLINGS = {folded(row["name"]): (row["name"], row["name"]) for row in _ROWS}
-for _row in _ROWS:
-    for _spelling in [*_synonyms(_row), _row["formula"], _row["CAS"]]:
-        _SPELLINGS.setdefault(folded(_spelling), (f"{_spelling} ({_row['name']})", _row["name"]))
 
 
 def _matches(name: str) -> list[str]:
     """The table names a spelling stands for: by name, synonym, CAS number, then formula."""
+    if name in COMPONENTS:  # the table's own spelling needs no index
+        return [name]
+    names, synonyms, cas_numbers, formulas, _ = _indexes()
     key = folded(name)
-    for index in (_NAMES, _SYNONYMS):
+    for index in (names, synonyms):
         if key in index:
             return index[key]
-    if name.strip() in _CAS_NUMBERS:
-        return _CAS_NUMBERS[name.strip()]
+    if name.strip() in cas_numbers:
+        return cas_numbers[name.strip()]
     for formula in formula_keys(name):
-        if formula in _FORMULAS:
-            return _FORMULAS[formula]
-    return _FORMULAS.get(name.strip(), [])
+        if formula in formulas:
+            return formulas[formula]
+    return formulas.get(name.strip(), [])
 
 
 def _unknown(name: str) -> UnknownComponentError:
+    spellings = _indexes()[4]
     shown: dict[str, str] = {}  # row name -> the closest of its spellings
-    for spelling in difflib.get_close_matches(folded(name), list(_SPELLINGS), n=12, cutoff=0.6):
-        text, row_name = _SPELLINGS[spelling]
+    for spelling in difflib.get_close_matches(folded(name), list(spellings), n=12, cutoff=0.6):
+        text, row_name = spellings[spelling]
         shown.setdefault(row_name, text)
     close = list(shown.values())[:4]
     hint = f"close matches: {', '.join(close)}" if close else "no close match"
