@@ -1,12 +1,14 @@
 """The library's validation: an independent transcription of the correlations (formulas), the
 published cases it is held to (literature), the accuracy map against CoolProp and measured
 mixture data (accuracy, with grids, reference, library, mixtures, summary, tables, plots, page,
-peers) and the spot-check page (spot_checks).
+peers), the spot-check page (spot_checks) and the package's component table (component_table,
+with component_constants and component_names).
 
 The generators run from the repository's root:
 
     python -m validation.accuracy [OUTPUT_DIR]      docs/accuracy (the `validation` extra)
     python -m validation.spot_checks [OUTPUT_DIR]   docs/validation.md and docs/validation.png
+    python -m validation.component_table [OUTPUT]   conductivity_tools/components.csv (the `field` extra)
 
 The tests import the package through the pythonpath of pyproject.toml's pytest settings.
 """

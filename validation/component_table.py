@@ -13,8 +13,11 @@ import math
 import os
 import sys
 
+import chemicals
+from chemicals import heat_capacity
+
 from conductivity_tools.constants import R
-from validation import ROOT, component_names, warn_unless_pinned
+from validation import ROOT, component_constants, component_names, warn_unless_pinned
 
 TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
 PUBLISHED_COLUMNS = ["name", "Tc", "Vc", "Zc", "omega", "M", "Tb", "Cv", "natural_gas", "CAS", "Cp_Tmin", "Cp_Tmax",
@@ -90,8 +93,6 @@ def appendix_spellings(appendix_name, chemicals_name):
 
 def new_row(cas, entry):
     """The table row of one appendix entry (a row of Cp_data_Poling), or (None, reason)."""
-    from validation import component_constants
-
     found, reason = component_constants.constants(cas, ZC_TOLERANCE)
     if found is None:
         return None, reason
@@ -117,8 +118,6 @@ def new_row(cas, entry):
 
 def completed_published_row(row, appendix_entry):
     """A published row with the columns that came after it: its values untouched."""
-    from validation import component_constants
-
     formula, chemicals_name = component_constants.identity(row["CAS"])
     spellings = []
     if appendix_entry is not None:
@@ -150,8 +149,6 @@ def without_clashes(rows):
 
 def table_rows(published_path):
     """Every row of the table, the published ones first, and the appendix entries left out with why."""
-    from chemicals import heat_capacity
-
     appendix = heat_capacity.Cp_data_Poling
     appendix = appendix[appendix["a0"].notna()]
     published = published_rows(published_path)
@@ -174,8 +171,6 @@ def table_rows(published_path):
 
 def table_text(published_path=TABLE):
     """The table as the generator writes it, and the appendix entries it leaves out."""
-    import chemicals
-
     rows, dropped = table_rows(published_path)
     out = io.StringIO()
     out.write(HEADER.format(chemicals=chemicals.__version__))
@@ -186,8 +181,6 @@ def table_text(published_path=TABLE):
 
 
 def main(argv):
-    import chemicals
-
     warn_unless_pinned(chemicals, "chemicals")
     output = argv[1] if len(argv) > 1 else TABLE
     text, count, dropped = table_text(TABLE)
