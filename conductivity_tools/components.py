@@ -1,20 +1,30 @@
 """Component constants by name, read from components.csv beside this file (the one copy of the
-table; the examples, the benchmarks and the C++ tests read it too).
+table; the examples, the benchmarks and the C++ tests read it too; validation/component_table.py
+writes it, and docs/components.md says what it holds).
 
 Critical temperature Tc (K), critical molar volume Vc (m3/mol), critical compressibility
-factor Zc, acentric factor omega, molar mass M (kg/mol) and normal boiling temperature Tb (K)
-from Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th ed., Appendix A;
-Cv is the ideal-gas isochoric heat capacity near 300 K (Cp of the same source minus R),
-J/(mol K). The 2-methylbutane row carries the constants of the published worked example.
-Each row also holds the CAS registry number and the ideal-gas heat capacity polynomial of the
-same appendix with its valid temperature range (transcribed from chemicals'
-``heat_capacity.Cp_data_Poling``), which `Mixture.from_names` uses for Cp(T).
+factor Zc, acentric factor omega, molar mass M (kg/mol) and normal boiling temperature Tb (K);
+Cv is the ideal-gas isochoric heat capacity near 300 K (Cp minus R), J/(mol K). Two dozen rows
+are those of Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th ed.,
+Appendix A (the 2-methylbutane row carries the constants of the published worked example); the
+other rows take their constants from chemicals' databanks, each column's databank named in the
+table. Every row holds the CAS registry number, the formula, synonyms, and the ideal-gas heat
+capacity polynomial of the same appendix with its valid temperature range (transcribed from
+chemicals' ``heat_capacity.Cp_data_Poling``), which `Mixture.from_names` uses for Cp(T).
+
+`table_name` takes a component as engineers write it: the table's name in any case, with
+blanks, hyphens or underscores ("Carbon Dioxide", "n_butane"), a synonym ("isopentane"), the
+CAS number ("74-82-8") or a formula that fits one row ("CO2"). `components(word)` searches
+the table; `not_for` and `is_monatomic` tell the components outside the method's reach.
 """
 import csv
 import difflib
+import functools
 import os
 from collections.abc import Sequence
-from typing import Optional
+from typing import NamedTuple, Optional
+
+from .spellings import folded, formula_key, formula_keys
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "components.csv")
 COLUMNS = ["Tc", "Vc", "Zc", "omega", "M", "Tb", "Cv"]
@@ -22,19 +32,31 @@ CP_COLUMNS = ["Cp_a0", "Cp_a1", "Cp_a2", "Cp_a3", "Cp_a4"]
 
 
 class UnknownComponentError(KeyError):
-    """A component name the table does not hold; the message lists the close matches."""
+    """A component the table does not hold, or a formula that fits several of its rows; the
+    message lists the close matches or the candidates."""
 
     def __str__(self) -> str:  # KeyError would show the message in quotes
         return str(self.args[0])
+
+
+class Component(NamedTuple):
+    """One row of the table as `components` lists it."""
+
+    name: str
+    CAS: str
+    formula: str
 
 
 def _optional(text: str) -> Optional[float]:
     return float(text) if text else None
 
 
-def _read_table(path):
+def _read_rows(path):
     with open(path, newline="") as table:
-        rows = list(csv.DictReader(line for line in table if not line.startswith("#")))
+        return list(csv.DictReader(line for line in table if not line.startswith("#")))
+
+
+def _tables(rows):
     components = {row["name"]: tuple(float(row[column]) for column in COLUMNS) for row in rows}
     ranked = sorted((int(row["natural_gas"]), row["name"]) for row in rows if row["natural_gas"])
     cas = {row["name"]: row["CAS"] for row in rows}
@@ -43,21 +65,77 @@ def _read_table(path):
     return components, [name for _, name in ranked], cas, heat_capacity
 
 
+def _synonyms(row) -> list[str]:
+    return [spelling for spelling in row["synonyms"].split(";") if spelling]
+
+
+@functools.lru_cache(maxsize=None)
+def _indexes():
+    """folded spelling -> table names, one dict for names, synonyms and CAS numbers each;
+    element counts -> table names for the formulas; and every folded spelling a close match may
+    come from -> (the text to show, the row's name). Built at the first lookup, not at import."""
+    names = {folded(row["name"]): [row["name"]] for row in _ROWS}
+    synonyms: dict[str, list[str]] = {}
+    formulas: dict[object, list[str]] = {}
+    spellings = {folded(row["name"]): (row["name"], row["name"]) for row in _ROWS}
+    for row in _ROWS:
+        for spelling in _synonyms(row):
+            synonyms.setdefault(folded(spelling), []).append(row["name"])
+        formulas.setdefault(formula_key(row["formula"]) or row["formula"], []).append(row["name"])
+        for spelling in [*_synonyms(row), row["formula"], row["CAS"]]:
+            spellings.setdefault(folded(spelling), (f"{spelling} ({row['name']})", row["name"]))
+    return names, synonyms, {row["CAS"]: [row["name"]] for row in _ROWS}, formulas, spellings
+
+
+_ROWS = _read_rows(TABLE)
 # name -> (Tc, Vc, Zc, omega, M, Tb, Cv); and a natural gas and its heavier tail, in the order
 # used for mixtures of 1 to 20 components.
 # CAS: name -> registry number. IDEAL_GAS_CP: name -> (Tmin, Tmax, (a0, a1, a2, a3, a4)) of
 # Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K (Tmin, Tmax None: valid at every T).
-COMPONENTS, NATURAL_GAS_ORDER, CAS, IDEAL_GAS_CP = _read_table(TABLE)
-_BY_LOWER_CASE: dict[str, str] = {name.lower(): name for name in COMPONENTS}
+COMPONENTS, NATURAL_GAS_ORDER, CAS, IDEAL_GAS_CP = _tables(_ROWS)
+_BY_NAME = {row["name"]: row for row in _ROWS}
+
+
+def _matches(name: str) -> list[str]:
+    """The table names a spelling stands for: by name, synonym, CAS number, then formula."""
+    if name in COMPONENTS:  # the table's own spelling needs no index
+        return [name]
+    names, synonyms, cas_numbers, formulas, _ = _indexes()
+    key = folded(name)
+    for index in (names, synonyms):
+        if key in index:
+            return index[key]
+    if name.strip() in cas_numbers:
+        return cas_numbers[name.strip()]
+    for formula in formula_keys(name):
+        if formula in formulas:
+            return formulas[formula]
+    return formulas.get(name.strip(), [])
+
+
+def _unknown(name: str) -> UnknownComponentError:
+    spellings = _indexes()[4]
+    shown: dict[str, str] = {}  # row name -> the closest of its spellings
+    for spelling in difflib.get_close_matches(folded(name), list(spellings), n=12, cutoff=0.6):
+        text, row_name = spellings[spelling]
+        shown.setdefault(row_name, text)
+    close = list(shown.values())[:4]
+    hint = f"close matches: {', '.join(close)}" if close else "no close match"
+    return UnknownComponentError(
+        f"no component {name!r} in the component table; {hint}. conductivity_tools.components.components(word) "
+        "searches the table's names, synonyms, CAS numbers and formulas; Mixture.from_chemicals (needs chemicals "
+        "and thermo) reaches compounds the table lacks.")
 
 
 def table_name(name: str) -> str:
-    """The table's name of a component, matched without regard to case.
+    """The table's name of a component as engineers write it.
 
     Parameters
     ----------
     name : str
-        Component name, e.g. ``"methane"`` or ``"Carbon dioxide"``.
+        The table's name in any case, with blanks, hyphens or underscores ("Carbon Dioxide",
+        "carbon-dioxide", "n_butane"), a synonym ("isopentane", "butane"), the CAS number
+        ("74-82-8") or a formula that fits one row ("CO2", "H2S"; elements in any order).
 
     Returns
     -------
@@ -67,21 +145,57 @@ def table_name(name: str) -> str:
     Raises
     ------
     UnknownComponentError
-        A KeyError subclass, when the table has no such component; the message lists close
-        matches.
+        A KeyError subclass: the table has no such component (the message lists close
+        matches), or a formula fits several rows (the message names them).
     """
-    found = _BY_LOWER_CASE.get(str(name).strip().lower())
-    if found is not None:
-        return found
-    close = difflib.get_close_matches(str(name).strip().lower(), list(_BY_LOWER_CASE), n=3, cutoff=0.6)
-    hint = (f"close matches: {', '.join(_BY_LOWER_CASE[c] for c in close)}" if close
-            else f"the table holds: {', '.join(sorted(COMPONENTS))}")
-    raise UnknownComponentError(f"no component {name!r} in the component table; {hint}.")
+    found = _matches(str(name))
+    if len(found) == 1:
+        return found[0]
+    if found:
+        raise UnknownComponentError(f"{name!r} fits several components of the table: {', '.join(found)}; "
+                                    "give one of these names instead.")
+    raise _unknown(str(name))
+
+
+def components(word: Optional[str] = None) -> list[Component]:
+    """The table's rows as (name, CAS, formula), in the table's order.
+
+    Parameters
+    ----------
+    word : str, optional
+        Keep only the rows whose name, a synonym, the CAS number or the formula holds it,
+        matched without regard to case, blanks, hyphens and underscores ("xylene", "C4H",
+        "R-134"); default: every row.
+
+    Returns
+    -------
+    list of Component
+    """
+    rows = _ROWS
+    if word is not None:
+        key = folded(word)
+        rows = [row for row in _ROWS
+                if any(key in folded(s) for s in [row["name"], *_synonyms(row), row["CAS"], row["formula"]])]
+    return [Component(row["name"], row["CAS"], row["formula"]) for row in rows]
+
+
+def not_for(name: str) -> Optional[str]:
+    """Why the methods are not made for a component: "quantum" (hydrogen, deuterium, helium,
+    neon: quantum effects) or "polar" (water, ammonia, hydrogen fluoride and other hydrogen-bonded
+    fluids); None for the others. `name` is any spelling `table_name` takes."""
+    return _BY_NAME[table_name(name)]["not_for"] or None
+
+
+def is_monatomic(name: str) -> bool:
+    """True for the noble gases (argon, helium, neon, krypton, xenon, radon), whose ideal-gas Cp
+    is 2.5 R. `name` is any spelling `table_name` takes."""
+    return _BY_NAME[table_name(name)]["monatomic"] == "1"
 
 
 def constants(names: Sequence[str]) -> list[list[float]]:
-    """The six constructor lists and the Cv list for the named components, in order."""
-    rows = [COMPONENTS[name] for name in names]
+    """The six constructor lists and the Cv list for the named components, in order (any
+    spelling `table_name` takes)."""
+    rows = [COMPONENTS[table_name(name)] for name in names]
     return [[row[column] for row in rows] for column in range(7)]
 
 

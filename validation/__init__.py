@@ -1,14 +1,17 @@
 """The library's validation: an independent transcription of the correlations (formulas), the
 published cases it is held to (literature), the accuracy map against CoolProp and measured
 mixture data (accuracy, with grids, reference, library, mixtures, summary, tables, page, peers;
-its pictures: pictures, accuracy_plots) and the spot-check page (spot_checks). The peers run in
-environments of their own (peer_environments, shared with the benchmark; cantera_phase the
-Cantera phase both compare with).
+its pictures: pictures, accuracy_plots), the spot-check page (spot_checks), the package's component
+table (component_table, with component_constants and component_names) and the map's figures the
+companion quotes (scope_figures). The peers run in environments of their own (peer_environments,
+shared with the benchmark; cantera_phase the Cantera phase both compare with).
 
 The generators run from the repository's root:
 
     python -m validation.accuracy [OUTPUT_DIR]      docs/accuracy (the `validation` extra)
     python -m validation.spot_checks [OUTPUT_DIR]   docs/spot_checks.md and docs/spot_checks.png
+    python -m validation.component_table [OUTPUT]   conductivity_tools/components.csv (the `field` extra)
+    python -m validation.scope_figures [OUTPUT]     conductivity_tools/accuracy_figures.csv (CoolProp)
 
 The tests import the package through the pythonpath of pyproject.toml's pytest settings.
 """

@@ -25,12 +25,32 @@ struct ComponentTable {
     std::vector<Component> natural_gas;
 };
 
-// One data row: name,Tc,Vc,Zc,omega,M,Tb,Cv,natural_gas,note (natural_gas: the place in the
-// natural gas, empty when not part of it).
+// The fields of one CSV line: a field in double quotes may hold commas ("1,2-dichloroethane"),
+// and a doubled quote inside it stands for one.
+inline std::vector<std::string> csv_fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t k = 0; k < line.size(); ++k) {
+        const char c = line[k];
+        if (quoted && c == '"' && k + 1 < line.size() && line[k + 1] == '"') {
+            fields.back() += '"';
+            ++k;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    if (quoted) throw std::runtime_error("unclosed quote in the component table: " + line);
+    return fields;
+}
+
+// One data row: name,Tc,Vc,Zc,omega,M,Tb,Cv,natural_gas, then columns this reader does not use
+// (natural_gas: the place in the natural gas, empty when not part of it).
 inline void add_component_row(const std::string& line, ComponentTable& table, std::map<int, Component>& places) {
-    std::vector<std::string> fields;
-    std::istringstream row(line);
-    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    const std::vector<std::string> fields = csv_fields(line);
     if (fields.size() < 9) throw std::runtime_error("short row in the component table: " + line);
     double values[7];
     for (std::size_t k = 0; k < 7; ++k) {
