@@ -25,9 +25,11 @@ _WARNING_STACKLEVEL = 4
 # Contiguous ranges per worker process: workers seldom run at one speed, and with several ranges
 # each the faster ones take more. Each range costs one pickled task.
 RANGES_PER_WORKER = 8
-# Fewer states than this per worker are computed here: starting a fresh interpreter per worker
-# (spawn) costs about 0.2 s, a state about 2-60 microseconds.
-STATES_PER_WORKER_AT_LEAST = 20000
+# Fewer states than these per worker are computed here: starting the workers (fresh interpreters)
+# costs about 0.55 s, a state at a given density about 2-5 microseconds and one from a pressure
+# about 60-150 (measured with five components on 4 workers: 5000 states from a pressure and
+# 200000 at given densities were the first sizes the workers won).
+STATES_PER_WORKER_AT_LEAST = {"rho": 50000, "p": 1000}
 
 
 class _How(NamedTuple):
@@ -73,7 +75,8 @@ def evaluate(mixture: Any, T: Any, x: Any, *, p: Any, rho: Any, phase: str, eos:
                                         float(states.T.max()), mixture.extrapolate_Cp)
     if workers > 1:
         _check_travels(mixture)
-    workers = min(workers, os.cpu_count() or 1, max(1, states.T.size // STATES_PER_WORKER_AT_LEAST))
+    at_least = STATES_PER_WORKER_AT_LEAST["p" if how.by_pressure else "rho"]
+    workers = min(workers, os.cpu_count() or 1, max(1, states.T.size // at_least))
     Cv_of = {float(states.T.min()): _Cv(mixture, float(states.T.min()))}
     if workers == 1:
         out, phase_notes = _evaluate_flat(mixture, states, how, Cv_of)
@@ -182,9 +185,12 @@ def _evaluate_flat(mixture: Any, states: _States, how: _How,
     order = np.argsort(states.T, kind="stable")
     T_sorted = states.T[order]
     breaks = (np.flatnonzero(T_sorted[1:] != T_sorted[:-1]) + 1).tolist()
+    plain = len(mixture.names) <= 2 and not how.low_pressure  # the module's own rule, all components
+    model = rules.model
     for start, end in zip([0] + breaks, breaks + [states.T.size]):
         T = float(T_sorted[start])
         Cv = Cv_of[T] if Cv_of and T in Cv_of else _Cv(mixture, T)
+        model.set_Cv(Cv)  # this table's own object: nobody else writes its Cv
         where = order[start:end]
         for index, given in zip(where.tolist(), states.given[where].tolist()):
             x = states.one if states.rows is None else states.rows[index].tolist()
@@ -198,10 +204,14 @@ def _evaluate_flat(mixture: Any, states: _States, how: _How,
                 if found.notes:
                     notes["count"] += 1
                     notes["first"] = notes["first"] or found.notes[0]
+            if plain or correlation(how.key, rho, T, how.low_pressure) == "dense gas":
+                out[index] = model.conductivity(T, rho, x, how.key)
+                continue
             try:
                 out[index] = rules.value(T, rho, x, how.key, Cv, how.low_pressure)
             except ValueError as error:
                 raise ValueError(f"state {index}: {error}") from None
+            model.set_Cv(Cv)
     notes["rho"] = rho_out
     return out, notes
 

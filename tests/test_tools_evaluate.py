@@ -66,7 +66,7 @@ def small_tables_in_workers(monkeypatch):
     """Workers for tables of any size (by default a small table is computed in the caller)."""
     from conductivity_tools import evaluate
 
-    monkeypatch.setattr(evaluate, "STATES_PER_WORKER_AT_LEAST", 1)
+    monkeypatch.setattr(evaluate, "STATES_PER_WORKER_AT_LEAST", {"rho": 1, "p": 1})
 
 
 @pytest.mark.parametrize("workers", [2, 3])
