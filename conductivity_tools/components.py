@@ -69,7 +69,7 @@ def _synonyms(row) -> list[str]:
     return [spelling for spelling in row["synonyms"].split(";") if spelling]
 
 
-@functools.lru_cache(maxsize=None)
+@functools.cache
 def _indexes():
     """folded spelling -> table names, one dict for names, synonyms and CAS numbers each;
     element counts -> table names for the formulas; and every folded spelling a close match may
