@@ -16,7 +16,7 @@ import pytest
 import conductivity_tools.evaluate as evaluate_module
 from conductivity_tools import Mixture, PhaseError, PhaseWarning, RangeWarning, ScopeWarning
 from conductivity_tools import peng_robinson as pr
-from conductivity_tools.density import peng_robinson as pr_density
+from conductivity_tools.density import peng_robinson_density
 from validation.formulas import R
 
 ALKANES = ["n-hexane", "n-heptane", "n-octane"]
@@ -135,7 +135,7 @@ def test_coolprop_at_the_critical_temperature_above_the_critical_pressure(fluid)
 
 def Cp_outside_its_range():
     for T in (3000.0, 2000.0):
-        error, _ = caught(lambda: Mixture.from_names(["methane", "ethane"]).conductivity(T, [0.5, 0.5], p=5e6))
+        error, _ = caught(lambda T=T: Mixture.from_names(["methane", "ethane"]).conductivity(T, [0.5, 0.5], p=5e6))
         assert isinstance(error, ValueError) and "Cp" in str(error) and "from_coolprop" in str(error)
 
 
@@ -193,7 +193,7 @@ def path_names_its_region():
     methane = Mixture.from_names(["methane"])
     rho_c = 1.0 / methane.Vc[0]
     for T, rho, region in ((methane.Tc[0], rho_c, "near-critical"), (300.0, 1.5 * rho_c, "high-density")):
-        route, _ = caught(lambda: methane.path(T, [1.0], rho=rho))
+        route, _ = caught(lambda T=T, rho=rho: methane.path(T, [1.0], rho=rho))
         assert route.region == region
         assert math.isfinite(route.bias) and route.mean_abs > 0.0
 
@@ -308,7 +308,10 @@ if __name__ == "__main__":
 def test_ctrl_c_during_workers_returns_promptly_and_leaves_no_child(tmp_path):
     script = tmp_path / "interrupted.py"
     script.write_text(INTERRUPTED)
-    done = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, timeout=60)
+    try:  # the whole interpreter must end too, not only the call
+        done = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, timeout=30)
+    except subprocess.TimeoutExpired:
+        pytest.fail("the interpreter did not exit within 30 s of an interrupted evaluate(workers=2)")
     words = done.stdout.split()
     assert words[:1] == ["interrupted"], done.stdout + done.stderr
     elapsed, seen, alive = float(words[1]), int(words[2]), " ".join(words[3:])
@@ -327,7 +330,8 @@ def test_workers_are_capped_at_the_cpus(monkeypatch):
     monkeypatch.setattr(evaluate_module, "_in_workers", in_workers)
     mixture = Mixture.from_names(["methane", "ethane"])
     mixture.evaluate(np.full(1000, 300.0), [0.9, 0.1], p=5e6, workers=400)
-    assert asked and asked[0] <= (os.cpu_count() or 1)
+    cpus = os.cpu_count() or 1
+    assert asked == ([cpus] if cpus > 1 else [])  # one CPU: computed here, no pool
 
 
 SESSION_CP_CLASS = """
@@ -376,7 +380,7 @@ PR_STATES = [  # (id, components, x, T in K, p in Pa, phase, how many physical r
     ("three-root-gas", ["propane"], [1.0], 300.0, 5e5, "gas", 2),
     ("three-root-liquid", ["propane"], [1.0], 300.0, 5e5, "liquid", 2),
     ("supercritical", ["methane", "ethane"], [0.7, 0.3], 400.0, 2e7, "gas", 1),
-    ("two-phase-mixture", ["methane", "propane"], [0.5, 0.5], 250.0, 3e6, "gas", None),
+    ("two-phase-mixture", ["methane", "propane"], [0.7, 0.3], 250.0, 2e6, "gas", None),
 ]
 
 
@@ -401,19 +405,22 @@ def test_peng_robinson_roots_are_those_of_the_cubic(names, x, T, p, phase, count
         assert len(found.Z) == count
     with warnings.catch_warnings(record=True) as given:
         warnings.simplefilter("always")
-        rho = pr_density(T, p, Tc, Vc, Zc, omega, x, phase).rho
+        rho = peng_robinson_density(T, p, Tc, Vc, Zc, omega, x, phase)
     Z = expected[-1] if phase == "gas" else expected[0]
     assert rho == pytest.approx(p / (Z * R * T), rel=1e-10)
     if names == ["methane", "propane"]:
-        assert any("two-phase envelope" in note for note in pr_density(T, p, Tc, Vc, Zc, omega, x, phase).notes)
-    # thermo's PRMIX takes the exact Omega_a = 0.457235529..., Omega_b = 0.077796074... where ours
-    # are the paper's rounded 0.45724 and 0.07780: its densities differ by what those constants make,
-    # below 1e-4 relative on these states.
+        assert any("two-phase envelope" in text for text in messages(given, PhaseWarning))
+    # thermo's PRMIX takes the exact Omega_a = 0.4572355..., Omega_b = 0.0777960...; ours are the
+    # 1976 paper's rounded 0.45724 and 0.07780, so the peer is handed those (its class constants
+    # c1, c2 and their products) to solve the same equation.
     thermo = pytest.importorskip("thermo")
+
+    class RoundedPR(thermo.PRMIX):
+        c1, c2 = pr.OMEGA_A, pr.OMEGA_B
+        c1R2, c2R = c1 * R * R, c2 * R  # thermo's precomputed products of them
+        c1R2_c2R = c1R2 / c2R
+
     critical_pressure = [z * R * t / v for z, t, v in zip(Zc, Tc, Vc)]
-    peer = thermo.PRMIX(Tcs=Tc, Pcs=critical_pressure, omegas=omega, zs=x, T=T, P=p,
-                        kijs=[[0.0] * len(x) for _ in x])
-    peer_V = peer.V_g if phase == "gas" and getattr(peer, "V_g", None) else peer.V_l
-    if getattr(peer, "V_g", None) is None or phase == "liquid" and getattr(peer, "V_l", None) is not None:
-        peer_V = peer.V_l if phase == "liquid" and getattr(peer, "V_l", None) else peer.V_g
-    assert rho * peer_V == pytest.approx(1.0, rel=1e-4)
+    peer = RoundedPR(Tcs=Tc, Pcs=critical_pressure, omegas=omega, zs=x, T=T, P=p, kijs=[[0.0] * len(x) for _ in x])
+    volumes = sorted(v for v in (getattr(peer, "V_l", None), getattr(peer, "V_g", None)) if v is not None)
+    assert rho * (volumes[-1] if phase == "gas" else volumes[0]) == pytest.approx(1.0, rel=1e-10)
