@@ -235,7 +235,7 @@ def _pure_coolprop(CoolProp: Any, state: Any, T: float, p: float, phase: str) ->
         _update(CoolProp, state, T, p)
     except ValueError as error:
         raise PhaseError(f"CoolProp found no density at {_where(T, p)}: {error}") from None
-    return _checked_coolprop_phase(CoolProp, state, T, p, phase)
+    return _checked_coolprop_phase(CoolProp, state, T, p, phase, at_or_above_Tc=T >= state.T_critical())
 
 
 def _saturation_pressure(CoolProp: Any, state: Any, T: float) -> Optional[float]:
@@ -266,10 +266,15 @@ def _mixture_coolprop(CoolProp: Any, state: Any, T: float, p: float, phase: str)
                     f"gas and liquid there, and the density is that of a metastable one-phase {phase}",))
 
 
-def _checked_coolprop_phase(CoolProp: Any, state: Any, T: float, p: float, phase: str) -> Density:
-    """CoolProp's phase of a state it flashed itself, against the phase asked for."""
+def _checked_coolprop_phase(CoolProp: Any, state: Any, T: float, p: float, phase: str,
+                            at_or_above_Tc: bool = False) -> Density:
+    """CoolProp's phase of a state it flashed itself, against the phase asked for. A pure fluid
+    at or above its Tc is supercritical above p_c, though CoolProp calls T = Tc, p > p_c a
+    supercritical liquid: no liquid apart from a gas exists there."""
     reported = state.phase()
     rho = float(state.rhomolar())
+    if at_or_above_Tc and reported == CoolProp.iphase_supercritical_liquid:
+        reported = CoolProp.iphase_supercritical
     liquid_like = reported in (CoolProp.iphase_liquid, CoolProp.iphase_supercritical_liquid)
     gas_like = reported in (CoolProp.iphase_gas, CoolProp.iphase_supercritical_gas)
     supercritical = reported == CoolProp.iphase_supercritical

@@ -295,6 +295,11 @@ def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int)
 def _stop(pool: ProcessPoolExecutor) -> None:
     """Cancels the queued ranges and ends the worker processes now, waiting for them to exit."""
     processes = list(getattr(pool, "_processes", {}).values())
+    call_queue = getattr(pool, "_call_queue", None)
+    if call_queue is not None:
+        # Its feeder thread may be blocked writing a range into the pipe of workers about to end;
+        # joining it (as the pool's manager does, and the interpreter at exit) would never return.
+        call_queue.cancel_join_thread()
     pool.shutdown(wait=False, cancel_futures=True)
     for process in processes:
         if process.is_alive():
