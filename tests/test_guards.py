@@ -263,7 +263,7 @@ def test_a_subclass_survives_pickle_and_copy(duplicate):
 
 
 def test_a_subclass_in_workers_gives_the_serial_bits(monkeypatch):
-    monkeypatch.setattr(evaluate_module, "STATES_PER_WORKER_AT_LEAST", 1)
+    monkeypatch.setattr(evaluate_module, "STATES_PER_WORKER_AT_LEAST", {"rho": 1, "p": 1})
     mixture = TaggedMixture(["methane", "ethane"], tag="line 7")
     T = np.linspace(250.0, 400.0, 40)
     serial = mixture.evaluate(T, [0.9, 0.1], p=5e6)
@@ -278,7 +278,7 @@ from conductivity_tools import Mixture
 import conductivity_tools.evaluate as ev
 
 if __name__ == "__main__":
-    ev.STATES_PER_WORKER_AT_LEAST = 1
+    ev.STATES_PER_WORKER_AT_LEAST = {"rho": 1, "p": 1}
     mixture = Mixture.from_names(["methane", "ethane"])
     seen = set()
     def record():
@@ -326,7 +326,7 @@ def test_workers_are_capped_at_the_cpus(monkeypatch):
         asked.append(workers)
         return evaluate_module._evaluate_flat(mixture, states, how)
 
-    monkeypatch.setattr(evaluate_module, "STATES_PER_WORKER_AT_LEAST", 1)
+    monkeypatch.setattr(evaluate_module, "STATES_PER_WORKER_AT_LEAST", {"rho": 1, "p": 1})
     monkeypatch.setattr(evaluate_module, "_in_workers", in_workers)
     mixture = Mixture.from_names(["methane", "ethane"])
     mixture.evaluate(np.full(1000, 300.0), [0.9, 0.1], p=5e6, workers=400)
