@@ -1,9 +1,9 @@
 // The many-state call (see many_states.h).
 #include "many_states.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
