@@ -77,7 +77,9 @@ StridedRows FloatBuffer::rows() const {
     return {static_cast<const char*>(view_.buf), view_.strides[0], view_.strides[1], extent(0), extent(1)};
 }
 
-StridedRows FloatBuffer::one_row() const { return {static_cast<const char*>(view_.buf), 0, view_.strides[0], 1, extent(0)}; }
+StridedRows FloatBuffer::one_row() const {
+    return {static_cast<const char*>(view_.buf), 0, view_.strides[0], 1, extent(0)};
+}
 
 StridedOutput FloatBuffer::output() const { return {static_cast<char*>(view_.buf), view_.strides[0], extent(0)}; }
 

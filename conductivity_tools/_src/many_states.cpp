@@ -117,12 +117,14 @@ py::object conductivities(ConductivitiesArguments a) {
     std::optional<CvTable> table;
     if (py::isinstance<PolingPolynomials>(a.cv)) {
         if (!a.cv_T.is_none()) {
-            throw py::type_error("cv_T goes with a table of Cv; a PolingCp computes Cv at each T itself: leave cv_T out.");
+            throw py::type_error(
+                "cv_T goes with a table of Cv; a PolingCp computes Cv at each T itself: leave cv_T out.");
         }
         polynomials.emplace(a.cv.cast<const PolingPolynomials&>());
         if (polynomials->size() != n) {
             throw py::value_error("cv holds the polynomials of " + components_text(polynomials->size()) +
-                                  ", but the mixture has " + components_text(n) + ": give one polynomial per component.");
+                                  ", but the mixture has " + components_text(n) +
+                                  ": give one polynomial per component.");
         }
     } else {
         if (a.cv_T.is_none()) {

@@ -192,12 +192,14 @@ void define_polynomials(py::module_& m) {
              "The index of the first temperature of T (float64 array, K) at which some component's Cp is below "
              "floor (J/(mol K)) or not finite; -1 when there is none.")
         .def_property_readonly(
-            "T_min", [](const PolingPolynomials& p) { return to_list(p.T_min()); }, "Lower end of each fitted range, K.")
+            "T_min", [](const PolingPolynomials& p) { return to_list(p.T_min()); },
+            "Lower end of each fitted range, K.")
         .def_property_readonly(
-            "T_max", [](const PolingPolynomials& p) { return to_list(p.T_max()); }, "Upper end of each fitted range, K.")
+            "T_max", [](const PolingPolynomials& p) { return to_list(p.T_max()); },
+            "Upper end of each fitted range, K.")
         .def_property_readonly(
-            "coefficients",
-            [](const PolingPolynomials& p) { return coefficient_list(p); }, "a0..a4 of each component: a list of 5-tuples.")
+            "coefficients", [](const PolingPolynomials& p) { return coefficient_list(p); },
+            "a0..a4 of each component: a list of 5-tuples.")
         .def(py::pickle(
             [](const PolingPolynomials& p) {
                 return py::make_tuple(coefficient_list(p), to_list(p.T_min()), to_list(p.T_max()));
@@ -213,10 +215,9 @@ void define_conductivities(py::module_& m) {
         "conductivities",
         [](List Tc, List Vc, List Zc, List omega, List M, List Tb, py::object T, py::object rho, py::object x,
            PhaseKey phase_key, py::object cv, py::object cv_T, py::object threads, py::object out) {
-            return kernels::conductivities({std::move(Tc), std::move(Vc), std::move(Zc), std::move(omega),
-                                            std::move(M), std::move(Tb), std::move(T), std::move(rho), std::move(x),
-                                            phase_key.value, std::move(cv), std::move(cv_T), std::move(threads),
-                                            std::move(out)});
+            return kernels::conductivities({std::move(Tc), std::move(Vc), std::move(Zc), std::move(omega), std::move(M),
+                                            std::move(Tb), std::move(T), std::move(rho), std::move(x), phase_key.value,
+                                            std::move(cv), std::move(cv_T), std::move(threads), std::move(out)});
         },
         py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("T"),
         py::arg("rho"), py::arg("x"), py::arg("phase_key"), py::arg("cv"), py::kw_only(), py::arg("cv_T") = py::none(),

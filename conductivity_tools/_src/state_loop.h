@@ -35,8 +35,7 @@ public:
     bool stop_requested() const { return stop_.load(std::memory_order_relaxed); }
     void record_failure(std::size_t state) {
         std::size_t first = first_failure_.load(std::memory_order_relaxed);
-        while (state < first && !first_failure_.compare_exchange_weak(first, state, std::memory_order_relaxed)) {
-        }
+        while (state < first && !first_failure_.compare_exchange_weak(first, state, std::memory_order_relaxed)) {}
     }
     // True when the range at `state` has no reason to go on.
     bool should_stop(std::size_t state) const {

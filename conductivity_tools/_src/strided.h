@@ -32,10 +32,10 @@ struct StridedRows {
 
     double at(std::size_t row, std::size_t column) const {
         double value;
-        std::memcpy(&value,
-                    data + static_cast<std::ptrdiff_t>(row) * row_stride +
-                        static_cast<std::ptrdiff_t>(column) * column_stride,
-                    sizeof value);
+        std::memcpy(
+            &value,
+            data + static_cast<std::ptrdiff_t>(row) * row_stride + static_cast<std::ptrdiff_t>(column) * column_stride,
+            sizeof value);
         return value;
     }
     // Row `row` into `into`, which holds `columns` values.
