@@ -144,14 +144,14 @@ PolingPolynomials make_polynomials(const py::object& coefficients, List T_min, L
 
 // The index of the first temperature of T at which a component's Cp is below `floor` or not
 // finite, or -1.
-long first_cp_below(const PolingPolynomials& polynomials, const py::object& T, double floor) {
+long first_cp_below(const PolingPolynomials& polynomials, const py::object& T, Real floor) {
     const kernels::FloatBuffer buffer(T, "T");
     buffer.require_ndim(1, "a 1-d array of temperatures, K");
     const kernels::StridedValues temperatures = buffer.values();
     for (std::size_t i = 0; i < temperatures.size; ++i) {
         for (std::size_t k = 0; k < polynomials.size(); ++k) {
             const double cp = polynomials.cp(k, temperatures[i]);
-            if (!(cp >= floor) || !std::isfinite(cp)) return static_cast<long>(i);
+            if (!(cp >= floor.value) || !std::isfinite(cp)) return static_cast<long>(i);
         }
     }
     return -1;
