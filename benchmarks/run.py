@@ -5,6 +5,7 @@ for, and the companion's Mixture.evaluate against a loop over the module and ove
     bash scripts/bench                  (after the README's set-up)
     bash scripts/bench --no-peers       (the library and evaluate, no peers)
     bash scripts/bench --only evaluate  (one part: library, peers, pressures or evaluate; may be repeated)
+    bash scripts/bench --only kernels   (the companion's compiled loop and its threads; only when asked)
 
 The machine is noisy: every figure is a median of interleaved rounds, and every ratio is
 measured within a round, side by side, before taking the median.
@@ -27,11 +28,14 @@ sys.path.append(ROOT)
 # benchmarks/ is this script's folder, hence first on the path: cases and timing are found
 # beside it; the package itself is installed.
 import evaluate  # noqa: E402
+import kernels  # noqa: E402
 from cases import CASES, build, write_model_cases  # noqa: E402
 from timing import interleaved_medians, median, median_ratio  # noqa: E402
 from validation.peer_environments import peer_python, run_script  # noqa: E402
 
 PARTS = ("library", "peers", "pressures", "evaluate")
+# Run only when named with --only: about three minutes of 10^6-state loops.
+OPTIONAL_PARTS = ("kernels",)
 
 PEERS = {
     # peer, naming its environment: (pip requirements, script)
@@ -162,7 +166,8 @@ def main():
     parser.add_argument("--rounds", type=int, default=15, help="interleaved rounds of the per-call tables")
     parser.add_argument("--evaluate-rounds", type=int, default=5, help="rounds of the evaluate timings")
     parser.add_argument("--no-peers", action="store_true", help="leave out the peers")
-    parser.add_argument("--only", action="append", choices=PARTS,
+    parser.add_argument("--kernel-rounds", type=int, default=3, help="rounds of the compiled-loop timings")
+    parser.add_argument("--only", action="append", choices=PARTS + OPTIONAL_PARTS,
                         help="run only this part; may be repeated")
     args = parser.parse_args()
     # The peers and the pressures each need an environment of their own, fetched on first use.
@@ -177,6 +182,10 @@ def main():
     if "evaluate" in parts:
         print()
         evaluate.run(args.evaluate_rounds)
+    if "kernels" in parts:
+        build_benchmark_targets()
+        print()
+        kernels.run(BUILD, args.kernel_rounds)
 
 
 if __name__ == "__main__":

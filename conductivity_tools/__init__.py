@@ -14,6 +14,10 @@ evaluates numpy tables of states (`Mixture.evaluate`), in worker processes if as
 ``python -m conductivity_tools methane=0.9 ethane=0.1 --T 300 --p 5e6``. numpy is needed only by
 `Mixture.evaluate` and the Dask functions.
 """
+# The compiled _kernels is installed beside the package in site-packages; tests import this
+# source tree, whose package path then reaches the installed one too.
+__path__ = __import__("pkgutil").extend_path(__path__, __name__)
+
 from importlib import metadata as _metadata
 
 from .constants import R

@@ -1,6 +1,11 @@
 """A representative workload for `bash scripts/memcheck`: every member, every path, and every
-kind of failing call, a few thousand times, under valgrind's memcheck."""
+kind of failing call, a few thousand times, under valgrind's memcheck; then the companion's
+compiled loop on one thread and on several, with its refusals. Arrays are array.array and
+memoryviews, so that the workload needs nothing beyond the package."""
+import array
+
 import Conductivity
+from conductivity_tools import _kernels
 
 cls = Conductivity.cpp_Conductivity
 GAS = [[190.56, 304.12, 369.83], [9.86e-5, 9.407e-5, 2.0e-4], [0.286, 0.274, 0.276],
@@ -27,4 +32,32 @@ for _ in range(300):
         except (TypeError, ValueError, RuntimeError):
             pass
     cls([], [], [], [], [], []).conductivity(300.0, 1.0, [], 2)
+
+# The compiled loop: polynomial and tabulated Cv, one row and a row per state, all three paths.
+states = 3000
+T = array.array("d", [300.0 + (k % 7) for k in range(states)])
+rho = array.array("d", [(5000.0, 1e-6, 0.0)[k % 3] for k in range(states)])
+rows = memoryview(array.array("d", x * states)).cast("B").cast("d", [states, 3])
+polynomials = _kernels.PolingCp([[4.5, 0.001, 0, 0, 0], [3.3, 0.005, 0, 0, 0], [3.8, 0.02, 0, 0, 0]],
+                                [50.0] * 3, [1000.0] * 3)
+cv_T = array.array("d", [300.0 + k for k in range(7)])
+cv = memoryview(array.array("d", [30.0, 31.0, 60.0] * 7)).cast("B").cast("d", [7, 3])
+out = array.array("d", bytes(8 * states))
+for key in (1, 2):
+    for threads in (1, 3):
+        _kernels.conductivities(*GAS, T, rho, rows, key, polynomials, threads=threads, out=out)
+        _kernels.conductivities(*GAS, T, rho, array.array("d", x), key, cv, cv_T=cv_T, threads=threads, out=out)
+        total += sum(out)
+failing_loops = [
+    lambda: _kernels.conductivities(*GAS, T, rho, rows, 3, polynomials, out=out),
+    lambda: _kernels.conductivities(*GAS, T, rho, rows, 2, cv, cv_T=cv_T[:6], out=out),
+    lambda: _kernels.conductivities(*GAS, T, rho[:5], rows, 2, polynomials, out=out),
+    lambda: _kernels.conductivities(GAS[0], GAS[1][:1], *GAS[2:], T, rho, rows, 2, polynomials, out=out),
+    lambda: _kernels.conductivities(*GAS, [300.0], rho, rows, 2, polynomials, out=out),
+]
+for call in failing_loops * 20:
+    try:
+        call()
+    except (TypeError, ValueError):
+        pass
 print("workload done", total)

@@ -1,7 +1,8 @@
-"""What the model shows to others. The extension module exports its init function and nothing of
-the model (hidden symbol visibility). The static library, as a CMake project outside this tree
-takes it in, defines no symbol outside the class Conductivity and the namespace
-conductivity_model, and gives that project an include path that holds the public header only."""
+"""What the model shows to others. Each extension module (Conductivity, and the companion's
+conductivity_tools._kernels) exports its init function and nothing of the model (hidden symbol
+visibility). The static library, as a CMake project outside this tree takes it in, defines no
+symbol outside the class Conductivity and the namespace conductivity_model, and gives that
+project an include path that holds the public header only."""
 import json
 import os
 import re
@@ -13,6 +14,7 @@ import sys
 import pytest
 
 import Conductivity
+from conductivity_tools import _kernels
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # Mangled names of entities of the C++ standard library (std::, __gnu_cxx::): template
@@ -65,10 +67,12 @@ def build_tool(name):
 
 
 @pytest.mark.skipif(shutil.which("nm") is None, reason="nm (binutils) is not installed")
-def test_only_the_init_function_is_exported():
-    symbols = exported_symbols(Conductivity.__file__)
-    assert "PyInit_Conductivity" in symbols
-    own = [s for s in symbols if s != "PyInit_Conductivity" and s not in LINKER and not STANDARD_LIBRARY.match(s)]
+@pytest.mark.parametrize("module", [Conductivity, _kernels], ids=["Conductivity", "conductivity_tools._kernels"])
+def test_only_the_init_function_is_exported(module):
+    init = "PyInit_" + module.__name__.rpartition(".")[2]
+    symbols = exported_symbols(module.__file__)
+    assert init in symbols
+    own = [s for s in symbols if s != init and s not in LINKER and not STANDARD_LIBRARY.match(s)]
     assert own == []
 
 

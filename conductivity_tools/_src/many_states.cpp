@@ -1,0 +1,160 @@
+// The many-state call (see many_states.h).
+#include "many_states.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <exception>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Conductivity.h"
+#include "cv_table.h"
+#include "float_buffer.h"
+#include "poling_cp.h"
+#include "state_loop.h"
+#include "threads.h"
+
+namespace py = pybind11;
+
+namespace kernels {
+namespace {
+
+// At most this many threads: more than any machine this runs on has cores.
+constexpr long max_threads = 1024;
+
+std::size_t checked_threads(const py::object& threads) {
+    const bool whole = PyLong_Check(threads.ptr()) && !PyBool_Check(threads.ptr());
+    const long count = whole ? PyLong_AsLong(threads.ptr()) : 0;
+    if (count == -1 && PyErr_Occurred()) PyErr_Clear();
+    if (!whole || count < 1 || count > max_threads) {
+        throw py::value_error("threads must be a whole number from 1 to " + std::to_string(max_threads) + ", not " +
+                              std::string(py::repr(threads)) + ".");
+    }
+    return static_cast<std::size_t>(count);
+}
+
+std::string components_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " component" : " components"); }
+
+// The mole fractions: one row (n,) for every state, or one row per state (len, n).
+StridedRows fraction_rows(const FloatBuffer& x, std::size_t states, std::size_t n) {
+    if (x.ndim() == 1 && x.extent(0) == n) return x.one_row();
+    if (x.ndim() == 2 && x.extent(0) == states && x.extent(1) == n) return x.rows();
+    throw py::value_error("x must hold the mole fractions of " + components_text(n) + " (Tc holds " +
+                          std::to_string(n) + " values), as one row of shape (" + std::to_string(n) +
+                          ",) for every state or one row per state, shape (" + std::to_string(states) + ", " +
+                          std::to_string(n) + "); its shape is " + x.shape_text() + ".");
+}
+
+// The tabulated Cv: cv of shape (m, n), cv_T of shape (m,) ascending strictly.
+CvTable checked_table(const FloatBuffer& cv, const FloatBuffer& cv_T, std::size_t n) {
+    cv_T.require_ndim(1, "a 1-d array of the distinct temperatures of the Cv table, K");
+    if (cv.ndim() != 2 || cv.extent(0) != cv_T.extent(0) || cv.extent(1) != n) {
+        throw py::value_error("cv must be a table of Cv, one row of " + components_text(n) +
+                              " per temperature of cv_T, shape (" + std::to_string(cv_T.extent(0)) + ", " +
+                              std::to_string(n) + "); its shape is " + cv.shape_text() + ".");
+    }
+    const StridedValues temperatures = cv_T.values();
+    const std::size_t bad = CvTable::first_out_of_order(temperatures);
+    if (bad < temperatures.size) {
+        throw py::value_error("cv_T must ascend strictly (distinct temperatures, sorted, no NaN); cv_T[" +
+                              std::to_string(bad) + "] breaks the order: numpy.unique(T) gives such a list.");
+    }
+    return CvTable(temperatures, cv.rows());
+}
+
+// The output: the array given (writable, float64, shape (len,)), or a new one.
+py::object output_array(const py::object& out, std::size_t states) {
+    if (!out.is_none()) return out;
+    return py::module_::import("numpy").attr("empty")(states);
+}
+
+// Runs every range and rethrows the error of the earliest failing state, if any.
+template <class CvSource>
+void run(const Conductivity& model, const CvSource& cv_source, const States& states, const StridedOutput& out,
+         std::size_t threads) {
+    const std::size_t size = states.T.size;
+    LoopControl control;
+    std::vector<RangeOutcome> outcomes(threads);
+    const auto work = [&](std::size_t k) {
+        outcomes[k] = run_range(model, cv_source, states, out, size * k / threads, size * (k + 1) / threads, control);
+    };
+    if (threads == 1 && size <= states_per_check) {
+        py::gil_scoped_release released;  // short: no signal can wait long
+        work(0);
+    } else {
+        run_on_threads(threads, work, control);
+    }
+    const RangeOutcome* first = nullptr;
+    for (const RangeOutcome& outcome : outcomes) {
+        if (outcome.error && (first == nullptr || outcome.failed_at < first->failed_at)) first = &outcome;
+    }
+    if (first != nullptr) std::rethrow_exception(first->error);
+}
+
+}  // namespace
+
+py::object conductivities(ConductivitiesArguments a) {
+    // The model first: its own checks of the constants, with its own messages.
+    const Conductivity model(std::move(a.Tc), std::move(a.Vc), std::move(a.Zc), std::move(a.omega), std::move(a.M),
+                             std::move(a.Tb));
+    const std::size_t n = static_cast<std::size_t>(model.ncomps);
+
+    const FloatBuffer T(a.T, "T"), rho(a.rho, "rho"), x(a.x, "x");
+    T.require_ndim(1, "a 1-d array of temperatures, K");
+    const std::size_t size = T.extent(0);
+    if (rho.ndim() != 1 || rho.extent(0) != size) {
+        throw py::value_error("rho must be a 1-d array of molar densities, mol/m3, as long as T (" +
+                              std::to_string(size) + "); its shape is " + rho.shape_text() + ".");
+    }
+    const States states{T.values(), rho.values(), fraction_rows(x, size, n), a.phase_key};
+    const std::size_t threads = std::min(checked_threads(a.threads), std::max<std::size_t>(size, 1));
+
+    // The Cv source: a copy of the polynomials (nothing Python can change while the loop runs),
+    // or the table's checked views.
+    std::optional<PolingPolynomials> polynomials;
+    std::optional<FloatBuffer> cv_table, cv_T;
+    std::optional<CvTable> table;
+    if (py::isinstance<PolingPolynomials>(a.cv)) {
+        if (!a.cv_T.is_none()) {
+            throw py::type_error(
+                "cv_T goes with a table of Cv; a PolingCp computes Cv at each T itself: leave cv_T out.");
+        }
+        polynomials.emplace(a.cv.cast<const PolingPolynomials&>());
+        if (polynomials->size() != n) {
+            throw py::value_error("cv holds the polynomials of " + components_text(polynomials->size()) +
+                                  ", but the mixture has " + components_text(n) +
+                                  ": give one polynomial per component.");
+        }
+    } else {
+        if (a.cv_T.is_none()) {
+            throw py::type_error("cv must be a PolingCp, or a table of Cv (J/(mol K)) with its temperatures in cv_T.");
+        }
+        cv_table.emplace(a.cv, "cv");
+        cv_T.emplace(a.cv_T, "cv_T");
+        table.emplace(checked_table(*cv_table, *cv_T, n));
+    }
+
+    py::object result = output_array(a.out, size);
+    const FloatBuffer out(result, "out", true);
+    if (out.ndim() != 1 || out.extent(0) != size) {
+        throw py::value_error("out must be a 1-d float64 array as long as T (" + std::to_string(size) +
+                              "); its shape is " + out.shape_text() + ".");
+    }
+    const FloatBuffer* const inputs[] = {&T, &rho, &x, cv_table ? &*cv_table : nullptr, cv_T ? &*cv_T : nullptr};
+    for (const FloatBuffer* input : inputs) {
+        if (input != nullptr && out.overlaps(*input)) {
+            throw py::value_error("out shares memory with an input array: give out an array of its own.");
+        }
+    }
+    if (size == 0) return result;
+
+    if (polynomials) {
+        run(model, *polynomials, states, out.output(), threads);
+    } else {
+        run(model, *table, states, out.output(), threads);
+    }
+    return result;
+}
+
+}  // namespace kernels

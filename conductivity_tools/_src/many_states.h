@@ -1,0 +1,25 @@
+// conductivity_tools._kernels.conductivities: the arguments checked and turned into views, the
+// states cut into contiguous ranges, the ranges run (on threads when asked), errors reported
+// as a serial loop over the module would meet them.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <vector>
+
+namespace kernels {
+
+struct ConductivitiesArguments {
+    std::vector<double> Tc, Vc, Zc, omega, M, Tb;  // K, m3/mol, -, -, kg/mol, K
+    pybind11::object T, rho, x;                    // K, mol/m3, mole fractions
+    int phase_key = 2;                             // 1 liquid, 2 gas
+    pybind11::object cv;                           // a PolingPolynomials, or a Cv table, J/(mol K)
+    pybind11::object cv_T;                         // the table's temperatures, K, or None
+    pybind11::object threads;                      // a whole number >= 1
+    pybind11::object out;                          // W/(m K), or None
+};
+
+// The output array (the one given, or a new numpy array).
+pybind11::object conductivities(ConductivitiesArguments arguments);
+
+}  // namespace kernels

@@ -1,0 +1,234 @@
+// conductivity_tools._kernels: the companion's compiled part. The heat capacity polynomials
+// (PolingCp) and the many-state loop (conductivities) over the model's C++ class, linked
+// statically; the Conductivity Python module is not involved. Numbers and lists are converted
+// by the Conductivity module's own conversions (src/bindings), so they accept and refuse what
+// cpp_Conductivity accepts and refuses.
+#include <pybind11/pybind11.h>
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "float_buffer.h"
+#include "many_states.h"
+#include "number_casters.h"
+#include "poling_cp.h"
+#include "sequence_caster.h"
+
+namespace py = pybind11;
+using kernels::PolingPolynomials;
+
+namespace {
+
+using List = std::vector<double>;
+
+const char* const module_doc = R"(The companion's compiled part: ideal-gas heat capacity polynomials and the
+many-state loop of the thermal conductivity, over the model's C++ class.
+
+Units: K, mol/m3, m3/mol, kg/mol, J/(mol K), W/(m K). Arrays are taken through the buffer
+protocol (numpy arrays, memoryviews, array.array('d')) as they are: float64 in native byte
+order, any strides (numpy.broadcast_to views included), never copied or converted.
+
+PolingCp(coefficients, T_min, T_max)
+    Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4 per component, with its fitted range.
+conductivities(Tc, Vc, Zc, omega, M, Tb, T, rho, x, phase_key, cv, *, cv_T=None, threads=1, out=None)
+    Thermal conductivity of every state, bit for bit the bare module's conductivity().
+__version__
+    The package version, written at build time.)";
+
+const char* const conductivities_doc = R"(Thermal conductivity, W/(m K), of many states of one mixture.
+
+One model is built from the six constant lists, as Conductivity.cpp_Conductivity builds it,
+and each state costs one call of its conductivity(T, rho, x, phase_key), Cv set only when
+the temperature differs from the state before. The result of every state is the bits of
+that call on the bare module after set_Cv with the same Cv, for any number of threads.
+The interpreter lock is released for the whole loop; Ctrl-C stops it within milliseconds
+with KeyboardInterrupt (out then holds a part of the results).
+
+Parameters
+----------
+Tc, Vc, Zc, omega, M, Tb : sequence of float
+    Critical temperature (K), critical molar volume (m3/mol), critical compressibility
+    factor, acentric factor, molar mass (kg/mol), normal boiling temperature (K), one value
+    per component (n).
+T : float64 array, shape (len,)
+    Temperatures, K.
+rho : float64 array, shape (len,)
+    Molar densities, mol/m3.
+x : float64 array, shape (n,) or (len, n)
+    Mole fractions: one row for every state, or one row per state.
+phase_key : int
+    1 liquid, 2 gas (the module's key; another value raises the module's ValueError).
+cv : PolingCp, or float64 array of shape (m, n)
+    Ideal-gas Cv: a PolingCp of n polynomials (Cv = Cp(T) - R at each state's T), or a
+    table of Cv, J/(mol K), one row per temperature of cv_T.
+cv_T : float64 array, shape (m,), optional
+    With a table only: its temperatures, K, ascending strictly (numpy.unique(T)); every
+    state's T must be one of them, or ValueError.
+threads : int, optional
+    Threads that share the states in contiguous ranges, each with its own copy of the model
+    (1 to 1024; more than len are not started).
+out : float64 array, shape (len,), optional
+    Writable array for the results, sharing no memory with the inputs; a new numpy array
+    when left out.
+
+Returns
+-------
+out : the array of conductivities, W/(m K).
+
+Raises
+------
+TypeError
+    An array argument that is no float64 buffer; cv neither a PolingCp nor a table with
+    cv_T; cv_T given with a PolingCp.
+ValueError
+    Shapes that do not fit, cv_T not ascending, a T missing from cv_T, threads out of range,
+    out read-only or overlapping an input, and the model's own errors with its texts (lists
+    of unequal length, a bad phase key).
+KeyboardInterrupt
+    Ctrl-C (any exception a signal handler raises) during the loop.)";
+
+const char* const poling_doc = R"(Ideal-gas heat capacity polynomials, one per component (Poling, Prausnitz and
+O'Connell, 5th ed., Appendix A), with the temperature range each was fitted over.
+
+Cp(T) = R (a0 + T (a1 + T (a2 + T (a3 + T a4)))), in that order: the bits of
+conductivity_tools.heat_capacity.PolingCp; Cv = Cp - R; R = 8.31446261815324 J/(mol K).
+
+Parameters
+----------
+coefficients : sequence of n sequences of 5 float
+    a0 (-), a1 (1/K), a2 (1/K^2), a3 (1/K^3), a4 (1/K^4) of each component.
+T_min, T_max : sequence of n float
+    Fitted range of each component, K (0 and math.inf for a fit valid at every T).
+
+Pickles as its coefficients and ranges.)";
+
+// A Python list of floats (the list conversion of src/bindings converts one way only).
+py::list to_list(const List& values) {
+    py::list list;
+    for (const double value : values) list.append(value);
+    return list;
+}
+
+py::list coefficient_list(const PolingPolynomials& p) {
+    py::list rows;
+    for (const auto& a : p.coefficients()) rows.append(py::make_tuple(a[0], a[1], a[2], a[3], a[4]));
+    return rows;
+}
+
+std::vector<PolingPolynomials::Coefficients> coefficient_rows(const py::handle& coefficients) {
+    const auto refuse = [] {
+        return py::type_error("coefficients must be a sequence of rows of 5 numbers, a0 to a4, one row per component.");
+    };
+    if (!PySequence_Check(coefficients.ptr()) || PyUnicode_Check(coefficients.ptr())) throw refuse();
+    std::vector<PolingPolynomials::Coefficients> rows;
+    for (const py::handle row : py::reinterpret_borrow<py::sequence>(coefficients)) {
+        py::detail::make_caster<List> values;
+        if (!values.load(row, true)) throw refuse();
+        const List& a = values;
+        if (a.size() != 5) {
+            throw py::value_error("each row of coefficients holds 5 numbers, a0 to a4; row " +
+                                  std::to_string(rows.size()) + " holds " + std::to_string(a.size()) + ".");
+        }
+        rows.push_back({a[0], a[1], a[2], a[3], a[4]});
+    }
+    return rows;
+}
+
+PolingPolynomials make_polynomials(const py::object& coefficients, List T_min, List T_max) {
+    return PolingPolynomials(coefficient_rows(coefficients), std::move(T_min), std::move(T_max));
+}
+
+// The index of the first temperature of T at which a component's Cp is below `floor` or not
+// finite, or -1.
+long first_cp_below(const PolingPolynomials& polynomials, const py::object& T, Real floor) {
+    const kernels::FloatBuffer buffer(T, "T");
+    buffer.require_ndim(1, "a 1-d array of temperatures, K");
+    const kernels::StridedValues temperatures = buffer.values();
+    for (std::size_t i = 0; i < temperatures.size; ++i) {
+        for (std::size_t k = 0; k < polynomials.size(); ++k) {
+            const double cp = polynomials.cp(k, temperatures[i]);
+            if (!(cp >= floor.value) || !std::isfinite(cp)) return static_cast<long>(i);
+        }
+    }
+    return -1;
+}
+
+void define_polynomials(py::module_& m) {
+    py::class_<PolingPolynomials>(m, "PolingCp", poling_doc)
+        .def(py::init(&make_polynomials), py::arg("coefficients"), py::arg("T_min"), py::arg("T_max"))
+        .def("__len__", &PolingPolynomials::size, "The number of components.")
+        .def(
+            "cp",
+            [](const PolingPolynomials& p, Real T) {
+                py::list values;
+                for (std::size_t k = 0; k < p.size(); ++k) values.append(p.cp(k, T.value));
+                return values;
+            },
+            py::arg("T"), "Ideal-gas Cp of each component at T (K), J/(mol K): a list.")
+        .def(
+            "cv",
+            [](const PolingPolynomials& p, Real T) {
+                List values(p.size());
+                p.fill(T.value, values);
+                return to_list(values);
+            },
+            py::arg("T"), "Ideal-gas Cv = Cp - R of each component at T (K), J/(mol K): a list.")
+        .def(
+            "outside",
+            [](const PolingPolynomials& p, Real T_low, Real T_high) {
+                py::list flags;
+                for (std::size_t k = 0; k < p.size(); ++k) {
+                    flags.append(py::bool_(T_low.value < p.T_min()[k] || T_high.value > p.T_max()[k]));
+                }
+                return flags;
+            },
+            py::arg("T_low"), py::arg("T_high"),
+            "For each component: True when T_low..T_high (K) leaves its fitted range.")
+        .def("first_below", &first_cp_below, py::arg("T"), py::arg("floor"),
+             "The index of the first temperature of T (float64 array, K) at which some component's Cp is below "
+             "floor (J/(mol K)) or not finite; -1 when there is none.")
+        .def_property_readonly(
+            "T_min", [](const PolingPolynomials& p) { return to_list(p.T_min()); },
+            "Lower end of each fitted range, K.")
+        .def_property_readonly(
+            "T_max", [](const PolingPolynomials& p) { return to_list(p.T_max()); },
+            "Upper end of each fitted range, K.")
+        .def_property_readonly(
+            "coefficients", [](const PolingPolynomials& p) { return coefficient_list(p); },
+            "a0..a4 of each component: a list of 5-tuples.")
+        .def(py::pickle(
+            [](const PolingPolynomials& p) {
+                return py::make_tuple(coefficient_list(p), to_list(p.T_min()), to_list(p.T_max()));
+            },
+            [](const py::tuple& state) {
+                if (state.size() != 3) throw py::value_error("a PolingCp unpickles from (coefficients, T_min, T_max).");
+                return make_polynomials(state[0], state[1].cast<List>(), state[2].cast<List>());
+            }));
+}
+
+void define_conductivities(py::module_& m) {
+    m.def(
+        "conductivities",
+        [](List Tc, List Vc, List Zc, List omega, List M, List Tb, py::object T, py::object rho, py::object x,
+           PhaseKey phase_key, py::object cv, py::object cv_T, py::object threads, py::object out) {
+            return kernels::conductivities({std::move(Tc), std::move(Vc), std::move(Zc), std::move(omega), std::move(M),
+                                            std::move(Tb), std::move(T), std::move(rho), std::move(x), phase_key.value,
+                                            std::move(cv), std::move(cv_T), std::move(threads), std::move(out)});
+        },
+        py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("T"),
+        py::arg("rho"), py::arg("x"), py::arg("phase_key"), py::arg("cv"), py::kw_only(), py::arg("cv_T") = py::none(),
+        py::arg("threads") = 1, py::arg("out") = py::none(), conductivities_doc);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_kernels, m) {
+    m.doc() = module_doc;
+    m.attr("__version__") = CONDUCTIVITY_VERSION;
+    define_polynomials(m);
+    define_conductivities(m);
+}

@@ -1,0 +1,102 @@
+// Worker threads and the caller's wait (see threads.h).
+#include "threads.h"
+
+#include <pybind11/pybind11.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace kernels {
+namespace {
+
+// How often the waiting caller looks for a signal.
+constexpr std::chrono::milliseconds poll_interval{10};
+
+// The interpreter lock, released for the life of the object unless taken back for good.
+class ReleasedLock {
+public:
+    ReleasedLock() : state_(PyEval_SaveThread()) {}
+    ~ReleasedLock() {
+        if (state_ != nullptr) PyEval_RestoreThread(state_);
+    }
+    ReleasedLock(const ReleasedLock&) = delete;
+    ReleasedLock& operator=(const ReleasedLock&) = delete;
+
+    // Runs the pending signal handlers with the lock held. False: none raised, and the lock is
+    // released again. True: a handler raised (its exception is set), and the lock stays held.
+    bool signal_raised() {
+        PyEval_RestoreThread(state_);
+        state_ = nullptr;
+        if (PyErr_CheckSignals() != 0) return true;
+        state_ = PyEval_SaveThread();
+        return false;
+    }
+
+private:
+    PyThreadState* state_;
+};
+
+// The count of threads whose work is done, and a wake-up for the waiting caller.
+class Finished {
+public:
+    void one_more() {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            ++count_;
+        }
+        changed_.notify_one();
+    }
+    // True once `expected` are done; otherwise waits up to one poll interval first.
+    bool wait_for(std::size_t expected) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, poll_interval, [&] { return count_ >= expected; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+void run_on_threads(std::size_t count, const std::function<void(std::size_t)>& work, LoopControl& control) {
+    Finished finished;
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    const auto join_all = [&threads] {
+        for (std::thread& thread : threads) thread.join();
+    };
+    bool interrupted = false;
+    {
+        ReleasedLock released;
+        try {
+            for (std::size_t k = 0; k < count; ++k) {
+                threads.emplace_back([&work, &finished, k] {
+                    work(k);
+                    finished.one_more();
+                });
+            }
+        } catch (...) {  // a thread could not be started: stop the others, then report it
+            control.request_stop();
+            join_all();
+            throw;
+        }
+        while (!finished.wait_for(count)) {
+            if (released.signal_raised()) {
+                interrupted = true;
+                control.request_stop();
+                break;
+            }
+        }
+        // The workers never take the interpreter lock: joining with it held cannot deadlock,
+        // and each stops within one check interval.
+        join_all();
+    }
+    if (interrupted) throw pybind11::error_already_set();
+}
+
+}  // namespace kernels
