@@ -140,12 +140,11 @@ def test_every_committed_state_lies_in_its_stated_region(points, constants):
     assert any(row["Tr"] in (0.97, 1.03) and row["region"] == "near-critical" for row in points)
 
 
-def test_the_readme_quotes_the_summary(points):
+def test_the_readme_quotes_the_summary_as_the_committed_points_give_it(points):
+    """The README's one accuracy table; the class and mixture tables live on the page alone."""
     with open(os.path.join(ROOT, "README.md")) as source:
         readme = source.read()
     assert page.overview_table(summary.summary_rows(points)) in readme
-    assert page.mixture_overview_table(tables.read(committed("mixture_summary.csv"))) in readme
-    assert page.class_table(summary.summary_rows(points), [summary.ALL]) in readme
 
 
 # -- against CoolProp itself (the `validation` extra) ----------------------------------------------

@@ -41,15 +41,14 @@ STATISTICS_HEADER = ["states", "bias %", "mean abs %", "median abs %", "90th pct
 
 
 def overview_table(summary_rows):
-    """Per path and region over all fluids in scope; the README quotes it."""
+    """Per path and region over all fluids in scope; the README quotes it as its one accuracy table."""
     rows = [[row["path"], row["region"]] + statistics_cells(row)
             for row in summary_rows if row["fluid"] == ALL_IN_SCOPE]
     return table(["path", "region"] + STATISTICS_HEADER, rows)
 
 
 def class_table(summary_rows, regions=None):
-    """The gas path per class of fluid, in scope, in every region or in those named; the README
-    quotes it over all regions."""
+    """The gas path per class of fluid, in scope, in every region or in those named."""
     rows = [[row["fluid"][len("class: "):], row["region"]] + statistics_cells(row) for row in summary_rows
             if row["path"] == "gas" and row["fluid"].startswith("class: ")
             and (regions is None or row["region"] in regions)]
@@ -99,7 +98,7 @@ def mixture_table(mixture_summary):
 
 
 def mixture_overview_table(mixture_summary):
-    """The measured mixtures in brief, every composition together; the README quotes it."""
+    """The measured mixtures in brief, every composition together."""
     rows = []
     for row in mixture_summary:
         if row["composition"] in (mixtures.ALL, mixtures.MIXTURES) or row["system"] == mixtures.PURE_CO2 \
