@@ -7,15 +7,17 @@ component order or a mapping from component name to fraction.
 """
 import math
 from collections.abc import Mapping, Sequence
-from typing import Any, Callable, Optional
+from typing import Any, Callable, Optional, get_args
 
 from . import components as _table
 from .constants import R
+from .types import Basis, EquationOfState, GasRule, Phase
 
-PHASE_KEYS = {"liquid": 1, "gas": 2}  # the module's phase keys
-EOS_CHOICES = ("peng-robinson", "coolprop")
-BASIS_CHOICES = ("mole", "mass")
-GAS_RULES = ("corresponding-states", "low-pressure")
+PHASE_KEYS: dict[Phase, int] = {"liquid": 1, "gas": 2}  # the module's phase keys
+# The choices of each option, in the order of their Literal types (and of the messages).
+EOS_CHOICES: tuple[EquationOfState, ...] = get_args(EquationOfState)
+BASIS_CHOICES: tuple[Basis, ...] = get_args(Basis)
+GAS_RULES: tuple[GasRule, ...] = get_args(GasRule)
 FRACTION_TOLERANCE = 1e-6
 MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
 MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
