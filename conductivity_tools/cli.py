@@ -359,7 +359,7 @@ def _refuse_given_twice(header: Sequence[str], names: Sequence[str], inputs: _In
 
 
 def _job(arguments: argparse.Namespace, prog: str) -> Job:
-    basis = arguments.basis or "mole"
+    basis: Basis = arguments.basis or "mole"
     inputs = _command_line_inputs(arguments)
     if arguments.states is not None:
         names, kind, states = _states_from_file(arguments.states, inputs, basis)

@@ -8,7 +8,7 @@ from collections.abc import Sequence
 from typing import Any, Optional
 
 from . import inputs
-from .types import EquationOfState, Phase, States
+from .types import EquationOfState, Phase
 
 __all__ = ["evaluate_array", "evaluate_dataframe"]
 
@@ -20,8 +20,8 @@ def _block(T: Any, state: Any, *, mixture: Any, x: Sequence[float], by_pressure:
     return mixture.evaluate(T, x, rho=state, phase=phase, eos=eos)
 
 
-def evaluate_array(mixture: Any, T: States, x: Sequence[float], *, p: Optional[States] = None,
-                   rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson") -> Any:
+def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, rho: Any = None,
+                   phase: Phase = "gas", eos: EquationOfState = "peng-robinson") -> Any:
     """Thermal conductivity over Dask arrays of states, block by block (``map_blocks``).
 
     Parameters

@@ -7,7 +7,7 @@ component order or a mapping from component name to fraction.
 """
 import math
 from collections.abc import Mapping, Sequence
-from typing import Any, Callable, Optional, get_args
+from typing import Any, Callable, Optional, TypeVar, cast, get_args
 
 from . import components as _table
 from .constants import R
@@ -149,10 +149,13 @@ def phase_key(phase: Any) -> int:
         raise ValueError(f"phase must be 'gas' or 'liquid', not {phase!r}.") from None
 
 
-def choice(field: str, value: Any, choices: Sequence[str]) -> str:
+Choice = TypeVar("Choice", bound=str)
+
+
+def choice(field: str, value: Any, choices: Sequence[Choice]) -> Choice:
     if not isinstance(value, str) or value not in choices:
         raise ValueError(f"{field} must be one of {', '.join(map(repr, choices))}, not {value!r}.")
-    return value
+    return cast(Choice, value)  # one of the choices, so of their Literal type
 
 
 def temperature(T: Any) -> float:

@@ -21,8 +21,17 @@ from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules, correlation
 from .sources import chemicals_record, coolprop_record
-from .types import (Basis, ComponentNames, Composition, Conductivities, EquationOfState, GasRule, Phase,
-                    StateCompositions, States)
+from .types import (
+    Basis,
+    ComponentNames,
+    Composition,
+    Conductivities,
+    EquationOfState,
+    GasRule,
+    Phase,
+    StateCompositions,
+    States,
+)
 
 
 class Route(NamedTuple):
