@@ -34,9 +34,21 @@ else:  # numpy stays optional: at run time the aliases name its types as text
     Conductivities = "numpy.typing.NDArray[numpy.float64]"
     RealArray = "numpy.typing.NDArray[numpy.floating | numpy.integer]"
 
-Composition = Union[Sequence[float], Mapping[str, float], RealArray]
+
+
+class LabelledFractions(Protocol):
+    """Fractions labelled by component name, as a pandas Series holds them: read through
+    ``to_dict()`` when every label of ``index`` is a str."""
+
+    @property
+    def index(self) -> Any: ...
+
+    def to_dict(self) -> Any: ...
+
+
+Composition = Union[Sequence[float], Mapping[str, float], RealArray, LabelledFractions]
 """One composition: fractions in component order (a list, a tuple, a 1-d numpy array of real
-numbers), or a mapping from component name to fraction."""
+numbers), or by component name (a mapping, or a pandas Series labelled by name)."""
 StateCompositions = Union[States, Mapping[str, States]]
 """The compositions of a table of states: one row of fractions for all, an array of rows
 (shape (..., n)), or a mapping from component name to a column of fractions."""
@@ -56,5 +68,5 @@ class ComponentNames(Protocol):
     def __contains__(self, value: object, /) -> bool: ...
 
 
-__all__ = ["Phase", "EquationOfState", "Basis", "GasRule", "Composition", "RealArray", "States",
+__all__ = ["Phase", "EquationOfState", "Basis", "GasRule", "Composition", "RealArray", "LabelledFractions", "States",
            "StateCompositions", "Conductivities", "ComponentNames"]

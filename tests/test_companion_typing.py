@@ -5,6 +5,7 @@ or an equation of state misspelt, one name where a list of names belongs, fracti
 the record's fields and a table's result are concrete types, not Any. pyright's verifytypes
 measures the completeness of the package's public types. The checkers run in a folder of their
 own, so they find the installed package only."""
+import importlib.util
 import json
 import os
 import subprocess
@@ -76,6 +77,15 @@ gas = Mixture.from_names(["methane", "ethane"])
 liquid = Mixture.from_names(["methanol", "benzene"])
 X = [0.9, 0.1]
 """
+if importlib.util.find_spec("pandas") is not None:  # pandas ships no types of its own: pyright reads its code
+    HEADER += "import pandas as pd  # type: ignore[import-untyped, unused-ignore]\n"
+    CASES += [
+        ("x as a Series labelled by name",
+         'k = gas.conductivity(300.0, pd.Series({"methane": 0.9, "ethane": 0.1}), p=5e6)', "accepted"),
+        ("evaluate over a DataFrame's columns",
+         'table = gas.evaluate(300.0, pd.DataFrame({"methane": [0.9, 0.8], "ethane": [0.1, 0.2]}), p=5e6)',
+         "accepted"),
+    ]
 
 
 @pytest.fixture(scope="module")
