@@ -21,14 +21,16 @@ import re
 import sys
 import warnings
 from collections.abc import Iterator, Sequence
-from typing import Any, NamedTuple, Optional
+from typing import Any, Callable, NamedTuple, Optional
 
 from . import __version__
 from . import components as _table
 from .mixture import EOS_CHOICES, Mixture, RangeWarning
+from .types import Basis, EquationOfState, Phase
 
 MODULE_PROG = "python -m conductivity_tools"
-SOURCES = {"table": Mixture.from_names, "chemicals": Mixture.from_chemicals, "coolprop": Mixture.from_coolprop}
+SOURCES: dict[str, Callable[..., Mixture]] = {"table": Mixture.from_names, "chemicals": Mixture.from_chemicals,
+                                              "coolprop": Mixture.from_coolprop}
 EOS_LABELS = {"peng-robinson": "Peng-Robinson", "coolprop": "CoolProp HEOS"}
 UNITS = {"T": "K", "p": "Pa", "rho": "mol/m3"}
 CONDUCTIVITY_UNIT = "W/(m K)"
@@ -56,9 +58,9 @@ class State(NamedTuple):
 class Job(NamedTuple):
     mixture: Mixture
     density_kind: str  # "p" or "rho"
-    phase: str
-    eos: str
-    basis: str  # "mole" or "mass"
+    phase: Phase
+    eos: EquationOfState
+    basis: Basis
     states: list[State]
 
 
@@ -357,7 +359,7 @@ def _refuse_given_twice(header: Sequence[str], names: Sequence[str], inputs: _In
 
 
 def _job(arguments: argparse.Namespace, prog: str) -> Job:
-    basis = arguments.basis or "mole"
+    basis: Basis = arguments.basis or "mole"
     inputs = _command_line_inputs(arguments)
     if arguments.states is not None:
         names, kind, states = _states_from_file(arguments.states, inputs, basis)

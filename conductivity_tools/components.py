@@ -26,6 +26,9 @@ from typing import NamedTuple, Optional
 
 from .spellings import folded, formula_key, formula_keys
 
+# A component's ideal-gas Cp row: (Tmin, Tmax, (a0, a1, a2, a3, a4)), T in K; Tmin, Tmax None: valid at every T.
+HeatCapacityRow = tuple[Optional[float], Optional[float], tuple[float, ...]]
+
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "components.csv")
 COLUMNS = ["Tc", "Vc", "Zc", "omega", "M", "Tb", "Cv"]
 CP_COLUMNS = ["Cp_a0", "Cp_a1", "Cp_a2", "Cp_a3", "Cp_a4"]
@@ -51,12 +54,13 @@ def _optional(text: str) -> Optional[float]:
     return float(text) if text else None
 
 
-def _read_rows(path):
+def _read_rows(path: str) -> list[dict[str, str]]:
     with open(path, newline="") as table:
         return list(csv.DictReader(line for line in table if not line.startswith("#")))
 
 
-def _tables(rows):
+def _tables(rows: list[dict[str, str]]) -> tuple[dict[str, tuple[float, ...]], list[str], dict[str, str],
+                                                dict[str, HeatCapacityRow]]:
     components = {row["name"]: tuple(float(row[column]) for column in COLUMNS) for row in rows}
     ranked = sorted((int(row["natural_gas"]), row["name"]) for row in rows if row["natural_gas"])
     cas = {row["name"]: row["CAS"] for row in rows}
@@ -65,7 +69,7 @@ def _tables(rows):
     return components, [name for _, name in ranked], cas, heat_capacity
 
 
-def _synonyms(row) -> list[str]:
+def _synonyms(row: dict[str, str]) -> list[str]:
     return [spelling for spelling in row["synonyms"].split(";") if spelling]
 
 

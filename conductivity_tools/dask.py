@@ -8,19 +8,20 @@ from collections.abc import Sequence
 from typing import Any, Optional
 
 from . import inputs
+from .types import EquationOfState, Phase
 
 __all__ = ["evaluate_array", "evaluate_dataframe"]
 
 
 def _block(T: Any, state: Any, *, mixture: Any, x: Sequence[float], by_pressure: bool,
-           phase: str, eos: str) -> Any:
+           phase: Phase, eos: EquationOfState) -> Any:
     if by_pressure:
         return mixture.evaluate(T, x, p=state, phase=phase, eos=eos)
     return mixture.evaluate(T, x, rho=state, phase=phase, eos=eos)
 
 
 def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, rho: Any = None,
-                   phase: str = "gas", eos: str = "peng-robinson") -> Any:
+                   phase: Phase = "gas", eos: EquationOfState = "peng-robinson") -> Any:
     """Thermal conductivity over Dask arrays of states, block by block (``map_blocks``).
 
     Parameters
@@ -51,7 +52,7 @@ def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, r
 
 
 def _partition(frame: Any, mixture: Any, T: str, p: Optional[str], rho: Optional[str],
-               x: Optional[Sequence[float]], phase: str, eos: str, name: str) -> Any:
+               x: Optional[Sequence[float]], phase: Phase, eos: EquationOfState, name: str) -> Any:
     import pandas  # type: ignore
 
     fractions = frame[mixture.names].to_numpy(dtype=float) if x is None else list(x)
@@ -66,7 +67,7 @@ def _partition(frame: Any, mixture: Any, T: str, p: Optional[str], rho: Optional
 
 def evaluate_dataframe(mixture: Any, frame: Any, *, T: str = "T", p: Optional[str] = None,
                        rho: Optional[str] = None, x: Optional[Sequence[float]] = None,
-                       phase: str = "gas", eos: str = "peng-robinson", name: str = "conductivity") -> Any:
+                       phase: Phase = "gas", eos: EquationOfState = "peng-robinson", name: str = "conductivity") -> Any:
     """Thermal conductivity of every row of a Dask DataFrame, partition by partition
     (``map_partitions``).
 

@@ -13,6 +13,7 @@ from typing import Any, NamedTuple, Optional
 from . import peng_robinson as pr
 from .constants import R
 from .errors import PhaseError
+from .types import Phase
 
 WILSON_SLOPE = 5.373  # ln K_i = ln(pc_i / p) + 5.373 (1 + omega_i) (1 - Tc_i / T), Wilson (1968)
 # Below this Wilson sum the state is far from its dew (gas) or bubble (liquid) point, and the
@@ -41,7 +42,7 @@ def _where(T: float, p: float) -> str:
 
 # -- Peng-Robinson -----------------------------------------------------------------------------
 def peng_robinson(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float],
-                  omega: Sequence[float], x: Sequence[float], phase: str,
+                  omega: Sequence[float], x: Sequence[float], phase: Phase,
                   kij: Optional[Sequence[Sequence[float]]] = None) -> Density:
     """The Peng-Robinson density of the phase asked for ("gas" or "liquid") at T (K), p (Pa) and
     mole fractions x, its root checked: converged, finite, V > b, of the phase asked for, and
@@ -87,7 +88,7 @@ def peng_robinson(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], 
     return Density(p / (Z * R * T), "supercritical" if found.kind == "supercritical" else phase, tuple(notes))
 
 
-def _root_of_phase(found: pr.Roots, phase: str, T: float, p: float) -> float:
+def _root_of_phase(found: pr.Roots, phase: Phase, T: float, p: float) -> float:
     if found.kind == "none":
         raise PhaseError(f"Peng-Robinson has no physical root (molar volume above the co-volume b) at "
                          f"{_where(T, p)}: the state is outside what the equation holds.")
@@ -170,7 +171,7 @@ class CoolPropStates:
         self._states: dict[tuple[str, ...], Any] = {}
         self._lock = threading.Lock()
 
-    def density(self, T: float, p: float, fluids: Sequence[str], x: Sequence[float], phase: str) -> Density:
+    def density(self, T: float, p: float, fluids: Sequence[str], x: Sequence[float], phase: Phase) -> Density:
         """CoolProp's density of the phase asked for, with its phase checked; see `coolprop`."""
         CoolProp = _coolprop()
         present = [(fluid, xi) for fluid, xi in zip(fluids, x) if xi > 0.0]
@@ -289,7 +290,7 @@ def _checked_coolprop_phase(CoolProp: Any, state: Any, T: float, p: float, phase
 
 
 def peng_robinson_density(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float],
-                          omega: Sequence[float], x: Sequence[float], phase: str = "gas",
+                          omega: Sequence[float], x: Sequence[float], phase: Phase = "gas",
                           kij: Optional[Sequence[Sequence[float]]] = None) -> float:
     """Molar density (mol/m3) of the phase asked for from the Peng-Robinson equation of state,
     at T (K), p (Pa), mole fractions x; constants as for `Mixture` (Tc in K, Vc in m3/mol, Zc,

@@ -19,6 +19,7 @@ from . import inputs, scope
 from .constants import R
 from .errors import PhaseWarning, RangeWarning, ScopeWarning
 from .rules import FIELDS, Rules, correlation
+from .types import Basis, Conductivities, EquationOfState, GasRule, Phase, StateCompositions, States
 
 # Frames from the warning to the user's call: `_announce`, `evaluate` here, Mixture.evaluate.
 _WARNING_STACKLEVEL = 4
@@ -59,8 +60,8 @@ class _States(NamedTuple):
         return _States(self.T[start:end], self.given[start:end], self.one, rows)
 
 
-def evaluate(mixture: Any, T: Any, x: Any, *, p: Any, rho: Any, phase: str, eos: str, basis: str, gas_rule: str,
-             workers: int) -> Any:
+def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
+             phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int) -> Conductivities:
     """`Mixture.evaluate` (its docstring tells the arguments and units)."""
     np = _numpy()
     how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),

@@ -25,7 +25,7 @@ class PolingCp:
     def __init__(self, coefficients: Sequence[float]) -> None:
         if len(coefficients) != 5:
             raise ValueError(f"the polynomial takes 5 coefficients, a0 to a4; {len(coefficients)} came.")
-        self.coefficients = tuple(float(c) for c in coefficients)
+        self.coefficients: tuple[float, ...] = tuple(float(c) for c in coefficients)
 
     def __call__(self, T: float) -> float:
         """Ideal-gas Cp at T (K), J/(mol K)."""
@@ -35,7 +35,7 @@ class PolingCp:
     def __repr__(self) -> str:
         return f"PolingCp({list(self.coefficients)!r})"
 
-    def __reduce__(self):
+    def __reduce__(self) -> tuple[type["PolingCp"], tuple[tuple[float, ...]]]:
         return (PolingCp, (self.coefficients,))
 
 
@@ -48,7 +48,7 @@ class ThermoCp:
         self.cas = cas
         self._correlation: Any = None
 
-    def _get(self):
+    def _get(self) -> Any:
         if self._correlation is None:
             from thermo import HeatCapacityGas  # type: ignore
 
@@ -60,7 +60,7 @@ class ThermoCp:
         value = self._get().T_dependent_property(T)
         return float("nan") if value is None else float(value)
 
-    def T_range(self):
+    def T_range(self) -> tuple[float, ...]:
         """(Tmin, Tmax) of the method thermo chose, K."""
         correlation = self._get()
         return tuple(float(t) for t in correlation.T_limits[correlation.method])
@@ -68,7 +68,7 @@ class ThermoCp:
     def __repr__(self) -> str:
         return f"ThermoCp({self.cas!r})"
 
-    def __reduce__(self):
+    def __reduce__(self) -> tuple[type["ThermoCp"], tuple[str]]:
         return (ThermoCp, (self.cas,))
 
 
@@ -92,5 +92,5 @@ class CoolPropCp:
     def __repr__(self) -> str:
         return f"CoolPropCp({self.fluid!r})"
 
-    def __reduce__(self):
+    def __reduce__(self) -> tuple[type["CoolPropCp"], tuple[str]]:
         return (CoolPropCp, (self.fluid,))

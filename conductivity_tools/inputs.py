@@ -7,15 +7,17 @@ component order or a mapping from component name to fraction.
 """
 import math
 from collections.abc import Mapping, Sequence
-from typing import Any, Callable, Optional
+from typing import Any, Callable, Optional, TypeVar, cast, get_args
 
 from . import components as _table
 from .constants import R
+from .types import Basis, EquationOfState, GasRule, Phase
 
-PHASE_KEYS = {"liquid": 1, "gas": 2}  # the module's phase keys
-EOS_CHOICES = ("peng-robinson", "coolprop")
-BASIS_CHOICES = ("mole", "mass")
-GAS_RULES = ("corresponding-states", "low-pressure")
+PHASE_KEYS: dict[Phase, int] = {"liquid": 1, "gas": 2}  # the module's phase keys
+# The choices of each option, in the order of their Literal types (and of the messages).
+EOS_CHOICES: tuple[EquationOfState, ...] = get_args(EquationOfState)
+BASIS_CHOICES: tuple[Basis, ...] = get_args(Basis)
+GAS_RULES: tuple[GasRule, ...] = get_args(GasRule)
 FRACTION_TOLERANCE = 1e-6
 MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
 MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
@@ -147,10 +149,13 @@ def phase_key(phase: Any) -> int:
         raise ValueError(f"phase must be 'gas' or 'liquid', not {phase!r}.") from None
 
 
-def choice(field: str, value: Any, choices: Sequence[str]) -> str:
+Choice = TypeVar("Choice", bound=str)
+
+
+def choice(field: str, value: Any, choices: Sequence[Choice]) -> Choice:
     if not isinstance(value, str) or value not in choices:
         raise ValueError(f"{field} must be one of {', '.join(map(repr, choices))}, not {value!r}.")
-    return value
+    return cast(Choice, value)  # one of the choices, so of their Literal type
 
 
 def temperature(T: Any) -> float:

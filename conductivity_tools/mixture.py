@@ -7,8 +7,10 @@ what the answer is worth (`scope`) before the number comes back.
 """
 import threading
 import warnings
-from collections.abc import Mapping, Sequence
-from typing import Any, Callable, NamedTuple, Optional, Union
+from collections.abc import Sequence
+from typing import Any, Callable, NamedTuple, Optional
+
+import Conductivity
 
 from . import components as _table
 from . import density as _density
@@ -19,8 +21,17 @@ from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules, correlation
 from .sources import chemicals_record, coolprop_record
-
-Composition = Union[Sequence[float], Mapping[str, float], Any]
+from .types import (
+    Basis,
+    ComponentNames,
+    Composition,
+    Conductivities,
+    EquationOfState,
+    GasRule,
+    Phase,
+    StateCompositions,
+    States,
+)
 
 
 class Route(NamedTuple):
@@ -111,7 +122,7 @@ class Mixture:
     from several threads; its calls take turns on the module's object.
     """
 
-    def __init__(self, *, names: Sequence[str], Tc: Sequence[float], Vc: Sequence[float],
+    def __init__(self, *, names: ComponentNames, Tc: Sequence[float], Vc: Sequence[float],
                  Zc: Sequence[float], omega: Sequence[float], M: Sequence[float],
                  Tb: Sequence[float], Cp: Sequence[Callable[[float], float]],
                  Cp_range: Optional[Sequence[Optional[tuple[float, float]]]] = None,
@@ -134,21 +145,66 @@ class Mixture:
         self._coolprop = _density.CoolPropStates()
 
     # -- the record -------------------------------------------------------------------------
-    names = property(lambda self: list(self._names), doc="Component names, in order.")
-    Tc = property(lambda self: list(self._constants["Tc"]), doc="Critical temperatures, K.")
-    Vc = property(lambda self: list(self._constants["Vc"]), doc="Critical molar volumes, m3/mol.")
-    Zc = property(lambda self: list(self._constants["Zc"]), doc="Critical compressibility factors.")
-    omega = property(lambda self: list(self._constants["omega"]), doc="Acentric factors.")
-    M = property(lambda self: list(self._constants["M"]), doc="Molar masses, kg/mol.")
-    Tb = property(lambda self: list(self._constants["Tb"]), doc="Normal boiling temperatures, K.")
-    cas = property(lambda self: list(self._cas), doc="CAS numbers or CoolProp fluid names.")
-    kij = property(lambda self: None if self._kij is None else [list(row) for row in self._kij],
-                   doc="Peng-Robinson binary interaction parameters, or None (all 0).")
-    Cp_range = property(lambda self: list(self._Cp_range), doc="(Tmin, Tmax) of each Cp(T), K, or None.")
-    extrapolate_Cp = property(lambda self: self._extrapolate_Cp, doc="Whether Cp(T) may be extrapolated.")
-    model = property(lambda self: self._rules.model,
-                     doc="The Conductivity.cpp_Conductivity this mixture built (once) and drives; its Cv is set "
-                         "on every call, so nothing written to it changes a result.")
+    @property
+    def names(self) -> list[str]:
+        """Component names, in order."""
+        return list(self._names)
+
+    @property
+    def Tc(self) -> list[float]:
+        """Critical temperatures, K."""
+        return list(self._constants["Tc"])
+
+    @property
+    def Vc(self) -> list[float]:
+        """Critical molar volumes, m3/mol."""
+        return list(self._constants["Vc"])
+
+    @property
+    def Zc(self) -> list[float]:
+        """Critical compressibility factors."""
+        return list(self._constants["Zc"])
+
+    @property
+    def omega(self) -> list[float]:
+        """Acentric factors."""
+        return list(self._constants["omega"])
+
+    @property
+    def M(self) -> list[float]:
+        """Molar masses, kg/mol."""
+        return list(self._constants["M"])
+
+    @property
+    def Tb(self) -> list[float]:
+        """Normal boiling temperatures, K."""
+        return list(self._constants["Tb"])
+
+    @property
+    def cas(self) -> list[str]:
+        """CAS numbers or CoolProp fluid names."""
+        return list(self._cas)
+
+    @property
+    def kij(self) -> Optional[list[list[float]]]:
+        """Peng-Robinson binary interaction parameters, or None (all 0)."""
+        return None if self._kij is None else [list(row) for row in self._kij]
+
+    @property
+    def Cp_range(self) -> list[Optional[tuple[float, float]]]:
+        """(Tmin, Tmax) of each Cp(T), K, or None."""
+        return list(self._Cp_range)
+
+    @property
+    def extrapolate_Cp(self) -> bool:
+        """Whether Cp(T) may be extrapolated."""
+        return self._extrapolate_Cp
+
+    @property
+    def model(self) -> Conductivity.cpp_Conductivity:
+        """The Conductivity.cpp_Conductivity this mixture built (once) and drives; its Cv is set on every call, so
+        nothing written to it changes a result."""
+        return self._rules.model
 
     def Cp(self, T: float) -> list[float]:
         """Ideal-gas heat capacity of each component at T (K), J/(mol K), in component order, as
@@ -210,7 +266,7 @@ class Mixture:
 
     # -- building from data -----------------------------------------------------------------
     @classmethod
-    def from_names(cls, names: Sequence[str], *, kij: Optional[Sequence[Sequence[float]]] = None,
+    def from_names(cls, names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,
                    extrapolate_Cp: bool = False) -> "Mixture":
         """A mixture from the package's component table (Poling, Prausnitz and O'Connell, 5th
         ed., Appendix A): constants, and Cp(T) from the appendix's ideal-gas polynomial with
@@ -240,7 +296,7 @@ class Mixture:
                    kij=kij, cas=[_table.CAS[name] for name in found], extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
-    def from_chemicals(cls, names: Sequence[str], *, kij: Optional[Sequence[Sequence[float]]] = None,
+    def from_chemicals(cls, names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,
                        extrapolate_Cp: bool = False) -> "Mixture":
         """A mixture with constants from chemicals' databanks and Cp(T) from thermo's
         ``HeatCapacityGas``, by anything chemicals' ``CAS_from_any`` resolves (names, formulas,
@@ -257,7 +313,7 @@ class Mixture:
         return cls(**chemicals_record(inputs.component_names(names)), kij=kij, extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
-    def from_coolprop(cls, fluids: Sequence[str], *, kij: Optional[Sequence[Sequence[float]]] = None,
+    def from_coolprop(cls, fluids: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,
                       extrapolate_Cp: bool = False) -> "Mixture":
         """A mixture with constants and ideal-gas Cp(T) from CoolProp's HEOS fluids (CoolProp
         imported only here): Vc = 1/rho_c, Zc = p_c Vc / (R Tc), Tb the saturation temperature
@@ -273,13 +329,13 @@ class Mixture:
         return cls(**coolprop_record(inputs.component_names(fluids)), kij=kij, extrapolate_Cp=extrapolate_Cp)
 
     # -- one state --------------------------------------------------------------------------
-    def mole_fractions(self, x: Composition, basis: str = "mole") -> list[float]:
+    def mole_fractions(self, x: Composition, basis: Basis = "mole") -> list[float]:
         """The checked mole fractions of a composition: a sequence in component order or a
         mapping from component name to fraction, of mole or (``basis="mass"``) mass fractions."""
         return inputs.composition(x, self._names, self._constants["M"], basis)
 
-    def density(self, T: float, x: Composition, *, p: float, phase: str = "gas", eos: str = "peng-robinson",
-                basis: str = "mole") -> _density.Density:
+    def density(self, T: float, x: Composition, *, p: float, phase: Phase = "gas",
+                eos: EquationOfState = "peng-robinson", basis: Basis = "mole") -> _density.Density:
         """The molar density of the phase asked for at T (K) and p (Pa), its root and phase
         checked: a `Density` (rho in mol/m3, what the state is, and notes where the phase is not
         the stable one).
@@ -293,14 +349,14 @@ class Mixture:
         return self._density(inputs.temperature(T), self.mole_fractions(x, basis), inputs.pressure(p), phase,
                              inputs.choice("eos", eos, inputs.EOS_CHOICES))
 
-    def _density(self, T: float, x: list[float], p: float, phase: str, eos: str) -> _density.Density:
+    def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
         if eos == "coolprop":
             return self._coolprop.density(T, p, self._cas, x, phase)
         c = self._constants
         return _density.peng_robinson(T, p, c["Tc"], c["Vc"], c["Zc"], c["omega"], x, phase, self._kij)
 
-    def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: str, eos: str, basis: str,
-               gas_rule: str) -> _State:
+    def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: Phase, eos: EquationOfState, basis: Basis,
+               gas_rule: GasRule) -> _State:
         key = inputs.phase_key(phase)
         eos = inputs.choice("eos", eos, inputs.EOS_CHOICES)
         low_pressure = inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure"
@@ -340,8 +396,8 @@ class Mixture:
             warnings.warn(note[0].upper() + note[1:] + ".", ScopeWarning, stacklevel=stacklevel + 1)
 
     def conductivity(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
-                     phase: str = "gas", eos: str = "peng-robinson", basis: str = "mole",
-                     gas_rule: str = "corresponding-states") -> float:
+                     phase: Phase = "gas", eos: EquationOfState = "peng-robinson", basis: Basis = "mole",
+                     gas_rule: GasRule = "corresponding-states") -> float:
         """Thermal conductivity of the mixture at one state.
 
         Parameters
@@ -401,8 +457,8 @@ class Mixture:
         return self._rules.value(state.T, state.rho, state.x, state.key, Cv, state.low_pressure)
 
     def path(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
-             phase: str = "gas", eos: str = "peng-robinson", basis: str = "mole",
-             gas_rule: str = "corresponding-states") -> Route:
+             phase: Phase = "gas", eos: EquationOfState = "peng-robinson", basis: Basis = "mole",
+             gas_rule: GasRule = "corresponding-states") -> Route:
         """The route of the answer at a state: the correlation, the density it is given, the
         accuracy map's region and its figures there. Arguments as for `conductivity`; warns as it
         does.
@@ -433,9 +489,10 @@ class Mixture:
                      "" if figure is None else figure.label, state.state)
 
     # -- many states ------------------------------------------------------------------------
-    def evaluate(self, T: Any, x: Any, *, p: Any = None, rho: Any = None, phase: str = "gas",
-                 eos: str = "peng-robinson", basis: str = "mole", gas_rule: str = "corresponding-states",
-                 workers: int = 1) -> Any:
+    def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+                 rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
+                 basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
+                 workers: int = 1) -> Conductivities:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters

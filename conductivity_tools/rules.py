@@ -40,9 +40,10 @@ class Rules:
                  model: Optional[Conductivity.cpp_Conductivity] = None) -> None:
         self._names = list(names)
         self._constants = {field: list(constants[field]) for field in FIELDS}
-        self.model = model if model is not None else self.new_model(range(len(self._names)))
+        self.model: Conductivity.cpp_Conductivity = (model if model is not None
+                                                     else self.new_model(range(len(self._names))))
         self._pairs: dict[tuple[int, ...], Conductivity.cpp_Conductivity] = {}
-        self.lock = threading.RLock()
+        self.lock: threading.RLock = threading.RLock()
 
     def new_model(self, components: Sequence[int]) -> Conductivity.cpp_Conductivity:
         """A new module object for the given components (indices), in their order."""
