@@ -13,7 +13,6 @@ import argparse
 import os
 import statistics
 import subprocess
-import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -120,8 +119,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--states", type=int, default=1_000_000)
     args = parser.parse_args()
-    sys.path.insert(0, HERE)
-    import run as bench
+    import run as bench  # beside this script
 
     bench.build_benchmark_targets()
     run(bench.BUILD, args.rounds, args.states)

@@ -11,19 +11,17 @@ library is given), and Lennard-Jones parameters estimated from the critical cons
 n = 5, which shows what the choice of species data does to Cantera's time.
 Prints a JSON list of rows; run by benchmarks/run.py in the peer's own environment."""
 import json
-import os
 import sys
 
 import cantera as ct
 
+# The GRI-Mech phase of the accuracy map's Cantera column, from its folder (benchmarks/run.py
+# puts validation/ on this script's path).
+from cantera_phase import gri_phase
+
 from cases import CASES, build, dense_case
 from conductivity_tools.components import constants
 from timing import interleaved_medians, median, median_ratio
-
-# The GRI-Mech phase of the accuracy map's Cantera column, from its folder (after the installed
-# packages, so that nothing there stands in for one of them).
-sys.path.append(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "validation"))
-from cantera_phase import gri_phase  # noqa: E402
 
 GRI_FORMULAS = {"methane": "CH4", "ethane": "C2H6", "propane": "C3H8", "nitrogen": "N2",
                 "carbon dioxide": "CO2"}

@@ -21,10 +21,6 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 BUILD = os.path.join(ROOT, "build", "bench")
-# The checkout, after the installed packages, for the peers' environments: the accuracy map
-# makes and uses the same ones (validation/peer_environments.py).
-sys.path.append(ROOT)
-
 # benchmarks/ is this script's folder, hence first on the path: cases and timing are found
 # beside it; the package itself is installed.
 import evaluate  # noqa: E402
@@ -88,7 +84,8 @@ def time_model(rounds):
 def run_in_peer(peer, requirements, script, *args):
     """The rows a script prints, run in the peer's environment with this library installed beside
     the peer, so that both are timed in one process on the same inputs."""
-    return run_script(peer_python(peer, requirements, with_library=True), os.path.join(HERE, script), *args)
+    return run_script(peer_python(peer, requirements, with_library=True), os.path.join(HERE, script), *args,
+                      folders=[os.path.join(ROOT, "validation")])
 
 
 def time_peer(peer, rounds):

@@ -262,7 +262,6 @@ def test_another_python_thread_runs_during_the_loop(threads):
 INTERRUPTED = """
 import os, signal, sys, threading, time
 import numpy as np
-sys.path[:0] = {paths!r}
 from test_kernels import long_arguments
 arguments = long_arguments(10_000_000, {threads}, n=20)   # minutes of work
 threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT)).start()
@@ -277,8 +276,9 @@ except KeyboardInterrupt:
 @pytest.mark.parametrize("threads", [1, 4])
 def test_ctrl_c_stops_a_long_loop_promptly(threads):
     here = os.path.dirname(os.path.abspath(__file__))
-    script = textwrap.dedent(INTERRUPTED.format(paths=[os.path.dirname(here), here], threads=threads))
-    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120)
+    script = textwrap.dedent(INTERRUPTED.format(threads=threads))
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join([os.path.dirname(here), here]))
+    run = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True, timeout=120, env=env)
     assert run.returncode == 0, run.stderr
     assert run.stdout.startswith("interrupted after"), run.stdout + run.stderr
     assert float(run.stdout.split()[2]) < 2.5

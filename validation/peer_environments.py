@@ -36,13 +36,17 @@ def peer_python(name, requirements, *, with_library=False):
     return python
 
 
-def run_script(python, script, *args, stdin=None):
+def run_script(python, script, *args, stdin=None, folders=()):
     """What a peer's script prints as JSON, run by the peer's python with its arguments and stdin.
 
-    The script's own folder comes first on its path (its helpers beside it); the user's site
-    and the PYTHON* variables of this process are left out (-s -E), so that only the peer's
-    environment answers. Raises subprocess.CalledProcessError when the script fails.
+    The script's own folder comes first on its path (its helpers beside it), then `folders`;
+    the user's site and the PYTHON* variables of this process are left out (-s, and an
+    environment without them), so that only the peer's environment answers. Raises
+    subprocess.CalledProcessError when the script fails.
     """
-    out = subprocess.run([python, "-s", "-E", script, *args], input=stdin, check=True, capture_output=True,
-                         text=True).stdout
+    env = {name: value for name, value in os.environ.items() if not name.startswith("PYTHON")}
+    if folders:
+        env["PYTHONPATH"] = os.pathsep.join(folders)
+    out = subprocess.run([python, "-s", script, *args], input=stdin, check=True, capture_output=True,
+                         text=True, env=env).stdout
     return json.loads(out)
