@@ -1,6 +1,10 @@
 """What the test files share: building an object with its independent transcription, number
-stand-ins for the conversion tests, bit comparison and finding other interpreters."""
+stand-ins for the conversion tests, bit comparison, finding other interpreters and running the
+type checkers on a user file."""
 import os
+import re
+import subprocess
+import sys
 
 import Conductivity
 from conductivity_tools.components import constants
@@ -65,3 +69,30 @@ def find_interpreter(version):
         except (OSError, subprocess.SubprocessError):
             continue
     return None
+
+
+def checker_env(**extra):
+    """The type checkers read the installed stubs and packages only: the sanitizer runtimes the
+    sanitized suite preloads stay out of them (and out of the Node.js that runs pyright)."""
+    env = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
+    return dict(env, **extra)
+
+
+def mypy_strict_flags(path, timeout=600):
+    """(the lines of a user file that mypy --strict flags, its output), run in the file's folder."""
+    result = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-incremental", path.name],
+                            cwd=path.parent, env=checker_env(), capture_output=True, text=True, timeout=timeout)
+    assert "import-not-found" not in result.stdout and "import-untyped" not in result.stdout, result.stdout
+    return {int(line) for line in re.findall(r"user\.py:(\d+): error:", result.stdout)}, result.stdout
+
+
+def pyright_strict_flags(path, timeout=600):
+    """(the lines of a user file that pyright in strict mode flags, its output), run in the file's
+    folder on a copy that opens with the strict comment; lines are the user file's own."""
+    strict = path.parent / "strict_user.py"
+    strict.write_text("# pyright: strict\n" + path.read_text())
+    result = subprocess.run([sys.executable, "-m", "pyright", "--pythonpath", sys.executable, strict.name],
+                            cwd=path.parent, env=checker_env(PYRIGHT_PYTHON_IGNORE_WARNINGS="1"),
+                            capture_output=True, text=True, timeout=timeout)
+    lines = {int(line) - 1 for line in re.findall(r"strict_user\.py:(\d+):\d+ - error:", result.stdout)}
+    return lines, result.stdout + result.stderr

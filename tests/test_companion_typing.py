@@ -14,7 +14,7 @@ import warnings
 
 import pytest
 
-from test_typing import checker_env, flagged_lines
+from helpers import checker_env, mypy_strict_flags, pyright_strict_flags
 
 np = pytest.importorskip("numpy")
 
@@ -109,23 +109,15 @@ def expected_lines(case_line):
 def test_mypy_strict_accepts_what_the_companion_takes_and_flags_its_slips(user_file):
     pytest.importorskip("mypy")
     path, case_line = user_file
-    result = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-incremental", path.name],
-                            cwd=path.parent, env=checker_env(), capture_output=True, text=True, timeout=600)
-    assert "import-not-found" not in result.stdout and "import-untyped" not in result.stdout, result.stdout
-    flagged = flagged_lines(result.stdout, r"user\.py:(\d+): error:")
-    assert flagged == expected_lines(case_line), result.stdout
+    flagged, output = mypy_strict_flags(path)
+    assert flagged == expected_lines(case_line), output
 
 
 def test_pyright_strict_accepts_what_the_companion_takes_and_flags_its_slips(user_file):
     pytest.importorskip("pyright")
     path, case_line = user_file
-    strict = path.parent / "strict_user.py"
-    strict.write_text("# pyright: strict\n" + path.read_text())
-    result = subprocess.run([sys.executable, "-m", "pyright", "--pythonpath", sys.executable, strict.name],
-                            cwd=path.parent, env=checker_env(PYRIGHT_PYTHON_IGNORE_WARNINGS="1"),
-                            capture_output=True, text=True, timeout=600)
-    flagged = flagged_lines(result.stdout, r"strict_user\.py:(\d+):\d+ - error:")
-    assert flagged == {line + 1 for line in expected_lines(case_line)}, result.stdout + result.stderr
+    flagged, output = pyright_strict_flags(path)
+    assert flagged == expected_lines(case_line), output
 
 
 @pytest.mark.parametrize("name, code, kind", [case for case in CASES if case[2] != "mistyped"],

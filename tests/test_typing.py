@@ -2,12 +2,10 @@
 stub package, and run against the module: every list argument the module takes at run time a
 type checker accepts, and what the module refuses (a str, a list of str) a type checker flags on
 its line. The type checkers run in a folder of their own, so they find the installed stub only."""
-import os
-import re
-import subprocess
-import sys
 
 import pytest
+
+from helpers import mypy_strict_flags, pyright_strict_flags
 
 np = pytest.importorskip("numpy")
 
@@ -49,17 +47,6 @@ def user_file(tmp_path_factory):
     return path, case_line
 
 
-def checker_env(**extra):
-    """The type checkers read the stub only: the sanitizer runtimes the sanitized suite preloads
-    stay out of them (and out of the Node.js that runs pyright)."""
-    env = {name: value for name, value in os.environ.items() if name != "LD_PRELOAD"}
-    return dict(env, **extra)
-
-
-def flagged_lines(output, pattern):
-    return {int(line) for line in re.findall(pattern, output)}
-
-
 def expected_lines(case_line):
     return {case_line[name] for name, _, accepted in CASES if not accepted}
 
@@ -67,23 +54,15 @@ def expected_lines(case_line):
 def test_mypy_strict_accepts_every_sequence_the_module_takes(user_file):
     pytest.importorskip("mypy")
     path, case_line = user_file
-    result = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-incremental", path.name],
-                            cwd=path.parent, env=checker_env(), capture_output=True, text=True, timeout=300)
-    assert "import-not-found" not in result.stdout and "import-untyped" not in result.stdout, result.stdout
-    flagged = flagged_lines(result.stdout, r"user\.py:(\d+): error:")
-    assert flagged == expected_lines(case_line), result.stdout
+    flagged, output = mypy_strict_flags(path, timeout=300)
+    assert flagged == expected_lines(case_line), output
 
 
 def test_pyright_strict_accepts_every_sequence_the_module_takes(user_file):
     pytest.importorskip("pyright")
     path, case_line = user_file
-    strict = path.parent / "strict_user.py"
-    strict.write_text("# pyright: strict\n" + path.read_text())
-    result = subprocess.run([sys.executable, "-m", "pyright", "--pythonpath", sys.executable, strict.name],
-                            cwd=path.parent, env=checker_env(PYRIGHT_PYTHON_IGNORE_WARNINGS="1"),
-                            capture_output=True, text=True, timeout=300)
-    flagged = flagged_lines(result.stdout, r"strict_user\.py:(\d+):\d+ - error:")
-    assert flagged == {line + 1 for line in expected_lines(case_line)}, result.stdout + result.stderr
+    flagged, output = pyright_strict_flags(path, timeout=300)
+    assert flagged == expected_lines(case_line), output
 
 
 @pytest.mark.parametrize("name, argument, accepted", CASES, ids=[case[0] for case in CASES])
