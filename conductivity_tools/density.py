@@ -171,8 +171,11 @@ class CoolPropStates:
         self._states: dict[tuple[str, ...], Any] = {}
         self._lock = threading.Lock()
 
-    def density(self, T: float, p: float, fluids: Sequence[str], x: Sequence[float], phase: Phase) -> Density:
-        """CoolProp's density of the phase asked for, with its phase checked; see `coolprop`."""
+    def density(self, T: float, p: float, fluids: Sequence[str], x: Sequence[float], phase: Phase,
+                Tc: Optional[Sequence[float]] = None) -> Density:
+        """CoolProp's density of the phase asked for, with its phase checked. `Tc` (K): the
+        record's critical temperatures, which may sit a few mK below CoolProp's own; a pure fluid
+        at or above either is supercritical above its critical pressure."""
         CoolProp = _coolprop()
         present = [(fluid, xi) for fluid, xi in zip(fluids, x) if xi > 0.0]
         key = tuple(fluid for fluid, _ in present)
@@ -184,7 +187,8 @@ class CoolPropStates:
             if len(present) > 1:
                 state.set_mole_fractions([xi for _, xi in present])
             if len(present) == 1:
-                return _pure_coolprop(CoolProp, state, T, p, phase)
+                record_Tc = None if Tc is None else next(t for t, xi in zip(Tc, x) if xi > 0.0)
+                return _pure_coolprop(CoolProp, state, T, p, phase, record_Tc)
             return _mixture_coolprop(CoolProp, state, T, p, phase)
 
     def __getstate__(self) -> dict[str, Any]:  # the states are rebuilt where needed
@@ -212,10 +216,13 @@ def _update(CoolProp: Any, state: Any, T: float, p: float, imposed: Optional[int
             state.unspecify_phase()
 
 
-def _pure_coolprop(CoolProp: Any, state: Any, T: float, p: float, phase: str) -> Density:
+def _pure_coolprop(CoolProp: Any, state: Any, T: float, p: float, phase: str,
+                   record_Tc: Optional[float] = None) -> Density:
     """A pure fluid: the phase asked for is imposed only where gas and liquid can both exist
-    (below CoolProp's own Tc and p_c); elsewhere CoolProp's one phase is checked."""
-    if T < state.T_critical() and p < state.p_critical():
+    (below CoolProp's own Tc and p_c, and below the record's Tc); elsewhere CoolProp's one
+    phase is checked."""
+    critical_T = state.T_critical() if record_Tc is None else min(state.T_critical(), record_Tc)
+    if T < critical_T and p < state.p_critical():
         imposed = CoolProp.iphase_liquid if phase == "liquid" else CoolProp.iphase_gas
         try:
             _update(CoolProp, state, T, p, imposed)
@@ -236,7 +243,7 @@ def _pure_coolprop(CoolProp: Any, state: Any, T: float, p: float, phase: str) ->
         _update(CoolProp, state, T, p)
     except ValueError as error:
         raise PhaseError(f"CoolProp found no density at {_where(T, p)}: {error}") from None
-    return _checked_coolprop_phase(CoolProp, state, T, p, phase, at_or_above_Tc=T >= state.T_critical())
+    return _checked_coolprop_phase(CoolProp, state, T, p, phase, at_or_above_Tc=T >= critical_T)
 
 
 def _saturation_pressure(CoolProp: Any, state: Any, T: float) -> Optional[float]:

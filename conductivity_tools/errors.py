@@ -45,7 +45,7 @@ def warn_each_time(message: str, category: type, stacklevel: int = 1) -> None:
     frame = sys._getframe(stacklevel)
     module = frame.f_globals.get("__name__", "<string>")
     warnings.warn_explicit(message, category, frame.f_code.co_filename, frame.f_lineno, module=module,
-                           registry=None, module_globals=frame.f_globals)
+                           registry=None)
 
 
 __all__ = ["ConductivityWarning", "RangeWarning", "PhaseWarning", "ScopeWarning", "PhaseError",

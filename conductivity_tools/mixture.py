@@ -351,7 +351,7 @@ class Mixture:
 
     def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
         if eos == "coolprop":
-            return self._coolprop.density(T, p, self._cas, x, phase)
+            return self._coolprop.density(T, p, self._cas, x, phase, self._constants["Tc"])
         c = self._constants
         return _density.peng_robinson(T, p, c["Tc"], c["Vc"], c["Zc"], c["omega"], x, phase, self._kij)
 

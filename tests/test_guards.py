@@ -111,10 +111,13 @@ def benzene_gas_at_1_bar():
     assert messages(given, PhaseWarning)
 
 
+@pytest.mark.parametrize("source", ["coolprop", "table"])
 @pytest.mark.parametrize("reduced_T", [1.0, 1.3])
-def test_oxygen_density_and_conductivity_are_coolprops(reduced_T):
+def test_oxygen_density_and_conductivity_are_coolprops(reduced_T, source):
+    # The table's Tc of oxygen (154.58 K) sits 19 mK below CoolProp's: at it, above p_c, the
+    # fluid is supercritical for both.
     CP = coolprop()
-    mixture = Mixture.from_coolprop(["Oxygen"])
+    mixture = Mixture.from_coolprop(["Oxygen"]) if source == "coolprop" else Mixture.from_names(["oxygen"])
     T, p = reduced_T * mixture.Tc[0], 2e7
     state = CP.AbstractState("HEOS", "Oxygen")
     state.update(CP.PT_INPUTS, p, T)  # CoolProp's own phase, none imposed
@@ -424,3 +427,11 @@ def test_peng_robinson_roots_are_those_of_the_cubic(names, x, T, p, phase, count
     peer = RoundedPR(Tcs=Tc, Pcs=critical_pressure, omegas=omega, zs=x, T=T, P=p, kijs=[[0.0] * len(x) for _ in x])
     volumes = sorted(v for v in (getattr(peer, "V_l", None), getattr(peer, "V_g", None)) if v is not None)
     assert rho * (volumes[-1] if phase == "gas" else volumes[0]) == pytest.approx(1.0, rel=1e-10)
+
+
+def test_warnings_reach_a_script_read_from_standard_input():
+    # A script without a file (python -, a notebook cell) has no source lines to show.
+    script = "from conductivity_tools import Mixture\nMixture.from_names(['benzene']).conductivity(300.0, [1.0], p=1e5)\n"
+    run = subprocess.run([sys.executable, "-"], input=script, capture_output=True, text=True, timeout=120,
+                         env=dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+    assert run.returncode == 0 and "PhaseWarning: The gas at 300.0 K" in run.stderr, run.stderr
