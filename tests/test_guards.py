@@ -431,7 +431,8 @@ def test_peng_robinson_roots_are_those_of_the_cubic(names, x, T, p, phase, count
 
 def test_warnings_reach_a_script_read_from_standard_input():
     # A script without a file (python -, a notebook cell) has no source lines to show.
-    script = "from conductivity_tools import Mixture\nMixture.from_names(['benzene']).conductivity(300.0, [1.0], p=1e5)\n"
+    script = ("from conductivity_tools import Mixture\n"
+              "Mixture.from_names(['benzene']).conductivity(300.0, [1.0], p=1e5)\n")
     run = subprocess.run([sys.executable, "-"], input=script, capture_output=True, text=True, timeout=120,
                          env=dict(os.environ, PYTHONPATH=os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
     assert run.returncode == 0 and "PhaseWarning: The gas at 300.0 K" in run.stderr, run.stderr
