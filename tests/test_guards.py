@@ -15,7 +15,7 @@ import pytest
 
 import conductivity_tools.evaluate as evaluate_module
 from conductivity_tools import Mixture, PhaseError, PhaseWarning, RangeWarning, ScopeWarning
-from conductivity_tools import peng_robinson as pr
+from validation import peng_robinson as pr
 from conductivity_tools.density import peng_robinson_density
 from validation.formulas import R
 
