@@ -5,14 +5,15 @@ each state it checks the inputs (`inputs`), finds the density from a pressure wh
 (`density`), hands the module Cv = Cp(T) - R and the components a rule takes (`rules`), and says
 what the answer is worth (`scope`) before the number comes back.
 """
+import math
 import threading
 import warnings
 from collections.abc import Mapping, Sequence
 from typing import Any, Callable, NamedTuple, Optional, Union
 
+from . import _kernels, inputs, scope
 from . import components as _table
 from . import density as _density
-from . import inputs, scope
 from .constants import R
 from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
 from .heat_capacity import PolingCp
@@ -132,6 +133,26 @@ class Mixture:
         self._lock = threading.RLock()
         self._Cv_of: Optional[tuple[float, tuple[float, ...]]] = None  # (T, Cv at T)
         self._coolprop = _density.CoolPropStates()
+        c = self._constants
+        self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
+        self._one_state = self._compiled_one_state()
+
+    def _compiled_one_state(self) -> Optional[Any]:
+        """The compiled one-state call (`conductivity` by pressure in one call into C++) when
+        every Cp is a PolingCp and the class keeps Mixture's own steps of a state; else None
+        (a subclass that overrides a step always goes the Python way)."""
+        if any(type(function) is not PolingCp for function in self._Cp):
+            return None
+        if any(getattr(type(self), step) is not getattr(Mixture, step) for step in _STATE_STEPS):
+            return None
+        c = self._constants
+        n = len(self._names)
+        polynomials = _kernels.PolingCp([function.coefficients for function in self._Cp], [0.0] * n,
+                                        [math.inf] * n)
+        return _kernels.OneState(c["Tc"], c["Vc"], c["Zc"], c["omega"], c["M"], c["Tb"], self._kij, polynomials,
+                                 [-math.inf if span is None else span[0] for span in self._Cp_range],
+                                 [math.inf if span is None else span[1] for span in self._Cp_range],
+                                 [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)])
 
     # -- the record -------------------------------------------------------------------------
     names = property(lambda self: list(self._names), doc="Component names, in order.")
@@ -296,8 +317,7 @@ class Mixture:
     def _density(self, T: float, x: list[float], p: float, phase: str, eos: str) -> _density.Density:
         if eos == "coolprop":
             return self._coolprop.density(T, p, self._cas, x, phase)
-        c = self._constants
-        return _density.peng_robinson(T, p, c["Tc"], c["Vc"], c["Zc"], c["omega"], x, phase, self._kij)
+        return _density.peng_robinson_of(self._pr, T, p, x, phase)
 
     def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: str, eos: str, basis: str,
                gas_rule: str) -> _State:
@@ -395,6 +415,14 @@ class Mixture:
         ScopeWarning
             A component, mixture or region the method is not for, with the map's figure.
         """
+        one_state = self._one_state
+        if (one_state is not None and rho is None and p is not None and (phase is _GAS or phase is _LIQUID)
+                and (eos is _PENG_ROBINSON or (type(eos) is str and eos == _PENG_ROBINSON))
+                and (basis is _MOLE or (type(basis) is str and basis == _MOLE))
+                and (gas_rule is _CORRESPONDING or (type(gas_rule) is str and gas_rule == _CORRESPONDING))):
+            value = one_state.conductivity(T, p, x, 2 if phase is _GAS else 1)
+            if value is not None:
+                return value  # nothing to say about this state: the Python path's bits, in one call
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
         Cv, Cv_notes = self._Cv_and_notes(state.T)
         self._announce(state, Cv_notes, self._notes(state, Cv), stacklevel=2)
@@ -477,8 +505,16 @@ class Mixture:
                                workers=workers)
 
 
+# The steps of a state that the compiled one-state call stands in for.
+_STATE_STEPS = ("_state", "_density", "_notes", "_announce", "_Cv_and_notes", "_Cp_range_notes", "Cp", "mole_fractions",
+                "_compiled_one_state")
+# The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
+_GAS, _LIQUID = "gas", "liquid"
+_PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
+_MOLE = Mixture.conductivity.__kwdefaults__["basis"]
+_CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
-                   "_Cv_of", "_coolprop"}
+                   "_Cv_of", "_coolprop", "_pr", "_one_state"}
 
 
 def _rebuild(cls: Any, arguments: Optional[dict[str, Any]] = None, extra: Optional[dict[str, Any]] = None) -> Mixture:

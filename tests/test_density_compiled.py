@@ -4,7 +4,6 @@ mixtures in every kind of state (gas, liquid, three roots, one root, supercritic
 near a spinodal, near Tc), one state at a time and as arrays on threads; the transcription's roots against numpy's
 roots of the same cubic; and the messages of a table the same as those of its states one by one."""
 import itertools
-import math
 
 import numpy as np
 import pytest
