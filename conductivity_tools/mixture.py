@@ -136,6 +136,23 @@ class Mixture:
         c = self._constants
         self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
         self._one_state = self._compiled_one_state()
+        self._scope_notes_of: dict[tuple[int, int, int], tuple[str, ...]] = {}
+
+    def _component_scope_notes(self, present: int, monatomic: int, key: int) -> tuple[str, ...]:
+        """The ScopeWarning texts of the components of a state (bit i of the masks: component i
+        present, monatomic with a note), as `_notes` and `_announce` write them, kept per set."""
+        cached = self._scope_notes_of.get((present, monatomic, key))
+        if cached is None:
+            c = self._constants
+            indices = [i for i in range(len(self._names)) if present >> i & 1]
+            found = scope.not_for_notes(indices, self._names, self._cas, "liquid" if key == 1 else "gas")
+            if key == 1:
+                found += scope.liquefied_gas_notes(indices, self._names, self._cas, c["Tb"])
+            if monatomic:
+                found.append(scope.monatomic_note([self._names[i] for i in indices if monatomic >> i & 1]))
+            cached = self._scope_notes_of[(present, monatomic, key)] = tuple(note[0].upper() + note[1:] + "."
+                                                                             for note in found)
+        return cached
 
     def _compiled_one_state(self) -> Optional[Any]:
         """The compiled one-state call (`conductivity` by pressure in one call into C++) when
@@ -420,9 +437,14 @@ class Mixture:
                 and (eos is _PENG_ROBINSON or (type(eos) is str and eos == _PENG_ROBINSON))
                 and (basis is _MOLE or (type(basis) is str and basis == _MOLE))
                 and (gas_rule is _CORRESPONDING or (type(gas_rule) is str and gas_rule == _CORRESPONDING))):
-            value = one_state.conductivity(T, p, x, 2 if phase is _GAS else 1)
-            if value is not None:
-                return value  # nothing to say about this state: the Python path's bits, in one call
+            key = 2 if phase is _GAS else 1
+            value = one_state.conductivity(T, p, x, key)
+            if value is not None:  # the Python path's bits, in one call
+                if value.__class__ is not float:  # and the scope notes of its components
+                    value, present, monatomic = value
+                    for note in self._component_scope_notes(present, monatomic, key):
+                        warnings.warn(note, ScopeWarning, stacklevel=2)
+                return value
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
         Cv, Cv_notes = self._Cv_and_notes(state.T)
         self._announce(state, Cv_notes, self._notes(state, Cv), stacklevel=2)
@@ -507,14 +529,14 @@ class Mixture:
 
 # The steps of a state that the compiled one-state call stands in for.
 _STATE_STEPS = ("_state", "_density", "_notes", "_announce", "_Cv_and_notes", "_Cp_range_notes", "Cp", "mole_fractions",
-                "_compiled_one_state")
+                "_compiled_one_state", "_component_scope_notes")
 # The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
 _GAS, _LIQUID = "gas", "liquid"
 _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
 _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
-                   "_Cv_of", "_coolprop", "_pr", "_one_state"}
+                   "_Cv_of", "_coolprop", "_pr", "_one_state", "_scope_notes_of"}
 
 
 def _rebuild(cls: Any, arguments: Optional[dict[str, Any]] = None, extra: Optional[dict[str, Any]] = None) -> Mixture:

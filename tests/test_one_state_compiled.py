@@ -11,7 +11,8 @@ import warnings
 
 import pytest
 
-from conductivity_tools import Mixture
+from conductivity_tools import Mixture, ScopeWarning
+from conductivity_tools.components import natural_gas
 from conductivity_tools.heat_capacity import PolingCp
 
 
@@ -49,6 +50,10 @@ RECORDS = [  # (id, mixture, compositions, temperatures in K, pressures in Pa)
      [[0.8, 0.15, 0.05], [0.5, 0.0, 0.5], [1 / 3, 1 / 3, 1 / 3]], [150.0, 300.0, 450.0], [1e-3, 1e5, 5e6]),
     ("extrapolated Cp", lambda: Mixture.from_names(["methane", "n-butane"], extrapolate_Cp=True),
      [[0.9, 0.1]], [30.0, 300.0, 2000.0], [1e5]),
+    ("natural gas of 20", lambda: Mixture.from_names(natural_gas(20)[0]), [natural_gas(20)[1]],
+     [300.0, 400.0, 700.0], [1e5, 3e6]),
+    ("liquefied gases", lambda: Mixture.from_names(["propane", "n-butane"]), [[0.5, 0.5]], [200.0, 250.0],
+     [1e5, 2e6]),
     ("Cp from a function", lambda: Mixture(names=["methane"], Tc=[190.56], Vc=[9.86e-5], Zc=[0.286],
                                            omega=[0.011], M=[0.016043], Tb=[111.66], Cp=[lambda T: 35.7]),
      [[1.0]], [300.0], [5e6]),
@@ -69,9 +74,10 @@ def test_the_compiled_call_is_the_python_path(make, compositions, temperatures, 
         assert outcome(mixture, T, x, p, phase) == outcome(reference, T, x, p, phase), (x, T, p, phase)
 
 
-def test_the_compiled_call_answers_only_where_the_python_path_is_silent():
-    """It never answers a state the Python path has a word about; it declines a few silent ones too (a
-    two-component rule with a third component in the record)."""
+def test_the_compiled_call_answers_only_where_the_python_path_is_silent_or_owes_scope_notes():
+    """It never answers a state the Python path has a word about beyond its components' scope notes (and then
+    with the masks of those); it declines a few silent ones too (a two-component rule with a third component in
+    the record)."""
     answered = declined = 0
     for _, make, compositions, temperatures, pressures in RECORDS:
         mixture = make()
@@ -81,7 +87,8 @@ def test_the_compiled_call_answers_only_where_the_python_path_is_silent():
             result, given = outcome(python_path(mixture), T, x, p, phase)
             silent = isinstance(result, str) and not given
             value = mixture._one_state.conductivity(T, p, x, 2 if phase == "gas" else 1)
-            assert value is None or silent, (x, T, p, phase, given)
+            only_scope = isinstance(result, str) and given and all(w[0] is ScopeWarning for w in given)
+            assert value is None or silent or (isinstance(value, tuple) and only_scope), (x, T, p, phase, given)
             answered, declined = answered + (value is not None), declined + (not silent)
     assert answered > 50 and declined > 50
 

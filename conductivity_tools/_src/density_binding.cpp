@@ -224,9 +224,10 @@ py::object one_state_conductivity(OneStateCall& call, const py::handle& T, const
                                   int phase_key) {
     const std::optional<double> temperature = plain_number(T.ptr()), pressure = plain_number(p.ptr());
     if (!temperature || !pressure || !plain_fractions(x.ptr(), call.x)) return py::none();
-    const std::optional<double> value = call.state.conductivity(*temperature, *pressure, call.x, phase_key);
-    if (!value) return py::none();
-    return py::float_(*value);
+    const std::optional<OneStateAnswer> answer = call.state.conductivity(*temperature, *pressure, call.x, phase_key);
+    if (!answer) return py::none();
+    if (!answer->scope_notes) return py::float_(answer->value);
+    return py::make_tuple(answer->value, answer->present, answer->monatomic);
 }
 
 }  // namespace
@@ -234,9 +235,12 @@ py::object one_state_conductivity(OneStateCall& call, const py::handle& T, const
 void define_density(py::module_& m) {
     py::class_<OneStateCall>(m, "OneState", R"(Mixture.conductivity(T, x, p=...) in one call, for a record whose every
 Cp is a PolingCp: the state's checks, the Peng-Robinson density, Cv and the model's value, the
-bits of the Python path. It answers None for any state about which the Python path would
-raise, warn or note anything (and for arguments that are not plain floats, ints, or a list
-or tuple of them): that path then takes the state and says what it has to say.
+bits of the Python path. conductivity() answers the float where that path is silent; the tuple
+(value, present, monatomic) where it owes only its components' scope notes (bit masks of the
+present components and of the monatomic ones that have a note on the dense rule); and None for
+any other state about which the Python path would raise, warn or note anything (and for
+arguments that are not plain floats, ints, or a list or tuple of them): that path then takes
+the state and says what it has to say.
 
 Parameters
 ----------
@@ -253,8 +257,9 @@ not_for : sequence of bool
              py::arg("Tb"), py::arg("kij"), py::arg("cp"), py::arg("Cp_T_min"), py::arg("Cp_T_max"),
              py::arg("not_for"))
         .def("conductivity", &one_state_conductivity, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
-             "W/(m K) at T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas; None where the Python "
-             "path has something to say.");
+             "W/(m K) at T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas; (W/(m K), present mask, "
+             "monatomic mask) where the components' scope notes are owed; None where the Python path has "
+             "anything else to say.");
     py::class_<PengRobinson>(m, "PengRobinson", class_doc)
         .def(py::init(&make_solver), py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"),
              py::arg("kij") = py::none())

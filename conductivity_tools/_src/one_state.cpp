@@ -55,21 +55,26 @@ bool OneState::Cv_holds(double T) {
     return true;
 }
 
-bool OneState::nothing_to_note(double T, double rho, const std::vector<double>& x, int phase_key) const {
+bool OneState::only_scope_notes(double T, double rho, const std::vector<double>& x, int phase_key,
+                                OneStateAnswer& answer) const {
     const std::size_t n = size();
     const bool liquid = phase_key == 1;
     const bool dense = !liquid && !((gas_constant * rho) * T < dilute_limit);
     std::size_t present = 0;
-    bool monatomic = false;
+    bool scope = false;
     for (std::size_t i = 0; i < n; ++i) {
         if (!(x[i] > 0.0)) continue;
         ++present;
-        if (record_.not_for[i]) return false;
-        if (liquid && (record_.Tb[i] < liquefied_gas_Tb || T > record_.Tc[i])) return false;
-        if (T < lowest_reduced_T * record_.Tc[i] || T > highest_reduced_T * record_.Tc[i]) return false;
-        monatomic = monatomic || std::fabs(cv_[i] / 8.31446261815324 - monatomic_Cv) < 0.01;
+        if (liquid && T > record_.Tc[i]) return false;  // a range note
+        if (T < lowest_reduced_T * record_.Tc[i]) return false;
+        if (T > highest_reduced_T * record_.Tc[i] && !record_.not_for[i]) return false;
+        if (i >= 64) return false;  // beyond the masks: the Python path writes the notes
+        answer.present |= std::uint64_t{1} << i;
+        scope = scope || record_.not_for[i] || (liquid && record_.Tb[i] < liquefied_gas_Tb);
+        if (std::fabs(cv_[i] / 8.31446261815324 - monatomic_Cv) < 0.01) answer.monatomic |= std::uint64_t{1} << i;
     }
-    if (dense && monatomic && present > 1) return false;
+    if (!(dense && present > 1)) answer.monatomic = 0;
+    answer.scope_notes = scope || answer.monatomic != 0;
     if (!dense && n > 2) return false;  // a two-component rule: the present components' own object
     if (!liquid) {  // the accuracy map's near-critical region, by Kay's rule
         double Tc_mix = 0.0, Vc_mix = 0.0;
@@ -86,16 +91,18 @@ bool OneState::nothing_to_note(double T, double rho, const std::vector<double>& 
     return true;
 }
 
-std::optional<double> OneState::conductivity(double T, double p, const std::vector<double>& x, int phase_key) {
+std::optional<OneStateAnswer> OneState::conductivity(double T, double p, const std::vector<double>& x, int phase_key) {
     if (!(std::isfinite(T) && T > 0.0) || !(std::isfinite(p) && p > 0.0) || p > peng_robinson_pressure_limit) {
         return std::nullopt;
     }
     if (x.size() != size() || !fractions_hold(x) || (phase_key != 1 && phase_key != 2)) return std::nullopt;
     const DensityResult found = solver_.density(T, p, x.data(), phase_key == 1 ? Phase::liquid : Phase::gas);
     if (found.code > DensityCode::supercritical || found.notes != 0) return std::nullopt;
-    if (!Cv_holds(T) || !nothing_to_note(T, found.rho, x, phase_key)) return std::nullopt;
+    OneStateAnswer answer;
+    if (!Cv_holds(T) || !only_scope_notes(T, found.rho, x, phase_key, answer)) return std::nullopt;
     try {
-        return model_.conductivity(T, found.rho, x, phase_key);
+        answer.value = model_.conductivity(T, found.rho, x, phase_key);
+        return answer;
     } catch (const std::exception&) {
         return std::nullopt;  // the Python path raises the model's error with its text
     }
