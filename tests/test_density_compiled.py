@@ -166,9 +166,10 @@ def test_the_transcriptions_roots_are_numpys_roots_of_the_cubic(names, T, p):
 
 
 def grid_arrays():
-    """The natural-gas grid as arrays: T, p and one row of fractions per state."""
+    """The natural-gas grid as arrays: T (each repeated over the pressures), p and one row of fractions per
+    state."""
     _, names, x, temperatures, pressures = GRIDS[5]
-    T, p = (np.array(values, dtype=float).ravel() for values in np.meshgrid(temperatures, pressures))
+    T, p = (np.array(values, dtype=float).ravel() for values in np.meshgrid(temperatures, pressures, indexing="ij"))
     rows = np.tile(np.array(x), (len(T), 1))
     rows[::2] = [0.9, 0.05, 0.05, 0.0, 0.0]
     return names, T, p, rows

@@ -119,11 +119,12 @@ struct Outputs {
 void solve_range(const PengRobinson& solver, const StridedValues& T, const StridedValues& p, const StridedRows& x,
                  Phase phase, const Outputs& out, std::size_t begin, std::size_t end, LoopControl& control) {
     std::vector<double> row(solver.size());
+    PengRobinsonParameters at_T;  // kept from one state to the next of the same T
     if (x.rows == 1) x.copy_row(0, row);
     for (std::size_t state = begin; state < end; ++state) {
         if ((state - begin) % states_per_check == 0 && control.stop_requested()) return;
         if (x.rows != 1) x.copy_row(state, row);
-        const DensityResult found = solver.density(T[state], p[state], row.data(), phase);
+        const DensityResult found = solver.density(T[state], p[state], row.data(), phase, &at_T);
         out.rho[state] = found.rho;
         out.code[state] = static_cast<std::uint8_t>(found.code);
         out.notes[state] = found.notes;

@@ -55,6 +55,7 @@ private:
 
     OneStateRecord record_;
     PengRobinson solver_;
+    PengRobinsonParameters parameters_;  // at the last call's T
     Conductivity model_;
     std::vector<double> cv_;  // J/(mol K) at T_of_cv_
     double T_of_cv_ = 0.0;

@@ -54,12 +54,7 @@ CubicCriticalPoint cubic_critical_point() {
 const CubicCriticalPoint critical = cubic_critical_point();
 const double critical_volume_over_b = critical.Z / critical.B;  // V_c / b of the cubic, about 3.95
 
-// a_i(T) (Pa m6/mol2), b_i (m3/mol) and a_ij = (a_i a_j)^(1/2) (1 - k_ij), n x n row by row.
-struct Parameters {
-    std::vector<double> a, b, a_ij;
-    std::size_t n() const { return a.size(); }
-    double cross(std::size_t i, std::size_t j) const { return a_ij[i * a.size() + j]; }
-};
+using Parameters = PengRobinsonParameters;
 
 double critical_pressure(double Tc, double Vc, double Zc) { return python_divide(Zc * R * Tc, Vc); }
 
@@ -67,6 +62,8 @@ Parameters parameters(double T, const std::vector<double>& Tc, const std::vector
                       const std::vector<double>& Zc, const std::vector<double>& omega, const std::vector<double>& kij) {
     const std::size_t n = Tc.size();
     Parameters params;
+    params.T = T;
+    params.held = true;
     params.a.resize(n);
     params.b.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -237,14 +234,15 @@ double residual_gibbs(double Z, double A, double B) {
 
 // ln phi_i of each component at the root of `phase` (the largest for gas, the smallest for
 // liquid, the lowest Gibbs energy for stable); NaN everywhere without a physical root.
-std::vector<double> ln_fugacity_coefficients(const Parameters& params, const double* x, double T, double p,
-                                             Phase phase) {
+void ln_fugacity_coefficients(const Parameters& params, const double* x, double T, double p, Phase phase,
+                              std::vector<double>& result) {
     const std::size_t n = params.n();
     const auto [a_mix, b_mix] = mixed(params, x);
     const double RT = R * T;
     const double A = python_divide(a_mix * p, RT * RT), B = python_divide(b_mix * p, RT);
     const RootList found = physical_roots(A, B);
-    if (found.count == 0) return std::vector<double>(n, std::nan(""));
+    result.assign(n, std::nan(""));
+    if (found.count == 0) return;
     double Z;
     if (phase == Phase::gas) {
         Z = found.Z[found.count - 1];
@@ -262,7 +260,6 @@ std::vector<double> ln_fugacity_coefficients(const Parameters& params, const dou
         }
     }
     const double log_ratio = python_log(python_divide(Z + (1.0 + sqrt2) * B, Z + (1.0 - sqrt2) * B));
-    std::vector<double> result(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double b_ratio = python_divide(params.b[i], b_mix);
         double attraction = 0.0;
@@ -271,7 +268,6 @@ std::vector<double> ln_fugacity_coefficients(const Parameters& params, const dou
                     python_divide(A, 2.0 * sqrt2 * B) * (python_divide(2.0 * attraction, a_mix) - b_ratio) * log_ratio;
     }
     residual_gibbs(Z, A, B);  // evaluated as the transcription evaluates it: it may raise
-    return result;
 }
 
 double wilson_K(double T, double p, double Tc, double Vc, double Zc, double omega) {
@@ -290,12 +286,13 @@ double total_of(const std::vector<double>& values) {
 bool trial_is_lower(const Parameters& params, const std::vector<double>& z, const std::vector<double>& d,
                     std::vector<double> W, double T, double p) {
     const std::size_t n = z.size();
-    std::vector<double> ln_W(n), w(n), fresh(n);
+    std::vector<double> ln_W(n), w(n), fresh(n), ln_phi(n), ln_z(n);
     for (std::size_t i = 0; i < n; ++i) ln_W[i] = python_log(W[i]);
+    for (std::size_t i = 0; i < n; ++i) ln_z[i] = python_log(z[i]);  // z_i > 0: never raises
     for (int step = 0; step < stability_steps; ++step) {
         const double total = total_of(W);
         for (std::size_t i = 0; i < n; ++i) w[i] = python_divide(W[i], total);
-        const std::vector<double> ln_phi = ln_fugacity_coefficients(params, w.data(), T, p, Phase::stable);
+        ln_fugacity_coefficients(params, w.data(), T, p, Phase::stable, ln_phi);
         for (const double value : ln_phi) {
             if (!std::isfinite(value)) return false;
         }
@@ -305,11 +302,11 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& z, cons
             const double difference = std::fabs(fresh[i] - ln_W[i]);
             change = i == 0 ? difference : python_max(change, difference);
         }
-        ln_W = fresh;
+        ln_W.swap(fresh);
         for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
         double distance_from_feed = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
-            const double difference = std::fabs(python_log(python_divide(W[i], total)) - python_log(z[i]));
+            const double difference = std::fabs(python_log(python_divide(W[i], total)) - ln_z[i]);
             distance_from_feed = i == 0 ? difference : python_max(distance_from_feed, difference);
         }
         if (distance_from_feed < 1e-6 && change < 1e-6) return false;  // back at the feed: the trivial solution
@@ -321,9 +318,8 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& z, cons
 class Solver {
 public:
     Solver(const std::vector<double>& Tc, const std::vector<double>& Vc, const std::vector<double>& Zc,
-           const std::vector<double>& omega, const std::vector<double>& kij, double T, double p, const double* x)
-        : Tc_(Tc), Vc_(Vc), Zc_(Zc), omega_(omega), T_(T), p_(p), x_(x),
-          params_(parameters(T, Tc, Vc, Zc, omega, kij)) {}
+           const std::vector<double>& omega, const Parameters& params, double T, double p, const double* x)
+        : Tc_(Tc), Vc_(Vc), Zc_(Zc), omega_(omega), T_(T), p_(p), x_(x), params_(params) {}
 
     DensityResult density(Phase phase) const;
 
@@ -335,7 +331,7 @@ private:
     const std::vector<double>&Tc_, &Vc_, &Zc_, &omega_;
     double T_, p_;
     const double* x_;
-    Parameters params_;
+    const Parameters& params_;
 };
 
 bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const {
@@ -352,7 +348,8 @@ bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const 
     double screen = 0.0;  // Wilson's dew-point sum for a gas, bubble-point sum for a liquid
     for (std::size_t k = 0; k < m; ++k) screen += phase == Phase::gas ? python_divide(z[k], K[k]) : z[k] * K[k];
     if (screen < wilson_screen) return false;
-    const std::vector<double> ln_phi_feed = ln_fugacity_coefficients(sub, z.data(), T_, p_, phase);
+    std::vector<double> ln_phi_feed;
+    ln_fugacity_coefficients(sub, z.data(), T_, p_, phase, ln_phi_feed);
     std::vector<double> d(m), liquid_like(m), gas_like(m);
     for (std::size_t k = 0; k < m; ++k) d[k] = python_log(z[k]) + ln_phi_feed[k];
     for (std::size_t k = 0; k < m; ++k) liquid_like[k] = z[k] * K[k];
@@ -434,9 +431,18 @@ PengRobinson::PengRobinson(std::vector<double> Tc, std::vector<double> Vc, std::
                            std::vector<double> omega, std::vector<double> kij)
     : Tc_(std::move(Tc)), Vc_(std::move(Vc)), Zc_(std::move(Zc)), omega_(std::move(omega)), kij_(std::move(kij)) {}
 
-DensityResult PengRobinson::density(double T, double p, const double* x, Phase phase) const {
+DensityResult PengRobinson::density(double T, double p, const double* x, Phase phase,
+                                    PengRobinsonParameters* at_T) const {
     try {
-        return Solver(Tc_, Vc_, Zc_, omega_, kij_, T, p, x).density(phase);
+        if (at_T == nullptr) {
+            const Parameters params = parameters(T, Tc_, Vc_, Zc_, omega_, kij_);
+            return Solver(Tc_, Vc_, Zc_, omega_, params, T, p, x).density(phase);
+        }
+        if (!(at_T->held && at_T->T == T)) {
+            at_T->held = false;
+            *at_T = parameters(T, Tc_, Vc_, Zc_, omega_, kij_);
+        }
+        return Solver(Tc_, Vc_, Zc_, omega_, *at_T, T, p, x).density(phase);
     } catch (const MathError& error) {
         DensityResult result;
         result.code = code_of(error.fault);

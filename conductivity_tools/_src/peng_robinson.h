@@ -44,6 +44,16 @@ struct DensityResult {
 
 enum class Phase { gas, liquid, stable };
 
+// The equation's parameters at one temperature: a_i(T) (Pa m6/mol2), b_i (m3/mol) and
+// a_ij = (a_i a_j)^(1/2) (1 - k_ij), n x n row by row.
+struct PengRobinsonParameters {
+    std::vector<double> a, b, a_ij;
+    double T = 0.0;      // K
+    bool held = false;   // false: none computed yet
+    std::size_t n() const { return a.size(); }
+    double cross(std::size_t i, std::size_t j) const { return a_ij[i * a.size() + j]; }
+};
+
 // The equation's constants of a mixture; kij empty for all zero, else n x n row by row.
 class PengRobinson {
 public:
@@ -53,8 +63,10 @@ public:
     std::size_t size() const { return Tc_.size(); }
 
     // The density of `phase` (gas or liquid) at T (K), p (Pa) and mole fractions x (size()
-    // values). Never throws: a state without that phase is a code.
-    DensityResult density(double T, double p, const double* x, Phase phase) const;
+    // values). Never throws: a state without that phase is a code. `at_T`, when given, keeps
+    // the parameters of the last temperature for the next call (the same bits, computed once).
+    DensityResult density(double T, double p, const double* x, Phase phase,
+                          PengRobinsonParameters* at_T = nullptr) const;
 
 private:
     std::vector<double> Tc_, Vc_, Zc_, omega_, kij_;
