@@ -136,6 +136,7 @@ class Mixture:
         c = self._constants
         self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
         self._one_state = self._compiled_one_state()
+        self._one_state_conductivity = None if self._one_state is None else self._one_state.conductivity
         self._scope_notes_of: dict[tuple[int, int, int], tuple[str, ...]] = {}
 
     def _component_scope_notes(self, present: int, monatomic: int, key: int) -> tuple[str, ...]:
@@ -432,13 +433,13 @@ class Mixture:
         ScopeWarning
             A component, mixture or region the method is not for, with the map's figure.
         """
-        one_state = self._one_state
-        if (one_state is not None and rho is None and p is not None and (phase is _GAS or phase is _LIQUID)
+        one_state = self._one_state_conductivity
+        key = 2 if phase is _GAS else 1 if phase is _LIQUID else 0
+        if (key and rho is None and one_state is not None and p is not None
                 and (eos is _PENG_ROBINSON or (type(eos) is str and eos == _PENG_ROBINSON))
                 and (basis is _MOLE or (type(basis) is str and basis == _MOLE))
                 and (gas_rule is _CORRESPONDING or (type(gas_rule) is str and gas_rule == _CORRESPONDING))):
-            key = 2 if phase is _GAS else 1
-            value = one_state.conductivity(T, p, x, key)
+            value = one_state(T, p, x, key)
             if value is not None:  # the Python path's bits, in one call
                 if value.__class__ is not float:  # and the scope notes of its components
                     value, present, monatomic = value
@@ -536,7 +537,7 @@ _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
 _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
-                   "_Cv_of", "_coolprop", "_pr", "_one_state", "_scope_notes_of"}
+                   "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_scope_notes_of"}
 
 
 def _rebuild(cls: Any, arguments: Optional[dict[str, Any]] = None, extra: Optional[dict[str, Any]] = None) -> Mixture:

@@ -31,7 +31,7 @@ def outcome(mixture, T, x, p, phase):
 def python_path(mixture):
     """A copy of the record that always takes the Python path."""
     twin = copy.copy(mixture)
-    twin._one_state = None
+    twin._one_state = twin._one_state_conductivity = None
     return twin
 
 
