@@ -196,7 +196,8 @@ struct OneStateCall {
 };
 
 OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List Tb, const py::object& kij,
-                            const PolingPolynomials& cp, List Cp_T_min, List Cp_T_max, const py::object& not_for_object) {
+                            const PolingPolynomials& cp, List Cp_T_min, List Cp_T_max,
+                            const py::object& not_for_object) {
     std::vector<bool> not_for;
     for (const py::handle flag : py::reinterpret_borrow<py::sequence>(not_for_object)) {
         not_for.push_back(PyObject_IsTrue(flag.ptr()) == 1);

@@ -96,7 +96,8 @@ std::optional<OneStateAnswer> OneState::conductivity(double T, double p, const s
         return std::nullopt;
     }
     if (x.size() != size() || !fractions_hold(x) || (phase_key != 1 && phase_key != 2)) return std::nullopt;
-    const DensityResult found = solver_.density(T, p, x.data(), phase_key == 1 ? Phase::liquid : Phase::gas, &parameters_);
+    const Phase phase = phase_key == 1 ? Phase::liquid : Phase::gas;
+    const DensityResult found = solver_.density(T, p, x.data(), phase, &parameters_);
     if (found.code > DensityCode::supercritical || found.notes != 0) return std::nullopt;
     OneStateAnswer answer;
     if (!Cv_holds(T) || !only_scope_notes(T, found.rho, x, phase_key, answer)) return std::nullopt;
