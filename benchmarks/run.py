@@ -4,7 +4,8 @@ for, and the companion's Mixture.evaluate against a loop over the module and ove
 
     bash scripts/bench                  (after the README's set-up)
     bash scripts/bench --no-peers       (the library and evaluate, no peers)
-    bash scripts/bench --only evaluate  (one part: library, peers, pressures or evaluate; may be repeated)
+    bash scripts/bench --only evaluate  (one part: library, peers, pressures, one-state or evaluate; may be
+                                         repeated)
     bash scripts/bench --only kernels   (the companion's compiled loop and its threads; only when asked)
 
 The machine is noisy: every figure is a median of interleaved rounds, and every ratio is
@@ -29,7 +30,7 @@ from cases import CASES, build, write_model_cases  # noqa: E402
 from timing import interleaved_medians, median, median_ratio  # noqa: E402
 from validation.peer_environments import peer_python, run_script  # noqa: E402
 
-PARTS = ("library", "peers", "pressures", "evaluate")
+PARTS = ("library", "peers", "pressures", "one-state", "evaluate")
 # Run only when named with --only: about three minutes of 10^6-state loops.
 OPTIONAL_PARTS = ("kernels",)
 
@@ -158,6 +159,24 @@ def print_pressures():
               f" {'' if row['pr_stable'] else 'unstable':>9} {row['estimated_pairs']:16d}")
 
 
+def print_one_state(rounds):
+    try:
+        rows = run_in_peer("cantera", ["cantera"], "one_state.py", str(rounds))
+    except subprocess.CalledProcessError as error:
+        print(f"\none state: Cantera could not be installed or run ({error})")
+        return
+    print(f"\nOne state from a pressure, natural gas at 400 K and 30 bar: Mixture.conductivity(T, x, p=...) beside"
+          f" Cantera's TPX + thermal_conductivity (Peng-Robinson, high-pressure transport, the same critical"
+          f" constants); {rounds} interleaved rounds, medians; ratio = Cantera / library within a round, its"
+          f" median, quartiles and range over the rounds")
+    print(f"{'n':>3} {'T each call':<12} {'library ns':>11} {'Cantera ns':>11} {'ratio':>7} {'quartiles':>13}"
+          f" {'range':>13} {'compiled':>9} {'library W/(m K)':>16} {'Cantera W/(m K)':>16}")
+    for row in rows:
+        print(f"{row['n']:3d} {row['T']:<12} {row['library_ns']:11.0f} {row['cantera_ns']:11.0f} {row['ratio']:7.2f}"
+              f" {row['ratio_q1']:6.2f}-{row['ratio_q3']:<6.2f} {row['ratio_low']:6.2f}-{row['ratio_high']:<6.2f}"
+              f" {'yes' if row['compiled'] else 'no':>9} {row['library_value']:16.6f} {row['cantera_value']:16.6f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=15, help="interleaved rounds of the per-call tables")
@@ -168,7 +187,8 @@ def main():
                         help="run only this part; may be repeated")
     args = parser.parse_args()
     # The peers and the pressures each need an environment of their own, fetched on first use.
-    parts = args.only or [part for part in PARTS if not (args.no_peers and part in ("peers", "pressures"))]
+    in_peers = ("peers", "pressures", "one-state")
+    parts = args.only or [part for part in PARTS if not (args.no_peers and part in in_peers)]
 
     if "library" in parts:
         print_library(args.rounds)
@@ -176,6 +196,8 @@ def main():
         print_peers(args.rounds)
     if "pressures" in parts:
         print_pressures()
+    if "one-state" in parts:
+        print_one_state(args.rounds)
     if "evaluate" in parts:
         print()
         evaluate.run(args.evaluate_rounds)

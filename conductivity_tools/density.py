@@ -5,23 +5,13 @@ A route returns a `Density`: the molar density of the phase asked for, what the 
 notes for a phase that exists there but is not the stable one. Where the phase asked for has
 no density at all, the route raises `PhaseError` naming the phase that exists there.
 """
-import math
 import threading
 from collections.abc import Sequence
 from typing import Any, NamedTuple, Optional
 
-from . import peng_robinson as pr
-from .constants import R
+from . import _kernels
 from .errors import PhaseError
 from .types import Phase
-
-WILSON_SLOPE = 5.373  # ln K_i = ln(pc_i / p) + 5.373 (1 + omega_i) (1 - Tc_i / T), Wilson (1968)
-# Below this Wilson sum the state is far from its dew (gas) or bubble (liquid) point, and the
-# tangent-plane test is not run: a screen with a margin of two on Wilson's estimate.
-WILSON_SCREEN = 0.5
-STABILITY_STEPS = 200
-STABILITY_TOLERANCE = 1e-10  # on ln W
-TANGENT_PLANE_TOLERANCE = 1e-8  # tm below minus this: the phase splits
 
 
 class Density(NamedTuple):
@@ -41,6 +31,23 @@ def _where(T: float, p: float) -> str:
 
 
 # -- Peng-Robinson -----------------------------------------------------------------------------
+# The compiled density's codes (conductivity_tools/_src/peng_robinson.h): what a state is, or why
+# the phase asked for has no density there; and its note flags.
+_SUPERCRITICAL = 2
+_NO_PHYSICAL_ROOT, _NO_GAS, _NO_LIQUID_SUPERCRITICAL, _NO_LIQUID_GAS = 3, 4, 5, 6
+_MATH_ERRORS = {7: (ValueError, "math domain error"), 8: (OverflowError, (34, "Numerical result out of range")),
+                9: (OverflowError, "math range error"), 10: (ZeroDivisionError, "float division by zero")}
+_METASTABLE, _INSIDE_ENVELOPE, _ERROR_IN_ENVELOPE = 1, 2, 4
+
+
+def solver(Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float],
+           kij: Optional[Sequence[Sequence[float]]] = None) -> Any:
+    """The compiled Peng-Robinson densities of a mixture (Tc in K, Vc in m3/mol, Zc, omega; kij
+    n x n or None), built once per mixture: `peng_robinson_of` and `describe` read its codes."""
+    return _kernels.PengRobinson(list(Tc), list(Vc), list(Zc), list(omega), None if kij is None else
+                                 [list(row) for row in kij])
+
+
 def peng_robinson(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float],
                   omega: Sequence[float], x: Sequence[float], phase: Phase,
                   kij: Optional[Sequence[Sequence[float]]] = None) -> Density:
@@ -54,112 +61,53 @@ def peng_robinson(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], 
         The cubic has no root of the phase asked for (the message names the one it has), or
         no physical root (V > b) at all.
     """
-    params = pr.parameters(T, Tc, Vc, Zc, omega, kij)
-    a_mix, b_mix = pr.mixed(params, x)
-    A = a_mix * p / (R * T) ** 2
-    B = b_mix * p / (R * T)
-    found = pr.roots(A, B, a_mix / (b_mix * R * T))
-    present = [i for i, xi in enumerate(x) if xi > 0.0]
-    may_split = len(present) > 1 and T < max(Tc[i] for i in present)
-    try:
-        Z = _root_of_phase(found, phase, T, p)
-    except PhaseError as error:
-        other = "liquid" if phase == "gas" else "gas"
-        if found.kind in ("gas", "liquid") and may_split and _splits(params, x, present, T, p, other, Tc, Vc, Zc,
-                                                                      omega):
-            raise PhaseError(f"{error} The state lies inside the two-phase envelope of this mixture "
-                             "(tangent-plane test): it splits into gas and liquid there.") from None
-        raise
-    newton, converged = pr.newton_root(A, B, phase)
-    if converged and abs(newton - Z) <= pr.ROOT_TOLERANCE * Z:
-        Z = newton  # the root as Newton's method reaches it, to the last bit
-    notes = []
-    if found.kind == "two roots":
-        other = found.Z[0] if phase == "gas" else found.Z[-1]
-        if pr.residual_gibbs(Z, A, B) > pr.residual_gibbs(other, A, B):
-            stable = "liquid" if phase == "gas" else "gas"
-            notes.append(f"the {phase} at {_where(T, p)} is metastable for Peng-Robinson: the stable phase there "
-                         f"is the {stable} ({p / (other * R * T):.6g} mol/m3)")
-    if not notes and may_split:
-        if _splits(params, x, present, T, p, phase, Tc, Vc, Zc, omega):
-            notes.append(f"{_where(T, p)} lies inside the two-phase envelope of this mixture (Peng-Robinson, "
-                         f"tangent-plane test): it splits into gas and liquid there, and the density is that of a "
-                         f"metastable one-phase {phase}")
-    return Density(p / (Z * R * T), "supercritical" if found.kind == "supercritical" else phase, tuple(notes))
+    return peng_robinson_of(solver(Tc, Vc, Zc, omega, kij), T, p, x, phase)
 
 
-def _root_of_phase(found: pr.Roots, phase: Phase, T: float, p: float) -> float:
-    if found.kind == "none":
-        raise PhaseError(f"Peng-Robinson has no physical root (molar volume above the co-volume b) at "
-                         f"{_where(T, p)}: the state is outside what the equation holds.")
-    if found.kind == "two roots":
-        return found.Z[-1] if phase == "gas" else found.Z[0]
-    Z = found.Z[0]
-    rho = p / (Z * R * T)
-    if phase == "gas" and found.kind == "liquid":
-        raise PhaseError(f"no gas at {_where(T, p)}: Peng-Robinson has only a liquid there ({rho:.6g} mol/m3); "
-                         "give phase='liquid' for the liquid rule, or a state where the gas exists.")
-    if phase == "liquid" and found.kind != "liquid":
-        what = "the fluid is supercritical there" if found.kind == "supercritical" else "it has only a gas there"
-        raise PhaseError(f"no liquid at {_where(T, p)}: for Peng-Robinson {what} ({rho:.6g} mol/m3); "
-                         "give phase='gas', or a state where the liquid exists.")
-    return Z
+def peng_robinson_of(compiled: Any, T: float, p: float, x: Sequence[float], phase: str) -> Density:
+    """`peng_robinson` with the mixture's compiled solver (from `solver`)."""
+    rho, code, notes, number = compiled.density(T, p, x, 2 if phase == "gas" else 1)
+    return describe(rho, code, notes, number, T, p, phase)
 
 
-def _wilson_K(T: float, p: float, Tc: float, Vc: float, Zc: float, omega: float) -> float:
-    critical_pressure = Zc * R * Tc / Vc
-    return critical_pressure / p * math.exp(WILSON_SLOPE * (1.0 + omega) * (1.0 - Tc / T))
+def describe(rho: float, code: int, notes: int, number: float, T: float, p: float, phase: str) -> Density:
+    """The `Density` of one state from the compiled density's result (rho, code, note flags,
+    number), or the PhaseError (or arithmetic error) of the state: the texts of every state, a
+    table's included, written here once."""
+    if code <= _SUPERCRITICAL:
+        state = "supercritical" if code == _SUPERCRITICAL else phase
+        return Density(rho, state, (_note(notes, number, T, p, phase),) if notes else ())
+    raise _error(code, notes, number, T, p, phase)
 
 
-def _splits(params: pr.Parameters, x: Sequence[float], present: list[int], T: float, p: float, phase: str,
-            Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float]) -> bool:
-    """Michelsen's tangent-plane test on the present components: True when a trial phase of
-    lower tangent-plane distance exists, so that the one-phase state is not stable."""
-    sub = pr.Parameters([params.a[i] for i in present], [params.b[i] for i in present],
-                        [[params.a_ij[i][j] for j in present] for i in present])
-    total = 0.0
-    for i in present:
-        total += x[i]
-    z = [x[i] / total for i in present]
-    K = [_wilson_K(T, p, Tc[i], Vc[i], Zc[i], omega[i]) for i in present]
-    screen = 0.0  # Wilson's dew-point sum for a gas, bubble-point sum for a liquid
-    for zi, Ki in zip(z, K):
-        screen += zi / Ki if phase == "gas" else zi * Ki
-    if screen < WILSON_SCREEN:
-        return False
-    ln_phi_feed, _ = pr.ln_fugacity_coefficients(sub, z, T, p, phase)
-    d = [math.log(zi) + ln_phi for zi, ln_phi in zip(z, ln_phi_feed)]
-    for trial in ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)]):
-        if _trial_is_lower(sub, z, d, trial, T, p):
-            return True
-    return False
+def _note(notes: int, number: float, T: float, p: float, phase: str) -> str:
+    if notes & _METASTABLE:
+        stable = "liquid" if phase == "gas" else "gas"
+        return (f"the {phase} at {_where(T, p)} is metastable for Peng-Robinson: the stable phase there "
+                f"is the {stable} ({number:.6g} mol/m3)")
+    return (f"{_where(T, p)} lies inside the two-phase envelope of this mixture (Peng-Robinson, "
+            f"tangent-plane test): it splits into gas and liquid there, and the density is that of a "
+            f"metastable one-phase {phase}")
 
 
-def _trial_is_lower(params: pr.Parameters, z: list[float], d: list[float], W: list[float], T: float,
-                    p: float) -> bool:
-    """Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W; True when it ends at
-    a phase other than the feed with a negative tangent-plane distance (sum W > 1)."""
-    ln_W = [math.log(Wi) for Wi in W]
-    for _ in range(STABILITY_STEPS):
-        total = 0.0
-        for Wi in W:
-            total += Wi
-        w = [Wi / total for Wi in W]
-        ln_phi, _ = pr.ln_fugacity_coefficients(params, w, T, p, "stable")
-        if not all(math.isfinite(value) for value in ln_phi):
-            return False
-        new = [di - value for di, value in zip(d, ln_phi)]
-        change = max(abs(a - b) for a, b in zip(new, ln_W))
-        ln_W = new
-        W = [math.exp(value) for value in ln_W]
-        if max(abs(math.log(Wi / total) - math.log(zi)) for Wi, zi in zip(W, z)) < 1e-6 and change < 1e-6:
-            return False  # back at the feed: the trivial solution
-        if change < STABILITY_TOLERANCE:
-            break
-    total = 0.0
-    for Wi in W:
-        total += Wi
-    return 1.0 - total < -TANGENT_PLANE_TOLERANCE
+def _error(code: int, notes: int, number: float, T: float, p: float, phase: str) -> Exception:
+    if code in _MATH_ERRORS:
+        kind, arguments = _MATH_ERRORS[code]
+        return kind(*arguments) if isinstance(arguments, tuple) else kind(arguments)
+    if code == _NO_PHYSICAL_ROOT:
+        return PhaseError(f"Peng-Robinson has no physical root (molar volume above the co-volume b) at "
+                          f"{_where(T, p)}: the state is outside what the equation holds.")
+    if code == _NO_GAS:
+        message = (f"no gas at {_where(T, p)}: Peng-Robinson has only a liquid there ({number:.6g} mol/m3); "
+                   "give phase='liquid' for the liquid rule, or a state where the gas exists.")
+    else:
+        what = "the fluid is supercritical there" if code == _NO_LIQUID_SUPERCRITICAL else "it has only a gas there"
+        message = (f"no liquid at {_where(T, p)}: for Peng-Robinson {what} ({number:.6g} mol/m3); "
+                   "give phase='gas', or a state where the liquid exists.")
+    if notes & _ERROR_IN_ENVELOPE:
+        message += (" The state lies inside the two-phase envelope of this mixture (tangent-plane test): it splits "
+                    "into gas and liquid there.")
+    return PhaseError(message)
 
 
 # -- CoolProp ----------------------------------------------------------------------------------

@@ -17,19 +17,24 @@ class PolingCp:
     ----------
     coefficients : sequence of 5 float
         a0 (-), a1 (1/K), a2 (1/K^2), a3 (1/K^3), a4 (1/K^4), multiplied out of the book's
-        column scales.
+        column scales; read-only (a Mixture holds its compiled copy).
     """
 
-    __slots__ = ("coefficients",)
+    __slots__ = ("_coefficients",)
 
     def __init__(self, coefficients: Sequence[float]) -> None:
         if len(coefficients) != 5:
             raise ValueError(f"the polynomial takes 5 coefficients, a0 to a4; {len(coefficients)} came.")
-        self.coefficients: tuple[float, ...] = tuple(float(c) for c in coefficients)
+        self._coefficients = tuple(float(c) for c in coefficients)
+
+    @property
+    def coefficients(self) -> tuple[float, ...]:
+        """a0 (-), a1 (1/K), a2 (1/K^2), a3 (1/K^3), a4 (1/K^4)."""
+        return self._coefficients
 
     def __call__(self, T: float) -> float:
         """Ideal-gas Cp at T (K), J/(mol K)."""
-        a0, a1, a2, a3, a4 = self.coefficients
+        a0, a1, a2, a3, a4 = self._coefficients
         return R * (a0 + T * (a1 + T * (a2 + T * (a3 + T * a4))))
 
     def __repr__(self) -> str:

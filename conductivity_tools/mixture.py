@@ -5,6 +5,7 @@ each state it checks the inputs (`inputs`), finds the density from a pressure wh
 (`density`), hands the module Cv = Cp(T) - R and the components a rule takes (`rules`), and says
 what the answer is worth (`scope`) before the number comes back.
 """
+import math
 import threading
 import warnings
 from collections.abc import Sequence
@@ -12,9 +13,9 @@ from typing import Any, Callable, NamedTuple, Optional
 
 import Conductivity
 
+from . import _kernels, inputs, scope
 from . import components as _table
 from . import density as _density
-from . import inputs, scope
 from .constants import R
 from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
 from .heat_capacity import PolingCp
@@ -143,6 +144,44 @@ class Mixture:
         self._lock = threading.RLock()
         self._Cv_of: Optional[tuple[float, tuple[float, ...]]] = None  # (T, Cv at T)
         self._coolprop = _density.CoolPropStates()
+        c = self._constants
+        self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
+        self._one_state = self._compiled_one_state()
+        self._one_state_conductivity = None if self._one_state is None else self._one_state.conductivity
+        self._scope_notes_of: dict[tuple[int, int, int], tuple[str, ...]] = {}
+
+    def _component_scope_notes(self, present: int, monatomic: int, key: int) -> tuple[str, ...]:
+        """The ScopeWarning texts of the components of a state (bit i of the masks: component i
+        present, monatomic with a note), as `_notes` and `_announce` write them, kept per set."""
+        cached = self._scope_notes_of.get((present, monatomic, key))
+        if cached is None:
+            c = self._constants
+            indices = [i for i in range(len(self._names)) if present >> i & 1]
+            found = scope.not_for_notes(indices, self._names, self._cas, "liquid" if key == 1 else "gas")
+            if key == 1:
+                found += scope.liquefied_gas_notes(indices, self._names, self._cas, c["Tb"])
+            if monatomic:
+                found.append(scope.monatomic_note([self._names[i] for i in indices if monatomic >> i & 1]))
+            cached = self._scope_notes_of[(present, monatomic, key)] = tuple(note[0].upper() + note[1:] + "."
+                                                                             for note in found)
+        return cached
+
+    def _compiled_one_state(self) -> Optional[Any]:
+        """The compiled one-state call (`conductivity` by pressure in one call into C++) when
+        every Cp is a PolingCp and the class keeps Mixture's own steps of a state; else None
+        (a subclass that overrides a step always goes the Python way)."""
+        if any(type(function) is not PolingCp for function in self._Cp):
+            return None
+        if any(getattr(type(self), step) is not getattr(Mixture, step) for step in _STATE_STEPS):
+            return None
+        c = self._constants
+        n = len(self._names)
+        polynomials = _kernels.PolingCp([function.coefficients for function in self._Cp], [0.0] * n,
+                                        [math.inf] * n)
+        return _kernels.OneState(c["Tc"], c["Vc"], c["Zc"], c["omega"], c["M"], c["Tb"], self._kij, polynomials,
+                                 [-math.inf if span is None else span[0] for span in self._Cp_range],
+                                 [math.inf if span is None else span[1] for span in self._Cp_range],
+                                 [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)])
 
     # -- the record -------------------------------------------------------------------------
     @property
@@ -352,8 +391,7 @@ class Mixture:
     def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
         if eos == "coolprop":
             return self._coolprop.density(T, p, self._cas, x, phase, self._constants["Tc"])
-        c = self._constants
-        return _density.peng_robinson(T, p, c["Tc"], c["Vc"], c["Zc"], c["omega"], x, phase, self._kij)
+        return _density.peng_robinson_of(self._pr, T, p, x, phase)
 
     def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: Phase, eos: EquationOfState, basis: Basis,
                gas_rule: GasRule) -> _State:
@@ -451,6 +489,19 @@ class Mixture:
         ScopeWarning
             A component, mixture or region the method is not for, with the map's figure.
         """
+        one_state = self._one_state_conductivity
+        key = 2 if phase is _GAS else 1 if phase is _LIQUID else 0
+        if (key and rho is None and one_state is not None and p is not None
+                and (eos is _PENG_ROBINSON or (type(eos) is str and eos == _PENG_ROBINSON))
+                and (basis is _MOLE or (type(basis) is str and basis == _MOLE))
+                and (gas_rule is _CORRESPONDING or (type(gas_rule) is str and gas_rule == _CORRESPONDING))):
+            value = one_state(T, p, x, key)
+            if value is not None:  # the Python path's bits, in one call
+                if value.__class__ is not float:  # and the scope notes of its components
+                    value, present, monatomic = value
+                    for note in self._component_scope_notes(present, monatomic, key):
+                        warnings.warn(note, ScopeWarning, stacklevel=2)
+                return value
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
         Cv, Cv_notes = self._Cv_and_notes(state.T)
         self._announce(state, Cv_notes, self._notes(state, Cv), stacklevel=2)
@@ -534,8 +585,16 @@ class Mixture:
                                workers=workers)
 
 
+# The steps of a state that the compiled one-state call stands in for.
+_STATE_STEPS = ("_state", "_density", "_notes", "_announce", "_Cv_and_notes", "_Cp_range_notes", "Cp", "mole_fractions",
+                "_compiled_one_state", "_component_scope_notes")
+# The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
+_GAS, _LIQUID = "gas", "liquid"
+_PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
+_MOLE = Mixture.conductivity.__kwdefaults__["basis"]
+_CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
-                   "_Cv_of", "_coolprop"}
+                   "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_scope_notes_of"}
 
 
 def _rebuild(cls: Any, arguments: Optional[dict[str, Any]] = None, extra: Optional[dict[str, Any]] = None) -> Mixture:

@@ -150,41 +150,60 @@ class Notes(NamedTuple):
     range: list[str]
 
 
+def not_for_notes(present: Sequence[int], names: Sequence[str], cas: Sequence[str], phase: str) -> list[str]:
+    """The scope notes of the present components (indices) the method is not for, in order."""
+    found = []
+    for i in present:
+        reason = not_for(cas[i], names[i])
+        if reason:
+            key = _map_key(cas[i], names[i])
+            own = _figures().get(("fluid", key, phase, "all")) if key else None
+            found.append(f"the method is not for {names[i]} ({reason})" + (f": {own.text()}" if own else ""))
+    return found
+
+
+def liquefied_gas_notes(present: Sequence[int], names: Sequence[str], cas: Sequence[str],
+                        Tb: Sequence[float]) -> list[str]:
+    """On the liquid rule: the scope notes of the present components that boil below 273.15 K."""
+    found = []
+    for i in present:
+        if Tb[i] < LIQUEFIED_GAS_TB:
+            key = _map_key(cas[i], names[i])
+            own = _figures().get(("fluid", key, "liquid", "all")) if key else None
+            found.append(f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), which the liquid rule reads "
+                         + (own.text().replace("the accuracy map reads ", "the accuracy map: ")
+                            if own else "22-45 % high for methane, nitrogen, argon and propane on the map"))
+    return found
+
+
+def monatomic_note(monatomic: Sequence[str]) -> str:
+    """On the dense rule: the scope note of a mixture with the named monatomic components."""
+    dense = _figures().get(("mixture", "benzene-argon", "gas", "about 1 atm"))
+    dilute = _figures().get(("mixture", "benzene-argon", "dilute gas", "about 1 atm"))
+    return (f"a mixture with the monatomic {', '.join(monatomic)} reads far low on the dense rule, whose "
+            "internal-energy part loses every pair with a monatomic gas"
+            + (f" ({dense.text()}; the low-pressure rule: {dilute.mean_abs:.1f} % off)" if dense and dilute
+               else "")
+            + "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule")
+
+
 def notes(T: float, rho: float, x: Sequence[float], names: Sequence[str], cas: Sequence[str],
           Tc: Sequence[float], Vc: Sequence[float], Tb: Sequence[float], Cv: Sequence[float], phase: str,
           correlation: str, by_peng_robinson_pressure: Optional[float]) -> Notes:
     """The scope and range notes of one state (T in K, rho in mol/m3, Cv in J/(mol K) of each
     component); `by_peng_robinson_pressure` the pressure (Pa) when the density came from it."""
     present = [i for i, xi in enumerate(x) if xi > 0.0]
-    scope: list[str] = []
-    for i in present:
-        reason = not_for(cas[i], names[i])
-        if reason:
-            key = _map_key(cas[i], names[i])
-            own = _figures().get(("fluid", key, phase, "all")) if key else None
-            scope.append(f"the method is not for {names[i]} ({reason})" + (f": {own.text()}" if own else ""))
+    scope = not_for_notes(present, names, cas, phase)
     state_region = region(T, rho, x, Tc, Vc, phase)
     if state_region == "near-critical":
         near = figure(state_region, cas, names, x)
         scope.append("the state is near the critical point, where the method has no critical enhancement"
                      + (f": {near.text()}" if near else ""))
     if phase == "liquid":
-        for i in present:
-            if Tb[i] < LIQUEFIED_GAS_TB:
-                key = _map_key(cas[i], names[i])
-                own = _figures().get(("fluid", key, "liquid", "all")) if key else None
-                scope.append(f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), which the liquid rule reads "
-                             + (own.text().replace("the accuracy map reads ", "the accuracy map: ")
-                                if own else "22-45 % high for methane, nitrogen, argon and propane on the map"))
+        scope += liquefied_gas_notes(present, names, cas, Tb)
     monatomic = [names[i] for i in present if abs(Cv[i] / 8.31446261815324 - MONATOMIC_CV) < 0.01]
     if correlation == "dense gas" and monatomic and len(present) > 1:
-        dense = _figures().get(("mixture", "benzene-argon", "gas", "about 1 atm"))
-        dilute = _figures().get(("mixture", "benzene-argon", "dilute gas", "about 1 atm"))
-        scope.append(f"a mixture with the monatomic {', '.join(monatomic)} reads far low on the dense rule, whose "
-                     "internal-energy part loses every pair with a monatomic gas"
-                     + (f" ({dense.text()}; the low-pressure rule: {dilute.mean_abs:.1f} % off)" if dense and dilute
-                        else "")
-                     + "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule")
+        scope.append(monatomic_note(monatomic))
     ranges: list[str] = []
     for i in present:
         if T < LOWEST_REDUCED_T * Tc[i]:

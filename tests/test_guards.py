@@ -15,8 +15,8 @@ import pytest
 
 import conductivity_tools.evaluate as evaluate_module
 from conductivity_tools import Mixture, PhaseError, PhaseWarning, RangeWarning, ScopeWarning
-from conductivity_tools import peng_robinson as pr
 from conductivity_tools.density import peng_robinson_density
+from validation import peng_robinson as pr
 from validation.formulas import R
 
 ALKANES = ["n-hexane", "n-heptane", "n-octane"]

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "density_binding.h"
 #include "float_buffer.h"
 #include "many_states.h"
 #include "number_casters.h"
@@ -231,4 +232,5 @@ PYBIND11_MODULE(_kernels, m) {
     m.attr("__version__") = CONDUCTIVITY_VERSION;
     define_polynomials(m);
     define_conductivities(m);
+    kernels::define_density(m);
 }

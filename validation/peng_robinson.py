@@ -12,12 +12,17 @@ is stable. Where it has one, the isotherm decides: above the critical ratio a / 
 equation the fluid is supercritical; below it, a root at a molar volume under the critical one
 (V < 3.95 b) is a liquid, else a gas. For a mixture, the tangent-plane test (Michelsen, Fluid
 Phase Equilib. 9 (1982) 1) tells whether the state lies inside the two-phase envelope.
+
+This is the independent transcription the compiled density of the companion
+(conductivity_tools._kernels.PengRobinson) is held to bit for bit: `density` returns what that
+one returns, the same codes and numbers, and raises Python's own errors where a step of the
+arithmetic does (the compiled one returns a code for each).
 """
 import math
 from collections.abc import Sequence
 from typing import NamedTuple, Optional
 
-from .constants import R
+R = 8.31446261815324  # J/(mol K), the model's gas constant
 
 OMEGA_A = 0.45724  # a_c = OMEGA_A (R Tc)^2 / pc, the rounded constants of the 1976 paper
 OMEGA_B = 0.07780  # b = OMEGA_B R Tc / pc
@@ -209,3 +214,136 @@ def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p
         result.append(b_ratio * (Z - 1.0) - math.log(Z - B)
                       - A / (2.0 * SQRT2 * B) * (2.0 * attraction / a_mix - b_ratio) * log_ratio)
     return result, residual_gibbs(Z, A, B)
+
+
+# -- the density of one phase, its checks -------------------------------------------------------
+WILSON_SLOPE = 5.373  # ln K_i = ln(pc_i / p) + 5.373 (1 + omega_i) (1 - Tc_i / T), Wilson (1968)
+# Below this Wilson sum the state is far from its dew (gas) or bubble (liquid) point, and the
+# tangent-plane test is not run: a screen with a margin of two on Wilson's estimate.
+WILSON_SCREEN = 0.5
+STABILITY_STEPS = 200
+STABILITY_TOLERANCE = 1e-10  # on ln W
+TANGENT_PLANE_TOLERANCE = 1e-8  # tm below minus this: the phase splits
+
+# What a state is, or why the phase asked for has no density there (the compiled codes).
+GAS, LIQUID, SUPERCRITICAL = 0, 1, 2
+NO_PHYSICAL_ROOT, NO_GAS, NO_LIQUID_SUPERCRITICAL, NO_LIQUID_GAS = 3, 4, 5, 6
+# Note flags: metastable (number: the stable root's density), a one-phase state inside the
+# two-phase envelope, and with NO_GAS / NO_LIQUID_*: the state splits into gas and liquid.
+METASTABLE, INSIDE_ENVELOPE, ERROR_IN_ENVELOPE = 1, 2, 4
+
+
+class Density(NamedTuple):
+    """The density of the phase asked for, as codes and numbers."""
+
+    rho: float
+    """Molar density, mol/m3 (0 where the phase has none)."""
+    code: int
+    """GAS, LIQUID, SUPERCRITICAL, or why there is no density: NO_PHYSICAL_ROOT, NO_GAS,
+    NO_LIQUID_SUPERCRITICAL, NO_LIQUID_GAS."""
+    notes: int
+    """METASTABLE, INSIDE_ENVELOPE, ERROR_IN_ENVELOPE flags."""
+    number: float
+    """mol/m3: the stable root's density (METASTABLE), or the one root's (NO_GAS, NO_LIQUID_*)."""
+
+
+def density(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float],
+            omega: Sequence[float], x: Sequence[float], phase: str,
+            kij: Optional[Sequence[Sequence[float]]] = None) -> Density:
+    """The Peng-Robinson density of the phase asked for ("gas" or "liquid") at T (K), p (Pa),
+    mole fractions x: the root of that phase (Newton's root from the phase's side kept to the
+    last bit where it is that root), whether the phase is metastable (residual Gibbs energies),
+    and for a mixture below the highest Tc of its present components whether the state lies
+    inside the two-phase envelope."""
+    params = parameters(T, Tc, Vc, Zc, omega, kij)
+    a_mix, b_mix = mixed(params, x)
+    A = a_mix * p / (R * T) ** 2
+    B = b_mix * p / (R * T)
+    found = roots(A, B, a_mix / (b_mix * R * T))
+    present = [i for i, xi in enumerate(x) if xi > 0.0]
+    may_split = len(present) > 1 and T < max(Tc[i] for i in present)
+    if found.kind == "none":
+        return Density(0.0, NO_PHYSICAL_ROOT, 0, 0.0)
+    if found.kind == "two roots":
+        Z = found.Z[-1] if phase == "gas" else found.Z[0]
+    else:
+        Z = found.Z[0]
+        rho = p / (Z * R * T)
+        code = None
+        if phase == "gas" and found.kind == "liquid":
+            code = NO_GAS
+        elif phase == "liquid" and found.kind != "liquid":
+            code = NO_LIQUID_SUPERCRITICAL if found.kind == "supercritical" else NO_LIQUID_GAS
+        if code is not None:
+            other = "liquid" if phase == "gas" else "gas"
+            splits = found.kind in ("gas", "liquid") and may_split and _splits(params, x, present, T, p, other, Tc,
+                                                                                Vc, Zc, omega)
+            return Density(0.0, code, ERROR_IN_ENVELOPE if splits else 0, rho)
+    newton, converged = newton_root(A, B, phase)
+    if converged and abs(newton - Z) <= ROOT_TOLERANCE * Z:
+        Z = newton  # the root as Newton's method reaches it, to the last bit
+    notes, number = 0, 0.0
+    if found.kind == "two roots":
+        other = found.Z[0] if phase == "gas" else found.Z[-1]
+        if residual_gibbs(Z, A, B) > residual_gibbs(other, A, B):
+            notes, number = METASTABLE, p / (other * R * T)
+    if not notes and may_split and _splits(params, x, present, T, p, phase, Tc, Vc, Zc, omega):
+        notes = INSIDE_ENVELOPE
+    code = SUPERCRITICAL if found.kind == "supercritical" else GAS if phase == "gas" else LIQUID
+    return Density(p / (Z * R * T), code, notes, number)
+
+
+def _wilson_K(T: float, p: float, Tc: float, Vc: float, Zc: float, omega: float) -> float:
+    critical_pressure = Zc * R * Tc / Vc
+    return critical_pressure / p * math.exp(WILSON_SLOPE * (1.0 + omega) * (1.0 - Tc / T))
+
+
+def _splits(params: Parameters, x: Sequence[float], present: list[int], T: float, p: float, phase: str,
+            Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float]) -> bool:
+    """Michelsen's tangent-plane test on the present components: True when a trial phase of
+    lower tangent-plane distance exists, so that the one-phase state is not stable."""
+    sub = Parameters([params.a[i] for i in present], [params.b[i] for i in present],
+                     [[params.a_ij[i][j] for j in present] for i in present])
+    total = 0.0
+    for i in present:
+        total += x[i]
+    z = [x[i] / total for i in present]
+    K = [_wilson_K(T, p, Tc[i], Vc[i], Zc[i], omega[i]) for i in present]
+    screen = 0.0  # Wilson's dew-point sum for a gas, bubble-point sum for a liquid
+    for zi, Ki in zip(z, K):
+        screen += zi / Ki if phase == "gas" else zi * Ki
+    if screen < WILSON_SCREEN:
+        return False
+    ln_phi_feed, _ = ln_fugacity_coefficients(sub, z, T, p, phase)
+    d = [math.log(zi) + ln_phi for zi, ln_phi in zip(z, ln_phi_feed)]
+    for trial in ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)]):
+        if _trial_is_lower(sub, z, d, trial, T, p):
+            return True
+    return False
+
+
+def _trial_is_lower(params: Parameters, z: list[float], d: list[float], W: list[float], T: float,
+                    p: float) -> bool:
+    """Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W; True when it ends at
+    a phase other than the feed with a negative tangent-plane distance (sum W > 1)."""
+    ln_W = [math.log(Wi) for Wi in W]
+    for _ in range(STABILITY_STEPS):
+        total = 0.0
+        for Wi in W:
+            total += Wi
+        w = [Wi / total for Wi in W]
+        ln_phi, _ = ln_fugacity_coefficients(params, w, T, p, "stable")
+        if not all(math.isfinite(value) for value in ln_phi):
+            return False
+        new = [di - value for di, value in zip(d, ln_phi)]
+        change = max(abs(a - b) for a, b in zip(new, ln_W))
+        ln_W = new
+        W = [math.exp(value) for value in ln_W]
+        if max(abs(math.log(Wi / total) - math.log(zi)) for Wi, zi in zip(W, z)) < 1e-6 and change < 1e-6:
+            return False  # back at the feed: the trivial solution
+        if change < STABILITY_TOLERANCE:
+            break
+    total = 0.0
+    for Wi in W:
+        total += Wi
+    return 1.0 - total < -TANGENT_PLANE_TOLERANCE

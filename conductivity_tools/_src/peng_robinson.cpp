@@ -1,0 +1,453 @@
+// The Peng-Robinson density and its checks (see peng_robinson.h). Cubic in Z = p V / (R T),
+// A = a p / (R T)^2, B = b p / (R T):  Z^3 - (1 - B) Z^2 + (A - 3 B^2 - 2 B) Z - (A B - B^2 - B^3) = 0.
+#include "peng_robinson.h"
+
+#include <cmath>
+#include <utility>
+
+#include "poling_cp.h"
+#include "python_math.h"
+
+namespace kernels {
+namespace {
+
+constexpr double R = gas_constant;  // J/(mol K)
+constexpr double omega_a = 0.45724;  // a_c = omega_a (R Tc)^2 / pc, the rounded constants of the 1976 paper
+constexpr double omega_b = 0.07780;  // b = omega_b R Tc / pc
+constexpr int newton_steps = 100;
+constexpr double newton_tolerance = 1e-14;  // on the step in Z
+constexpr double root_tolerance = 1e-9;     // relative: two roots closer than this are one
+constexpr double wilson_slope = 5.373;      // ln K_i = ln(pc_i / p) + 5.373 (1 + omega_i) (1 - Tc_i / T), Wilson (1968)
+constexpr double wilson_screen = 0.5;       // below this Wilson sum the tangent-plane test is not run
+constexpr int stability_steps = 200;
+constexpr double stability_tolerance = 1e-10;    // on ln W
+constexpr double tangent_plane_tolerance = 1e-8;  // tm below minus this: the phase splits
+const double sqrt2 = std::sqrt(2.0);
+constexpr double pi = 3.141592653589793;  // math.pi
+
+// (Z_c, A / B, B) at the triple root of the cubic, B by bisection of
+// A B - B^2 - B^3 = Z_c^3 with Z_c = (1 - B) / 3 and A = 3 Z_c^2 + 3 B^2 + 2 B.
+struct CubicCriticalPoint {
+    double Z, ratio, B;
+};
+
+double critical_mismatch(double B) {
+    const double Z_c = (1.0 - B) / 3.0;
+    return (3.0 * Z_c * Z_c + 3.0 * B * B + 2.0 * B) * B - B * B - python_pow(B, 3.0) - python_pow(Z_c, 3.0);
+}
+
+CubicCriticalPoint cubic_critical_point() {
+    double low = 0.01, high = 0.2;
+    for (int step = 0; step < 200; ++step) {
+        const double middle = 0.5 * (low + high);
+        if ((critical_mismatch(middle) > 0.0) == (critical_mismatch(high) > 0.0)) {
+            high = middle;
+        } else {
+            low = middle;
+        }
+    }
+    const double B = 0.5 * (low + high);
+    const double Z_c = (1.0 - B) / 3.0;
+    return {Z_c, (3.0 * Z_c * Z_c + 3.0 * B * B + 2.0 * B) / B, B};
+}
+
+const CubicCriticalPoint critical = cubic_critical_point();
+const double critical_volume_over_b = critical.Z / critical.B;  // V_c / b of the cubic, about 3.95
+
+using Parameters = PengRobinsonParameters;
+
+double critical_pressure(double Tc, double Vc, double Zc) { return python_divide(Zc * R * Tc, Vc); }
+
+Parameters parameters(double T, const std::vector<double>& Tc, const std::vector<double>& Vc,
+                      const std::vector<double>& Zc, const std::vector<double>& omega, const std::vector<double>& kij) {
+    const std::size_t n = Tc.size();
+    Parameters params;
+    params.T = T;
+    params.held = true;
+    params.a.resize(n);
+    params.b.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double pc = critical_pressure(Tc[i], Vc[i], Zc[i]);
+        const double kappa = 0.37464 + 1.54226 * omega[i] - 0.26992 * python_pow(omega[i], 2.0);
+        const double alpha = python_pow(1.0 + kappa * (1.0 - python_sqrt(python_divide(T, Tc[i]))), 2.0);
+        params.a[i] = python_divide(omega_a * python_pow(R * Tc[i], 2.0), pc) * alpha;
+        params.b[i] = python_divide(omega_b * R * Tc[i], pc);
+    }
+    params.a_ij.resize(n * n);
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            double cross = python_sqrt(params.a[i] * params.a[j]);
+            if (!kij.empty()) cross *= 1.0 - kij[i * n + j];
+            params.a_ij[i * n + j] = cross;
+        }
+    }
+    return params;
+}
+
+// The parameters of the components `present`, in their order.
+Parameters subset(const Parameters& params, const std::vector<std::size_t>& present) {
+    Parameters sub;
+    for (const std::size_t i : present) {
+        sub.a.push_back(params.a[i]);
+        sub.b.push_back(params.b[i]);
+    }
+    for (const std::size_t i : present) {
+        for (const std::size_t j : present) sub.a_ij.push_back(params.cross(i, j));
+    }
+    return sub;
+}
+
+// (a_mix, b_mix) by van der Waals one-fluid mixing, in plain loops.
+std::pair<double, double> mixed(const Parameters& params, const double* x) {
+    const std::size_t n = params.n();
+    double a_mix = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) a_mix += x[i] * x[j] * params.cross(i, j);
+    }
+    double b_mix = 0.0;
+    for (std::size_t i = 0; i < n; ++i) b_mix += x[i] * params.b[i];
+    return {a_mix, b_mix};
+}
+
+struct Cubic {
+    double c0, c1, c2, c3;  // c0 Z^3 + c1 Z^2 + c2 Z + c3, c0 = 1
+};
+
+Cubic coefficients(double A, double B) {
+    const double c1 = -(1.0 - B);
+    const double c2 = A - 3.0 * B * B - 2.0 * B;
+    return {1.0, c1, c2, -(A * B - B * B - python_pow(B, 3.0))};
+}
+
+struct NewtonRoot {
+    double Z;
+    bool converged;
+};
+
+// Newton's method on the cubic from Z.
+NewtonRoot newton(const Cubic& c, double Z) {
+    for (int step = 0; step < newton_steps; ++step) {
+        const double slope = (3.0 * c.c0 * Z + 2.0 * c.c1) * Z + c.c2;
+        if (slope == 0.0 || !std::isfinite(slope)) return {Z, false};
+        const double change = (((c.c0 * Z + c.c1) * Z + c.c2) * Z + c.c3) / slope;
+        Z -= change;
+        if (std::fabs(change) < newton_tolerance) return {Z, std::isfinite(Z)};
+    }
+    return {Z, false};
+}
+
+// Ascending order, stable, by the comparisons of Python's sort of a short list (binary insertion).
+void sort_ascending(double* values, int count) {
+    for (int i = 1; i < count; ++i) {
+        const double pivot = values[i];
+        int low = 0, high = i;
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (pivot < values[middle]) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        for (int k = i; k > low; --k) values[k] = values[k - 1];
+        values[low] = pivot;
+    }
+}
+
+struct RootList {
+    double Z[3];
+    int count = 0;
+};
+
+// Every real root of the monic cubic, from the trigonometric or Cardano solution polished by
+// Newton's method, ascending; roots closer than root_tolerance are one.
+RootList real_roots(const Cubic& c) {
+    const double shift = c.c1 / 3.0;  // Z = t - shift: t^3 + P t + Q = 0
+    const double P = c.c2 - c.c1 * c.c1 / 3.0;
+    const double Q = 2.0 * python_pow(c.c1, 3.0) / 27.0 - c.c1 * c.c2 / 3.0 + c.c3;
+    const double discriminant = python_pow(Q / 2.0, 2.0) + python_pow(P / 3.0, 3.0);
+    double guesses[3];
+    int count = 0;
+    if (discriminant > 0.0) {
+        const double root = python_sqrt(discriminant);
+        const double u = -Q / 2.0 + root, v = -Q / 2.0 - root;
+        guesses[count++] = std::copysign(python_pow(std::fabs(u), 1.0 / 3.0), u) +
+                           std::copysign(python_pow(std::fabs(v), 1.0 / 3.0), v) - shift;
+    } else if (P == 0.0) {
+        guesses[count++] = -shift;
+    } else {
+        const double radius = 2.0 * python_sqrt(python_divide(-P, 3.0));
+        const double cosine = python_max(-1.0, python_min(1.0, python_divide(3.0 * Q, P * radius)));
+        const double angle = std::acos(cosine);
+        for (int k = 0; k < 3; ++k) guesses[count++] = radius * std::cos((angle - 2.0 * pi * k) / 3.0) - shift;
+    }
+    sort_ascending(guesses, count);
+    RootList roots;
+    for (int g = 0; g < count; ++g) {
+        const NewtonRoot polished = newton(c, guesses[g]);
+        const double Z = polished.converged ? polished.Z : guesses[g];
+        if (!std::isfinite(Z)) continue;
+        bool known = false;
+        for (int k = 0; k < roots.count && !known; ++k) {
+            known = std::fabs(Z - roots.Z[k]) <= root_tolerance * python_max(1.0, std::fabs(Z));
+        }
+        if (!known) roots.Z[roots.count++] = Z;
+    }
+    sort_ascending(roots.Z, roots.count);
+    return roots;
+}
+
+// The physical roots (Z > B), ascending.
+RootList physical_roots(double A, double B) {
+    const RootList all = real_roots(coefficients(A, B));
+    RootList physical;
+    for (int k = 0; k < all.count; ++k) {
+        if (all.Z[k] > B) physical.Z[physical.count++] = all.Z[k];
+    }
+    return physical;
+}
+
+enum class Kind { two_roots, gas, liquid, supercritical, none };
+
+struct Roots {
+    double first = 0.0, last = 0.0;  // the smallest and largest physical root
+    Kind kind = Kind::none;
+};
+
+Roots classified_roots(double A, double B, double a_over_bRT) {
+    const RootList physical = physical_roots(A, B);
+    if (physical.count >= 2) return {physical.Z[0], physical.Z[physical.count - 1], Kind::two_roots};
+    if (physical.count == 0) return {};
+    const double Z = physical.Z[0];
+    if (a_over_bRT <= critical.ratio) return {Z, Z, Kind::supercritical};
+    // V / b = Z / B; a root on a subcritical isotherm lies outside the spinodals, which
+    // enclose the critical volume.
+    return {Z, Z, python_divide(Z, B) < critical_volume_over_b ? Kind::liquid : Kind::gas};
+}
+
+// Residual molar Gibbs energy over R T of the one-fluid mixture at root Z.
+double residual_gibbs(double Z, double A, double B) {
+    return Z - 1.0 - python_log(Z - B) -
+           python_divide(A, 2.0 * sqrt2 * B) *
+               python_log(python_divide(Z + (1.0 + sqrt2) * B, Z + (1.0 - sqrt2) * B));
+}
+
+// ln phi_i of each component at the root of `phase` (the largest for gas, the smallest for
+// liquid, the lowest Gibbs energy for stable); NaN everywhere without a physical root.
+void ln_fugacity_coefficients(const Parameters& params, const double* x, double T, double p, Phase phase,
+                              std::vector<double>& result) {
+    const std::size_t n = params.n();
+    const auto [a_mix, b_mix] = mixed(params, x);
+    const double RT = R * T;
+    const double A = python_divide(a_mix * p, RT * RT), B = python_divide(b_mix * p, RT);
+    const RootList found = physical_roots(A, B);
+    result.assign(n, std::nan(""));
+    if (found.count == 0) return;
+    double Z;
+    if (phase == Phase::gas) {
+        Z = found.Z[found.count - 1];
+    } else if (phase == Phase::liquid) {
+        Z = found.Z[0];
+    } else {
+        Z = found.Z[0];
+        double lowest = residual_gibbs(Z, A, B);
+        for (int k = 1; k < found.count; ++k) {
+            const double energy = residual_gibbs(found.Z[k], A, B);
+            if (energy < lowest) {
+                lowest = energy;
+                Z = found.Z[k];
+            }
+        }
+    }
+    const double log_ratio = python_log(python_divide(Z + (1.0 + sqrt2) * B, Z + (1.0 - sqrt2) * B));
+    for (std::size_t i = 0; i < n; ++i) {
+        const double b_ratio = python_divide(params.b[i], b_mix);
+        double attraction = 0.0;
+        for (std::size_t j = 0; j < n; ++j) attraction += x[j] * params.cross(i, j);
+        result[i] = b_ratio * (Z - 1.0) - python_log(Z - B) -
+                    python_divide(A, 2.0 * sqrt2 * B) * (python_divide(2.0 * attraction, a_mix) - b_ratio) * log_ratio;
+    }
+    residual_gibbs(Z, A, B);  // evaluated as the transcription evaluates it: it may raise
+}
+
+double wilson_K(double T, double p, double Tc, double Vc, double Zc, double omega) {
+    return python_divide(critical_pressure(Tc, Vc, Zc), p) *
+           python_exp(wilson_slope * (1.0 + omega) * (1.0 - python_divide(Tc, T)));
+}
+
+double total_of(const std::vector<double>& values) {
+    double total = 0.0;
+    for (const double value : values) total += value;
+    return total;
+}
+
+// Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W; true when it ends at a
+// phase other than the feed with a negative tangent-plane distance (sum W > 1).
+bool trial_is_lower(const Parameters& params, const std::vector<double>& z, const std::vector<double>& d,
+                    std::vector<double> W, double T, double p) {
+    const std::size_t n = z.size();
+    std::vector<double> ln_W(n), w(n), fresh(n), ln_phi(n), ln_z(n);
+    for (std::size_t i = 0; i < n; ++i) ln_W[i] = python_log(W[i]);
+    for (std::size_t i = 0; i < n; ++i) ln_z[i] = python_log(z[i]);  // z_i > 0: never raises
+    for (int step = 0; step < stability_steps; ++step) {
+        const double total = total_of(W);
+        for (std::size_t i = 0; i < n; ++i) w[i] = python_divide(W[i], total);
+        ln_fugacity_coefficients(params, w.data(), T, p, Phase::stable, ln_phi);
+        for (const double value : ln_phi) {
+            if (!std::isfinite(value)) return false;
+        }
+        double change = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            fresh[i] = d[i] - ln_phi[i];
+            const double difference = std::fabs(fresh[i] - ln_W[i]);
+            change = i == 0 ? difference : python_max(change, difference);
+        }
+        ln_W.swap(fresh);
+        for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
+        double distance_from_feed = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double difference = std::fabs(python_log(python_divide(W[i], total)) - ln_z[i]);
+            distance_from_feed = i == 0 ? difference : python_max(distance_from_feed, difference);
+        }
+        if (distance_from_feed < 1e-6 && change < 1e-6) return false;  // back at the feed: the trivial solution
+        if (change < stability_tolerance) break;
+    }
+    return 1.0 - total_of(W) < -tangent_plane_tolerance;
+}
+
+class Solver {
+public:
+    Solver(const std::vector<double>& Tc, const std::vector<double>& Vc, const std::vector<double>& Zc,
+           const std::vector<double>& omega, const Parameters& params, double T, double p, const double* x)
+        : Tc_(Tc), Vc_(Vc), Zc_(Zc), omega_(omega), T_(T), p_(p), x_(x), params_(params) {}
+
+    DensityResult density(Phase phase) const;
+
+private:
+    // Michelsen's tangent-plane test on the present components for `phase`.
+    bool splits(const std::vector<std::size_t>& present, Phase phase) const;
+    double density_of_root(double Z) const { return python_divide(p_, Z * R * T_); }
+
+    const std::vector<double>&Tc_, &Vc_, &Zc_, &omega_;
+    double T_, p_;
+    const double* x_;
+    const Parameters& params_;
+};
+
+bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const {
+    const Parameters sub = subset(params_, present);
+    const std::size_t m = present.size();
+    double total = 0.0;
+    for (const std::size_t i : present) total += x_[i];
+    std::vector<double> z(m), K(m);
+    for (std::size_t k = 0; k < m; ++k) z[k] = python_divide(x_[present[k]], total);
+    for (std::size_t k = 0; k < m; ++k) {
+        const std::size_t i = present[k];
+        K[k] = wilson_K(T_, p_, Tc_[i], Vc_[i], Zc_[i], omega_[i]);
+    }
+    double screen = 0.0;  // Wilson's dew-point sum for a gas, bubble-point sum for a liquid
+    for (std::size_t k = 0; k < m; ++k) screen += phase == Phase::gas ? python_divide(z[k], K[k]) : z[k] * K[k];
+    if (screen < wilson_screen) return false;
+    std::vector<double> ln_phi_feed;
+    ln_fugacity_coefficients(sub, z.data(), T_, p_, phase, ln_phi_feed);
+    std::vector<double> d(m), liquid_like(m), gas_like(m);
+    for (std::size_t k = 0; k < m; ++k) d[k] = python_log(z[k]) + ln_phi_feed[k];
+    for (std::size_t k = 0; k < m; ++k) liquid_like[k] = z[k] * K[k];
+    for (std::size_t k = 0; k < m; ++k) gas_like[k] = python_divide(z[k], K[k]);
+    return trial_is_lower(sub, z, d, liquid_like, T_, p_) || trial_is_lower(sub, z, d, gas_like, T_, p_);
+}
+
+DensityResult Solver::density(Phase phase) const {
+    const auto [a_mix, b_mix] = mixed(params_, x_);
+    const double A = python_divide(a_mix * p_, python_pow(R * T_, 2.0));
+    const double B = python_divide(b_mix * p_, R * T_);
+    const Roots found = classified_roots(A, B, python_divide(a_mix, b_mix * R * T_));
+    std::vector<std::size_t> present;
+    double highest_Tc = 0.0;
+    for (std::size_t i = 0; i < Tc_.size(); ++i) {
+        if (x_[i] > 0.0) {
+            highest_Tc = present.empty() ? Tc_[i] : python_max(highest_Tc, Tc_[i]);
+            present.push_back(i);
+        }
+    }
+    const bool may_split = present.size() > 1 && T_ < highest_Tc;
+    const Phase other_phase = phase == Phase::gas ? Phase::liquid : Phase::gas;
+
+    DensityResult result;
+    double Z;
+    if (found.kind == Kind::none) {
+        result.code = DensityCode::no_physical_root;
+        return result;
+    }
+    if (found.kind == Kind::two_roots) {
+        Z = phase == Phase::gas ? found.last : found.first;
+    } else {
+        Z = found.first;
+        const double rho = density_of_root(Z);
+        const bool no_gas = phase == Phase::gas && found.kind == Kind::liquid;
+        const bool no_liquid = phase == Phase::liquid && found.kind != Kind::liquid;
+        if (no_gas || no_liquid) {
+            result.code = no_gas ? DensityCode::no_gas
+                                 : found.kind == Kind::supercritical ? DensityCode::no_liquid_supercritical
+                                                                     : DensityCode::no_liquid_gas;
+            result.number = rho;
+            if ((found.kind == Kind::gas || found.kind == Kind::liquid) && may_split && splits(present, other_phase)) {
+                result.notes |= error_in_envelope;
+            }
+            return result;
+        }
+    }
+    const NewtonRoot from_side = newton(coefficients(A, B), phase == Phase::gas ? 1.0 : B * 1.01);
+    if (from_side.converged && std::fabs(from_side.Z - Z) <= root_tolerance * Z) {
+        Z = from_side.Z;  // the root as Newton's method reaches it, to the last bit
+    }
+    if (found.kind == Kind::two_roots) {
+        const double other = phase == Phase::gas ? found.first : found.last;
+        if (residual_gibbs(Z, A, B) > residual_gibbs(other, A, B)) {
+            result.notes |= metastable;
+            result.number = density_of_root(other);
+        }
+    }
+    if (result.notes == 0 && may_split && splits(present, phase)) result.notes |= inside_envelope;
+    result.rho = density_of_root(Z);
+    result.code = found.kind == Kind::supercritical ? DensityCode::supercritical
+                  : phase == Phase::gas             ? DensityCode::gas
+                                                    : DensityCode::liquid;
+    return result;
+}
+
+DensityCode code_of(MathFault fault) {
+    switch (fault) {
+        case MathFault::power_range: return DensityCode::power_range;
+        case MathFault::exp_range: return DensityCode::exp_range;
+        case MathFault::zero_division: return DensityCode::zero_division;
+        default: return DensityCode::math_domain;
+    }
+}
+
+}  // namespace
+
+PengRobinson::PengRobinson(std::vector<double> Tc, std::vector<double> Vc, std::vector<double> Zc,
+                           std::vector<double> omega, std::vector<double> kij)
+    : Tc_(std::move(Tc)), Vc_(std::move(Vc)), Zc_(std::move(Zc)), omega_(std::move(omega)), kij_(std::move(kij)) {}
+
+DensityResult PengRobinson::density(double T, double p, const double* x, Phase phase,
+                                    PengRobinsonParameters* at_T) const {
+    try {
+        if (at_T == nullptr) {
+            const Parameters params = parameters(T, Tc_, Vc_, Zc_, omega_, kij_);
+            return Solver(Tc_, Vc_, Zc_, omega_, params, T, p, x).density(phase);
+        }
+        if (!(at_T->held && at_T->T == T)) {
+            at_T->held = false;
+            *at_T = parameters(T, Tc_, Vc_, Zc_, omega_, kij_);
+        }
+        return Solver(Tc_, Vc_, Zc_, omega_, *at_T, T, p, x).density(phase);
+    } catch (const MathError& error) {
+        DensityResult result;
+        result.code = code_of(error.fault);
+        return result;
+    }
+}
+
+}  // namespace kernels

@@ -1,0 +1,125 @@
+"""Mixture.conductivity(T, x, p=...) through the compiled one-state call against the Python path of the same
+record: the same bits, the same warnings (category and text) and the same errors on every state of a grid that
+reaches every check - fractions, Cp ranges, metastable and two-phase densities, liquids above Tc, liquefied gases,
+monatomic mixtures, components the method is not for, near-critical states, pressures past Peng-Robinson's range,
+two-component rules with a third component present - and the compiled call answering only where the Python path
+has nothing to say."""
+import copy
+import itertools
+import math
+import warnings
+
+import pytest
+
+from conductivity_tools import Mixture, ScopeWarning
+from conductivity_tools.components import natural_gas
+from conductivity_tools.heat_capacity import PolingCp
+
+
+def outcome(mixture, T, x, p, phase):
+    """(value as hex, or the error's type and text; the warnings as (category, text))."""
+    with warnings.catch_warnings(record=True) as given:
+        warnings.simplefilter("always")
+        try:
+            result = mixture.conductivity(T, x, p=p, phase=phase)
+            result = result.hex() if isinstance(result, float) else result
+        except Exception as error:  # every error the Python path raises, compared as it is
+            result = (type(error), str(error))
+    return result, [(w.category, str(w.message)) for w in given]
+
+
+def python_path(mixture):
+    """A copy of the record that always takes the Python path."""
+    twin = copy.copy(mixture)
+    twin._one_state = twin._one_state_conductivity = None
+    return twin
+
+
+RECORDS = [  # (id, mixture, compositions, temperatures in K, pressures in Pa)
+    ("methane-ethane", lambda: Mixture.from_names(["methane", "ethane"]), [[0.9, 0.1], [1.0, 0.0], [0.3, 0.7]],
+     [150.0, 200.0, 300.0, 370.0, 800.0, 1300.0], [1e3, 1e5, 5e6, 2e7, 2e8]),
+    ("methane-CO2 with kij", lambda: Mixture.from_names(["methane", "carbon dioxide"], kij=[[0, 0.09], [0.09, 0]]),
+     [[0.755, 0.245], [0.5, 0.5]], [190.0, 250.0, 300.4, 370.8], [1e5, 4.6e6, 7.4e6, 174.8e5]),
+    ("methanol-benzene", lambda: Mixture.from_names(["methanol", "benzene"]), [[0.5, 0.5], [0.0, 1.0]],
+     [100.0, 273.15, 400.0, 540.0], [1e3, 101325.0, 5e6]),
+    ("benzene-argon", lambda: Mixture.from_names(["benzene", "argon"]), [[0.5, 0.5], [0.05, 0.95]],
+     [350.0, 500.0], [1e3, 101325.0, 3e6]),
+    ("with hydrogen", lambda: Mixture.from_names(["methane", "hydrogen"]), [[0.9, 0.1], [1.0, 0.0]],
+     [300.0], [101325.0, 5e6]),
+    ("three components", lambda: Mixture.from_names(["methane", "ethane", "propane"]),
+     [[0.8, 0.15, 0.05], [0.5, 0.0, 0.5], [1 / 3, 1 / 3, 1 / 3]], [150.0, 300.0, 450.0], [1e-3, 1e5, 5e6]),
+    ("extrapolated Cp", lambda: Mixture.from_names(["methane", "n-butane"], extrapolate_Cp=True),
+     [[0.9, 0.1]], [30.0, 300.0, 2000.0], [1e5]),
+    ("natural gas of 20", lambda: Mixture.from_names(natural_gas(20)[0]), [natural_gas(20)[1]],
+     [300.0, 400.0, 700.0], [1e5, 3e6]),
+    ("liquefied gases", lambda: Mixture.from_names(["propane", "n-butane"]), [[0.5, 0.5]], [200.0, 250.0],
+     [1e5, 2e6]),
+    ("Cp from a function", lambda: Mixture(names=["methane"], Tc=[190.56], Vc=[9.86e-5], Zc=[0.286],
+                                           omega=[0.011], M=[0.016043], Tb=[111.66], Cp=[lambda T: 35.7]),
+     [[1.0]], [300.0], [5e6]),
+]
+BAD_INPUTS = [  # (T, x, p) the Python path refuses or converts
+    (-1.0, [0.9, 0.1], 1e5), (300.0, [0.9, 0.1], -1e5), (300.0, [0.9, 0.2], 1e5), (300.0, [90.0, 10.0], 1e5),
+    (300.0, [0.9, math.nan], 1e5), (300, [0.9, 0.1], 100000), (300.0, (0.9, 0.1), 1e5), (300.0, [0.9], 1e5),
+    (True, [0.9, 0.1], 1e5), (300.0, {"methane": 0.9, "ethane": 0.1}, 1e5), (math.inf, [0.9, 0.1], 1e5),
+]
+
+
+@pytest.mark.parametrize("make, compositions, temperatures, pressures", [row[1:] for row in RECORDS],
+                         ids=[row[0] for row in RECORDS])
+def test_the_compiled_call_is_the_python_path(make, compositions, temperatures, pressures):
+    mixture = make()
+    reference = python_path(mixture)
+    for x, T, p, phase in itertools.product(compositions, temperatures, pressures, ("gas", "liquid")):
+        assert outcome(mixture, T, x, p, phase) == outcome(reference, T, x, p, phase), (x, T, p, phase)
+
+
+def test_the_compiled_call_answers_only_where_the_python_path_is_silent_or_owes_scope_notes():
+    """It never answers a state the Python path has a word about beyond its components' scope notes (and then
+    with the masks of those); it declines a few silent ones too (a two-component rule with a third component in
+    the record)."""
+    answered = declined = 0
+    for _, make, compositions, temperatures, pressures in RECORDS:
+        mixture = make()
+        if mixture._one_state is None:
+            continue
+        for x, T, p, phase in itertools.product(compositions, temperatures, pressures, ("gas", "liquid")):
+            result, given = outcome(python_path(mixture), T, x, p, phase)
+            silent = isinstance(result, str) and not given
+            value = mixture._one_state.conductivity(T, p, x, 2 if phase == "gas" else 1)
+            only_scope = isinstance(result, str) and given and all(w[0] is ScopeWarning for w in given)
+            assert value is None or silent or (isinstance(value, tuple) and only_scope), (x, T, p, phase, given)
+            answered, declined = answered + (value is not None), declined + (not silent)
+    assert answered > 50 and declined > 50
+
+
+@pytest.mark.parametrize("T, x, p", BAD_INPUTS)
+def test_bad_or_unusual_inputs_go_the_python_way(T, x, p):
+    mixture = Mixture.from_names(["methane", "ethane"])
+    assert outcome(mixture, T, x, p, "gas") == outcome(python_path(mixture), T, x, p, "gas")
+
+
+def test_the_quick_start_numbers():
+    """The README's values (computed by the Python path before the compiled call existed)."""
+    gas = Mixture.from_names(["methane", "carbon dioxide"])
+    assert gas.conductivity(370.8, [0.755, 0.245], p=174.8e5) == 0.0551836018040591
+    natural = Mixture.from_names(["methane", "ethane"])
+    assert natural.conductivity(300.0, [0.9, 0.1], p=5e6) == 0.03949622599725998
+    assert natural.path(300.0, [0.9, 0.1], p=5e6).rho == 2280.5369660860774
+
+
+def test_a_record_that_the_compiled_call_cannot_stand_for_goes_the_python_way():
+    class OwnDensity(Mixture):
+        def _density(self, T, x, p, phase, eos):
+            return super()._density(T, x, p, phase, eos)._replace(rho=1000.0)
+
+    names = ["methane", "ethane"]
+    own = OwnDensity.from_names(names)
+    assert own._one_state is None
+    assert own.conductivity(300.0, [0.9, 0.1], p=5e6) == own.conductivity(300.0, [0.9, 0.1], rho=1000.0)
+    function_cp = Mixture.from_names(names)
+    assert function_cp._one_state is not None
+    cp = function_cp.Cp_functions[0]
+    with pytest.raises(AttributeError):
+        cp.coefficients = (1.0, 0.0, 0.0, 0.0, 0.0)  # the record's Cp is read-only, as its constants are
+    assert isinstance(cp, PolingCp)
