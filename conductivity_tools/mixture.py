@@ -435,7 +435,7 @@ class Mixture:
     # -- many states ------------------------------------------------------------------------
     def evaluate(self, T: Any, x: Any, *, p: Any = None, rho: Any = None, phase: str = "gas",
                  eos: str = "peng-robinson", basis: str = "mole", gas_rule: str = "corresponding-states",
-                 workers: int = 1) -> Any:
+                 workers: int = 1, threads: int = 1, progress: Any = None) -> Any:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters
@@ -457,7 +457,22 @@ class Mixture:
             importable by a fresh interpreter (those of ``from_names``, ``from_chemicals`` and
             ``from_coolprop`` are; a lambda, or a class of an interactive session, is not). The
             workers are always started fresh (spawn), so a script needs the
-            ``if __name__ == "__main__":`` guard.
+            ``if __name__ == "__main__":`` guard. For the Cp functions of ``from_names`` the
+            compiled loop needs no interpreter, and `threads` is the cheaper way to use cores;
+            workers are for Cp functions that run in Python (thermo's, CoolProp's, a user's),
+            whose Cv a single process tabulates once per distinct temperature.
+        threads : int
+            Threads of the compiled loop (1 to 1024), in this process (and in each worker):
+            each thread has its own copy of the model and takes a contiguous range of each
+            chunk of states; the result is bit for bit that of ``threads=1``. The interpreter
+            lock is released while they run, and Ctrl-C stops them within milliseconds.
+            Densities from pressures are found in Python, one state at a time, before the
+            loop: there threads gain little, and workers more.
+        progress : None, True or callable
+            None (default): no report. A callable ``progress(done, total)`` is called with the
+            count of states done after each chunk (about 65536 states per thread, or each
+            worker's range), ending with ``done == total``. True draws a tqdm bar on stderr
+            (tqdm must be installed: an ImportError otherwise).
 
         Returns
         -------
@@ -474,7 +489,7 @@ class Mixture:
         from .evaluate import evaluate as evaluate_states
 
         return evaluate_states(self, T, x, p=p, rho=rho, phase=phase, eos=eos, basis=basis, gas_rule=gas_rule,
-                               workers=workers)
+                               workers=workers, threads=threads, progress=progress)
 
 
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
