@@ -15,8 +15,11 @@ evaluates numpy tables of states (`Mixture.evaluate`), in worker processes if as
 `Mixture.evaluate` and the Dask functions.
 """
 # The compiled _kernels is installed beside the package in site-packages; tests import this
-# source tree, whose package path then reaches the installed one too.
-__path__ = __import__("pkgutil").extend_path(__path__, __name__)
+# source tree, whose package path then reaches the installed one too (pkgutil.extend_path's
+# search, without the cost of importing pkgutil).
+__path__ = [*__path__, *(folder for folder in (__import__("os").path.join(entry, __name__) for entry in
+                                               __import__("sys").path if isinstance(entry, str))
+                         if folder not in __path__ and __import__("os").path.isdir(folder))]
 
 from .constants import R
 from .density import Density

@@ -17,7 +17,6 @@ blanks, hyphens or underscores ("Carbon Dioxide", "n_butane"), a synonym ("isope
 CAS number ("74-82-8") or a formula that fits one row ("CO2"). `components(word)` searches
 the table; `not_for` and `is_monatomic` tell the components outside the method's reach.
 """
-import csv
 import functools
 import os
 from collections.abc import Sequence
@@ -51,6 +50,8 @@ def _optional(text: str) -> Optional[float]:
 
 
 def _read_rows(path):
+    import csv  # at the first use of the table
+
     with open(path, newline="") as table:
         return list(csv.DictReader(line for line in table if not line.startswith("#")))
 

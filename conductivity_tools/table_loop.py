@@ -125,7 +125,9 @@ class Loop:
             tally = part if tally is None else tally.joined(part)
             if progress is not None:
                 progress(end)
-        return tally if tally is not None else Tally(0, None, np.inf, -np.inf, 0, np.zeros(len(self.mixture.names), bool))
+        if tally is None:  # no states
+            return Tally(0, None, np.inf, -np.inf, 0, np.zeros(len(self.mixture.names), bool))
+        return tally
 
     def _chunk(self, states: Any, start: int, end: int, out: Any) -> Tally:
         np, how = self.np, self.how
