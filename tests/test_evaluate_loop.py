@@ -2,6 +2,7 @@
 bare module at the same density and Cv) on one thread or several, across chunk boundaries, for
 every rule and both sources of Cv; progress reported; the interpreter lock released; Ctrl-C."""
 import os
+import re
 import subprocess
 import sys
 import textwrap
@@ -129,6 +130,12 @@ def test_progress_counts_rise_to_the_total(small_chunks, threads):
     done = [d for d, _ in seen]
     assert {total for _, total in seen} == {53} and done[-1] == 53
     assert done == sorted(set(done)) and len(done) == -(-53 // (5 * threads))
+
+
+def test_progress_bar_counts_the_states(small_chunks, capsys):
+    pytest.importorskip("tqdm")
+    Mixture.from_names(GAS3).evaluate(np.linspace(250.0, 350.0, 53), [0.8, 0.15, 0.05], rho=100.0, progress=True)
+    assert re.search(r"100%.* 53(\.0)?/53(\.0)? ", capsys.readouterr().err)
 
 
 def test_progress_bar_without_tqdm_is_a_clear_import_error(monkeypatch):
