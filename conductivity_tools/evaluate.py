@@ -72,7 +72,8 @@ class _States(NamedTuple):
     def part(self, start: int, end: int) -> "_States":
         """States start..end-1 as flat arrays of their own."""
         T, given, rows = self.chunk(start, end)
-        return _States(T.copy(), given.copy(), self.one, None if rows is None else rows.copy(), T)
+        T = T.copy()
+        return _States(T, given.copy(), self.one, None if rows is None else rows.copy(), T)
 
 
 def _flat(view: Any, start: int, end: int) -> Any:
@@ -181,13 +182,16 @@ def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str,
     shape = np.broadcast_shapes(temperatures.shape, states.shape, fractions.shape[:-1])
     T_view = np.broadcast_to(temperatures, shape)
     state_view = np.broadcast_to(states, shape)
+    if fractions.ndim == 1:
+        one, rows = mixture.mole_fractions(fractions.tolist(), basis), None
+    else:
+        checked = fractions.reshape(-1, n)
+        if T_view.size:  # an empty table checks no row, as it has none
+            checked = _checked_rows(np, mixture, checked, basis)
+        one, rows = None, np.broadcast_to(checked.reshape(fractions.shape), shape + (n,))
     if T_view.size:
         _check_states(np, temperatures, states, by_pressure)
-    if fractions.ndim == 1:
-        one = mixture.mole_fractions(fractions.tolist(), basis)
-        return shape, _States(T_view, state_view, one, None, temperatures)
-    checked = _checked_rows(np, mixture, fractions.reshape(-1, n), basis).reshape(fractions.shape)
-    return shape, _States(T_view, state_view, None, np.broadcast_to(checked, shape + (n,)), temperatures)
+    return shape, _States(T_view, state_view, one, rows, temperatures)
 
 
 def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
@@ -199,8 +203,12 @@ def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
     good &= np.abs(rows.sum(axis=1) - 1.0) <= inputs.FRACTION_TOLERANCE * 0.5
     for index in np.flatnonzero(~good).tolist():  # rows near the tolerance: decide by the exact plain sum
         inputs.fractions(rows[index].tolist(), mixture.names, basis)
-    if basis == "mass":
-        return np.array([inputs.mole_fractions_of_mass(row, mixture.M) for row in rows.tolist()])
+    if basis == "mass":  # inputs.mole_fractions_of_mass over the rows: the same operations, in its order
+        moles = rows / np.asarray(mixture.M)
+        total = np.zeros(len(rows))
+        for column in moles.T:
+            total += column
+        return moles / total[:, None]
     return rows
 
 

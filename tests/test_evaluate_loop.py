@@ -69,6 +69,8 @@ TABLES = [  # (id, names, T, x, state): each with several distinct temperatures
      dict(rho=np.array([1e-3, 0.1, 2.0]), gas_rule="low-pressure")),
     ("low-pressure-rule-pairs", GAS3, np.array([260.0, 300.0]), PAIRS[:, None, :],
      dict(rho=0.5, gas_rule="low-pressure")),
+    ("mass-fraction-rows", GAS3, np.array([[290.0], [310.0]]), MIXED, dict(rho=np.array([5.0, 50.0, 4000.0]),
+                                                                         basis="mass")),
     ("pressures", GAS3, np.array([260.0, 300.0, 260.0, 400.0]), [0.8, 0.15, 0.05], dict(p=np.array([[1e5], [5e6]]))),
 ]
 
