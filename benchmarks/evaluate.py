@@ -83,7 +83,8 @@ def from_pressures(rounds, states, cantera):
     if cantera is not None:
         figures = cantera(states, rounds)
         print(f"  Cantera TPX = T, p, X + thermal_conductivity  {spread(figures['ns']):>24}   (its own rounds)")
-        print(f"  Cantera / evaluate(p): {statistics.median(figures['ns']) / statistics.median(by_p) / 1e9:.2f}")
+        print(f"  evaluate(p) / Cantera: {statistics.median(by_p) * 1e9 / statistics.median(figures['ns']):.1f}"
+              f" (Cantera's value at the first state {figures['value']:.5f} W/(m K))")
 
 
 def beside_the_model(rounds, states, model_ns):
@@ -136,7 +137,8 @@ def threads_and_workers(rounds, states):
             elapsed, values = seconds(quietly(lambda: mixture.evaluate(T, x, rho=rho, **{kind: k})))
             samples[(kind, k)].append(elapsed)
             identical &= values.tobytes() == reference.tobytes()
-    print(f"\nthreads and workers: {states:,} states of the {SCALING_COMPONENTS}-component gas at given rho; {machine()}")
+    print(f"\nthreads and workers: {states:,} states of the {SCALING_COMPONENTS}-component gas at given rho;"
+          f" {machine()}")
     print(f"  {'k':>3} {'threads=k s':>20} {'speed-up':>9} {'workers=k s':>20} {'speed-up':>9}")
     base = samples[("threads", 1)]
     for k in PARALLEL:
@@ -164,7 +166,7 @@ def on_dask(rounds, states, k):
     T, rho = np.linspace(300.0, 500.0, states), np.linspace(50.0, 5000.0, states)
     chunk = -(-states // (4 * k))
     started, cluster = seconds(lambda: LocalCluster(n_workers=k, threads_per_worker=1, processes=True,
-                                                    dashboard_address=None))
+                                                    host="127.0.0.1", dashboard_address=None))
     with Client(cluster) as client:
         client.run(lambda: None)
         lazy_T = da.linspace(300.0, 500.0, states, chunks=chunk)

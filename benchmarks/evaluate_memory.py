@@ -30,7 +30,8 @@ def main():
     tracemalloc.stop()
     after = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
     arrays = (T.nbytes + rho.nbytes + out.nbytes) / 2**20
-    print(f"  {states:,} states, threads={threads}: inputs and output {arrays:.0f} MiB (output {out.nbytes / 2**20:.0f});"
+    print(f"  {states:,} states, threads={threads}: inputs and output {arrays:.0f} MiB"
+          f" (output {out.nbytes / 2**20:.0f});"
           f" traced peak during evaluate {peak:.0f} MiB; peak RSS {before:.0f} MiB before the call, {after:.0f} after"
           f" (growth {after - before:.0f} MiB); all arrays plus growth over the arrays: "
           f"{(arrays + max(0.0, peak - out.nbytes / 2**20)) / arrays:.2f}")
