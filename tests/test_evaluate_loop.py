@@ -93,6 +93,22 @@ def test_evaluate_is_the_loop_on_any_threads(small_chunks, names, T, x, state, c
         assert got.shape == expected.shape and got.tobytes() == expected.tobytes(), threads
 
 
+@pytest.mark.parametrize("cv", ["polynomials", "table"])
+def test_workers_with_threads_give_the_serial_bits(monkeypatch, cv):
+    from conductivity_tools import evaluate
+
+    monkeypatch.setattr(evaluate, "STATES_PER_WORKER_AT_LEAST", {"rho": 1, "p": 1})
+    mixture = Mixture.from_names(GAS3)
+    if cv == "table":
+        mixture = tabulated(mixture)
+    T, rho = np.array([250.0, 300.0, 320.0])[:, None, None], np.array([1e-6, 20.0, 5e3])[:, None]
+    serial = mixture.evaluate(T, PAIRS, rho=rho)
+    done = []
+    spread = mixture.evaluate(T, PAIRS, rho=rho, workers=2, threads=2, progress=lambda d, total: done.append(d))
+    assert spread.tobytes() == serial.tobytes()
+    assert done == sorted(set(done)) and done[-1] == serial.size
+
+
 def test_evaluate_is_the_bare_module_at_the_same_density_and_cv():
     mixture = Mixture.from_names(["methane", "ethane", "propane", "nitrogen", "carbon dioxide"])
     x = [0.85, 0.07, 0.03, 0.03, 0.02]
