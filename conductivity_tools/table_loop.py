@@ -9,6 +9,7 @@ and each group runs on that sub-record's constants and Cv. The Cv comes from the
 polynomials where every Cp function of the record is one, else from a table of Cv computed in
 Python once per distinct temperature.
 """
+import math
 from typing import Any, Callable, NamedTuple, Optional
 
 from . import inputs, scope
@@ -20,6 +21,12 @@ from .table_density import densities
 # States per chunk and thread: a progress report, a Ctrl-C check of the caller and the chunk's
 # temporaries come once per chunk (a few tens of milliseconds of work at five components).
 STATES_PER_CHUNK = 65536
+# From pressures each state's density is found in Python first (about 0.1 ms): a chunk of these
+# takes about as long.
+STATES_PER_CHUNK_FROM_PRESSURE = 1024
+# A Cp polynomial whose lowest value over the table's temperatures is this far above the floor
+# of 2.5 R (relative) needs no check state by state.
+CP_MARGIN = 1e-3
 # Most components whose present set is packed into the bits of one int64 per state.
 MOST_PACKED_COMPONENTS = 62
 
@@ -69,8 +76,11 @@ class CvSource:
 
     def _checked_polynomials(self, np: Any, mixture: Any, temperatures: Any) -> None:
         """Every Cp above 2.5 R: the lowest temperature of a Cp below it fails as `Mixture.Cv` fails."""
-        compiled = self.of(tuple(range(len(self._coefficients))))[0]
         floor = inputs.MONATOMIC_CP * 0.99
+        if all(_far_above(np, a, float(np.min(temperatures)), float(np.max(temperatures)), floor)
+               for a in self._coefficients):
+            return
+        compiled = self.of(tuple(range(len(self._coefficients))))[0]
         T = np.ravel(temperatures)
         bad = compiled.first_below(T, floor)
         while bad >= 0:
@@ -95,6 +105,15 @@ class CvSource:
         return found
 
 
+def _far_above(np: Any, a: Any, T_low: float, T_high: float, floor: float) -> bool:
+    """Whether the Poling polynomial with coefficients a stays above floor (J/(mol K)) by
+    CP_MARGIN from T_low to T_high (K): its values at the ends and at its turning points."""
+    turning = np.roots([4.0 * a[4], 3.0 * a[3], 2.0 * a[2], a[1]])
+    inside = [r.real for r in turning.tolist() if abs(r.imag) <= 1e-9 * abs(r) and T_low < r.real < T_high]
+    values = [R * (a[0] + T * (a[1] + T * (a[2] + T * (a[3] + T * a[4])))) for T in [T_low, T_high, *inside]]
+    return all(math.isfinite(value) and value > floor * (1.0 + CP_MARGIN) for value in values)
+
+
 def _Cv(mixture: Any, T: float) -> list[float]:
     """Cv = Cp - R of each component at T (K), J/(mol K), the Cp checked as `Mixture.Cv` checks it."""
     Cp = mixture.Cp(T)
@@ -117,7 +136,7 @@ class Loop:
         """Conductivities, W/(m K), of every state into out (1-d, as long as the table), chunk
         by chunk, `progress(done)` called after each; the table's tally."""
         np, size = self.np, states.size
-        step = STATES_PER_CHUNK * self.threads
+        step = (STATES_PER_CHUNK_FROM_PRESSURE if self.how.by_pressure else STATES_PER_CHUNK) * self.threads
         tally = None
         for start in range(0, size, step):
             end = min(size, start + step)

@@ -132,6 +132,23 @@ def test_more_than_two_present_on_a_two_component_rule_names_the_first_such_stat
         mixture.evaluate(300.0, x, rho=rho, threads=2)
 
 
+def dipping():
+    """A three-component gas whose Cp/R = 2 + 1e-4 (T - 300 K)^2 dips below 2.5 around 300 K only."""
+    gas = Mixture.from_names(GAS3)
+    return Mixture(names=gas.names, Tc=gas.Tc, Vc=gas.Vc, Zc=gas.Zc, omega=gas.omega, M=gas.M, Tb=gas.Tb,
+                   Cp=[PolingCp([11.0, -0.06, 1e-4, 0.0, 0.0])] * 3)
+
+
+def test_a_cp_below_the_floor_between_fine_ends_fails_as_one_call_at_its_lowest_temperature():
+    mixture = dipping()
+    with pytest.raises(ValueError) as one_call:
+        mixture.conductivity(299.0, [0.8, 0.15, 0.05], rho=100.0)
+    with pytest.raises(ValueError) as table:
+        mixture.evaluate(np.array([400.0, 300.0, 299.0, 200.0]), [0.8, 0.15, 0.05], rho=100.0)
+    assert str(table.value) == str(one_call.value)
+    assert mixture.evaluate(np.array([200.0, 400.0]), [0.8, 0.15, 0.05], rho=100.0).shape == (2,)  # no state dips
+
+
 @pytest.mark.parametrize("threads", [0, 2.0, True, 1025])
 def test_threads_out_of_range_are_refused(threads):
     with pytest.raises(ValueError, match="threads must be a whole number from 1 to 1024"):
