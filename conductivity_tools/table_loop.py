@@ -108,8 +108,8 @@ class CvSource:
 def _far_above(np: Any, a: Any, T_low: float, T_high: float, floor: float) -> bool:
     """Whether the Poling polynomial with coefficients a stays above floor (J/(mol K)) by
     CP_MARGIN from T_low to T_high (K): its values at the ends and at its turning points."""
-    turning = np.roots([4.0 * a[4], 3.0 * a[3], 2.0 * a[2], a[1]])
-    inside = [r.real for r in turning.tolist() if abs(r.imag) <= 1e-9 * abs(r) and T_low < r.real < T_high]
+    turning = np.roots([4.0 * a[4], 3.0 * a[3], 2.0 * a[2], a[1]])  # the real parts of complex ones too
+    inside = [r.real for r in turning.tolist() if T_low < r.real < T_high]
     values = [R * (a[0] + T * (a[1] + T * (a[2] + T * (a[3] + T * a[4])))) for T in [T_low, T_high, *inside]]
     return all(math.isfinite(value) and value > floor * (1.0 + CP_MARGIN) for value in values)
 
