@@ -180,7 +180,12 @@ def print_one_state(rounds):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--rounds", type=int, default=15, help="interleaved rounds of the per-call tables")
-    parser.add_argument("--evaluate-rounds", type=int, default=5, help="rounds of the evaluate timings")
+    parser.add_argument("--evaluate-rounds", type=int, default=3, help="rounds of the evaluate timings")
+    parser.add_argument("--evaluate-states", type=int, default=1_000_000, help="states of the evaluate tables")
+    parser.add_argument("--pressure-states", type=int, default=1_000_000,
+                        help="states of the table from pressures (about 0.1 ms each)")
+    parser.add_argument("--dask-states", type=int, default=10_000_000, help="states of the Dask and memory tables")
+    parser.add_argument("--dask-workers", type=int, default=4, help="local Dask worker processes")
     parser.add_argument("--no-peers", action="store_true", help="leave out the peers")
     parser.add_argument("--kernel-rounds", type=int, default=3, help="rounds of the compiled-loop timings")
     parser.add_argument("--only", action="append", choices=PARTS + OPTIONAL_PARTS,
@@ -199,8 +204,13 @@ def main():
     if "one-state" in parts:
         print_one_state(args.rounds)
     if "evaluate" in parts:
+        build_benchmark_targets()
         print()
-        evaluate.run(args.evaluate_rounds)
+        cantera = None if args.no_peers else (lambda states, rounds: run_in_peer(
+            "cantera", ["cantera"], "peer_cantera_tpx.py", str(states), str(rounds)))
+        evaluate.run(args.evaluate_rounds, model_ns=lambda: kernels.model_ns(BUILD), cantera=cantera,
+                     states=args.evaluate_states, pressure_states=args.pressure_states,
+                     dask_states=args.dask_states, dask_workers=args.dask_workers)
     if "kernels" in parts:
         build_benchmark_targets()
         print()

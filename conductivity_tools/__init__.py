@@ -15,16 +15,22 @@ evaluates numpy tables of states (`Mixture.evaluate`), in worker processes if as
 `Mixture.evaluate` and the Dask functions.
 """
 # The compiled _kernels is installed beside the package in site-packages; tests import this
-# source tree, whose package path then reaches the installed one too.
-__path__ = __import__("pkgutil").extend_path(__path__, __name__)
-
-from importlib import metadata as _metadata
+# source tree, whose package path then reaches the installed one too (pkgutil.extend_path's
+# search, without the cost of importing pkgutil).
+__path__ = [*__path__, *(folder for folder in (__import__("os").path.join(entry, __name__) for entry in
+                                               __import__("sys").path if isinstance(entry, str))
+                         if folder not in __path__ and __import__("os").path.isdir(folder))]
 
 from .constants import R
 from .density import Density
 from .errors import ConductivityWarning, PhaseError, PhaseWarning, RangeWarning, ScopeWarning, UnknownComponentError
 from .mixture import Mixture, Path, Route
 
-__version__ = _metadata.version("Conductivity")
+try:  # written at build time beside the compiled part
+    from ._version import __version__
+except ImportError:  # a source tree that was never built: the installed distribution's
+    from importlib import metadata as _metadata
+
+    __version__ = _metadata.version("Conductivity")
 __all__ = ["Mixture", "Route", "Path", "Density", "R", "ConductivityWarning", "RangeWarning", "PhaseWarning",
            "ScopeWarning", "PhaseError", "UnknownComponentError", "__version__"]

@@ -17,12 +17,10 @@ blanks, hyphens or underscores ("Carbon Dioxide", "n_butane"), a synonym ("isope
 CAS number ("74-82-8") or a formula that fits one row ("CO2"). `components(word)` searches
 the table; `not_for` and `is_monatomic` tell the components outside the method's reach.
 """
-import csv
-import difflib
 import functools
 import os
 from collections.abc import Sequence
-from typing import NamedTuple, Optional
+from typing import Any, NamedTuple, Optional
 
 from .spellings import folded, formula_key, formula_keys
 
@@ -55,6 +53,8 @@ def _optional(text: str) -> Optional[float]:
 
 
 def _read_rows(path: str) -> list[dict[str, str]]:
+    import csv  # at the first use of the table
+
     with open(path, newline="") as table:
         return list(csv.DictReader(line for line in table if not line.startswith("#")))
 
@@ -78,31 +78,46 @@ def _indexes():
     """folded spelling -> table names, one dict for names, synonyms and CAS numbers each;
     element counts -> table names for the formulas; and every folded spelling a close match may
     come from -> (the text to show, the row's name). Built at the first lookup, not at import."""
-    names = {folded(row["name"]): [row["name"]] for row in _ROWS}
+    rows = _table()["_ROWS"]
+    names = {folded(row["name"]): [row["name"]] for row in rows}
     synonyms: dict[str, list[str]] = {}
     formulas: dict[object, list[str]] = {}
-    spellings = {folded(row["name"]): (row["name"], row["name"]) for row in _ROWS}
-    for row in _ROWS:
+    spellings = {folded(row["name"]): (row["name"], row["name"]) for row in rows}
+    for row in rows:
         for spelling in _synonyms(row):
             synonyms.setdefault(folded(spelling), []).append(row["name"])
         formulas.setdefault(formula_key(row["formula"]) or row["formula"], []).append(row["name"])
         for spelling in [*_synonyms(row), row["formula"], row["CAS"]]:
             spellings.setdefault(folded(spelling), (f"{spelling} ({row['name']})", row["name"]))
-    return names, synonyms, {row["CAS"]: [row["name"]] for row in _ROWS}, formulas, spellings
+    return names, synonyms, {row["CAS"]: [row["name"]] for row in rows}, formulas, spellings
 
 
-_ROWS = _read_rows(TABLE)
-# name -> (Tc, Vc, Zc, omega, M, Tb, Cv); and a natural gas and its heavier tail, in the order
-# used for mixtures of 1 to 20 components.
-# CAS: name -> registry number. IDEAL_GAS_CP: name -> (Tmin, Tmax, (a0, a1, a2, a3, a4)) of
+# The table is read at the first use of one of these names, not at import (importing the
+# package stays cheap for those who never look a component up):
+# COMPONENTS: name -> (Tc, Vc, Zc, omega, M, Tb, Cv); NATURAL_GAS_ORDER: a natural gas and its
+# heavier tail, in the order used for mixtures of 1 to 20 components; CAS: name -> registry
+# number; IDEAL_GAS_CP: name -> (Tmin, Tmax, (a0, a1, a2, a3, a4)) of
 # Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K (Tmin, Tmax None: valid at every T).
-COMPONENTS, NATURAL_GAS_ORDER, CAS, IDEAL_GAS_CP = _tables(_ROWS)
-_BY_NAME = {row["name"]: row for row in _ROWS}
+_TABLE_NAMES = ("COMPONENTS", "NATURAL_GAS_ORDER", "CAS", "IDEAL_GAS_CP")
+
+
+@functools.cache
+def _table() -> dict:
+    """The table's rows and the dictionaries made from them, read once."""
+    rows = _read_rows(TABLE)
+    tables = dict(zip(_TABLE_NAMES, _tables(rows)))
+    return {"_ROWS": rows, "_BY_NAME": {row["name"]: row for row in rows}, **tables}
+
+
+def __getattr__(name: str) -> Any:
+    if name in _TABLE_NAMES or name in ("_ROWS", "_BY_NAME"):
+        return _table()[name]
+    raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
 def _matches(name: str) -> list[str]:
     """The table names a spelling stands for: by name, synonym, CAS number, then formula."""
-    if name in COMPONENTS:  # the table's own spelling needs no index
+    if name in _table()["COMPONENTS"]:  # the table's own spelling needs no index
         return [name]
     names, synonyms, cas_numbers, formulas, _ = _indexes()
     key = folded(name)
@@ -118,6 +133,8 @@ def _matches(name: str) -> list[str]:
 
 
 def _unknown(name: str) -> UnknownComponentError:
+    import difflib  # only for a name the table lacks
+
     spellings = _indexes()[4]
     shown: dict[str, str] = {}  # row name -> the closest of its spellings
     for spelling in difflib.get_close_matches(folded(name), list(spellings), n=12, cutoff=0.6):
@@ -175,10 +192,10 @@ def components(word: Optional[str] = None) -> list[Component]:
     -------
     list of Component
     """
-    rows = _ROWS
+    rows = _table()["_ROWS"]
     if word is not None:
         key = folded(word)
-        rows = [row for row in _ROWS
+        rows = [row for row in rows
                 if any(key in folded(s) for s in [row["name"], *_synonyms(row), row["CAS"], row["formula"]])]
     return [Component(row["name"], row["CAS"], row["formula"]) for row in rows]
 
@@ -187,25 +204,25 @@ def not_for(name: str) -> Optional[str]:
     """Why the methods are not made for a component: "quantum" (hydrogen, deuterium, helium,
     neon: quantum effects) or "polar" (water, ammonia, hydrogen fluoride and other hydrogen-bonded
     fluids); None for the others. `name` is any spelling `table_name` takes."""
-    return _BY_NAME[table_name(name)]["not_for"] or None
+    return _table()["_BY_NAME"][table_name(name)]["not_for"] or None
 
 
 def is_monatomic(name: str) -> bool:
     """True for the noble gases (argon, helium, neon, krypton, xenon, radon), whose ideal-gas Cp
     is 2.5 R. `name` is any spelling `table_name` takes."""
-    return _BY_NAME[table_name(name)]["monatomic"] == "1"
+    return _table()["_BY_NAME"][table_name(name)]["monatomic"] == "1"
 
 
 def constants(names: Sequence[str]) -> list[list[float]]:
     """The six constructor lists and the Cv list for the named components, in order (any
     spelling `table_name` takes)."""
-    rows = [COMPONENTS[table_name(name)] for name in names]
+    rows = [_table()["COMPONENTS"][table_name(name)] for name in names]
     return [[row[column] for row in rows] for column in range(7)]
 
 
 def natural_gas(n: int) -> tuple[list[str], list[float]]:
     """Names and mole fractions of an n-component natural-gas-like mixture (fractions sum to 1)."""
-    names = NATURAL_GAS_ORDER[:n]
+    names = _table()["NATURAL_GAS_ORDER"][:n]
     weights = [0.85 ** k for k in range(n)]
     total = 0.0
     for weight in weights:  # in order, as the C++ tests do; sum() compensates from Python 3.12 on

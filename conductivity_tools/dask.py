@@ -14,15 +14,16 @@ __all__ = ["evaluate_array", "evaluate_dataframe"]
 
 
 def _block(T: Any, state: Any, *, mixture: Any, x: Sequence[float], by_pressure: bool,
-           phase: Phase, eos: EquationOfState) -> Any:
+           phase: Phase, eos: EquationOfState, threads: int) -> Any:
     if by_pressure:
-        return mixture.evaluate(T, x, p=state, phase=phase, eos=eos)
-    return mixture.evaluate(T, x, rho=state, phase=phase, eos=eos)
+        return mixture.evaluate(T, x, p=state, phase=phase, eos=eos, threads=threads)
+    return mixture.evaluate(T, x, rho=state, phase=phase, eos=eos, threads=threads)
 
 
 def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, rho: Any = None,
-                   phase: Phase = "gas", eos: EquationOfState = "peng-robinson") -> Any:
-    """Thermal conductivity over Dask arrays of states, block by block (``map_blocks``).
+                   phase: Phase = "gas", eos: EquationOfState = "peng-robinson", threads: int = 1) -> Any:
+    """Thermal conductivity over Dask arrays of states, block by block (``map_blocks``), each
+    block one `Mixture.evaluate` on the compiled loop.
 
     Parameters
     ----------
@@ -35,6 +36,9 @@ def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, r
         Pressures (Pa) or molar densities (mol/m3): exactly one of them; broadcast with T.
     phase, eos
         As for `Mixture.conductivity`.
+    threads : int
+        Threads of each block's evaluate (see `Mixture.evaluate`): with a Dask worker per
+        core leave it at 1; with fewer workers than cores, cores per worker.
 
     Returns
     -------
@@ -48,26 +52,27 @@ def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, r
     T, state = da.broadcast_arrays(da.asarray(T, dtype=float), da.asarray(rho if p is None else p, dtype=float))
     state = state.rechunk(T.chunks)
     return da.map_blocks(_block, T, state, dtype=float, mixture=mixture, x=list(x),
-                         by_pressure=p is not None, phase=phase, eos=eos)
+                         by_pressure=p is not None, phase=phase, eos=eos, threads=threads)
 
 
 def _partition(frame: Any, mixture: Any, T: str, p: Optional[str], rho: Optional[str],
-               x: Optional[Sequence[float]], phase: Phase, eos: EquationOfState, name: str) -> Any:
+               x: Optional[Sequence[float]], phase: Phase, eos: EquationOfState, name: str, threads: int = 1) -> Any:
     import pandas  # type: ignore
 
     fractions = frame[mixture.names].to_numpy(dtype=float) if x is None else list(x)
     state = frame[p if p is not None else rho].to_numpy(dtype=float)
     temperatures = frame[T].to_numpy(dtype=float)
     if p is not None:
-        values = mixture.evaluate(temperatures, fractions, p=state, phase=phase, eos=eos)
+        values = mixture.evaluate(temperatures, fractions, p=state, phase=phase, eos=eos, threads=threads)
     else:
-        values = mixture.evaluate(temperatures, fractions, rho=state, phase=phase, eos=eos)
+        values = mixture.evaluate(temperatures, fractions, rho=state, phase=phase, eos=eos, threads=threads)
     return pandas.Series(values, index=frame.index, name=name)
 
 
 def evaluate_dataframe(mixture: Any, frame: Any, *, T: str = "T", p: Optional[str] = None,
                        rho: Optional[str] = None, x: Optional[Sequence[float]] = None,
-                       phase: Phase = "gas", eos: EquationOfState = "peng-robinson", name: str = "conductivity") -> Any:
+                       phase: Phase = "gas", eos: EquationOfState = "peng-robinson", name: str = "conductivity",
+                       threads: int = 1) -> Any:
     """Thermal conductivity of every row of a Dask DataFrame, partition by partition
     (``map_partitions``).
 
@@ -87,6 +92,8 @@ def evaluate_dataframe(mixture: Any, frame: Any, *, T: str = "T", p: Optional[st
         As for `Mixture.conductivity`.
     name : str
         Name of the returned series.
+    threads : int
+        Threads of each partition's evaluate (see `evaluate_array`).
 
     Returns
     -------
@@ -102,4 +109,4 @@ def evaluate_dataframe(mixture: Any, frame: Any, *, T: str = "T", p: Optional[st
 
         frame = dd.from_pandas(frame, npartitions=1)
     return frame.map_partitions(_partition, mixture, T, p, rho, None if x is None else list(x), phase, eos,
-                                name, meta=(name, "f8"))
+                                name, threads, meta=(name, "f8"))

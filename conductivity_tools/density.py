@@ -34,6 +34,7 @@ def _where(T: float, p: float) -> str:
 # The compiled density's codes (conductivity_tools/_src/peng_robinson.h): what a state is, or why
 # the phase asked for has no density there; and its note flags.
 _SUPERCRITICAL = 2
+SUPERCRITICAL_CODE = _SUPERCRITICAL  # codes up to this one are densities; those above, errors
 _NO_PHYSICAL_ROOT, _NO_GAS, _NO_LIQUID_SUPERCRITICAL, _NO_LIQUID_GAS = 3, 4, 5, 6
 _MATH_ERRORS = {7: (ValueError, "math domain error"), 8: (OverflowError, (34, "Numerical result out of range")),
                 9: (OverflowError, "math range error"), 10: (ZeroDivisionError, "float division by zero")}

@@ -1,9 +1,9 @@
 """Many states at once: the machinery behind `Mixture.evaluate`, on the mixture's public face.
 
-The states are checked and broadcast as numpy broadcasts, computed state by state with the
-primitives of `Mixture.conductivity` (its density, its Cv, its rules) on a model object of the
-table's own, and, where asked and worth it, cut into contiguous ranges, a few per worker process;
-each worker rebuilds the mixture from its constants (a `Mixture` pickles so).
+The states are checked and broadcast as numpy broadcasts and computed by the compiled loop
+(`table_loop`), chunk by chunk on views of the broadcast arrays, on as many threads as asked;
+where asked and worth it, they are cut into contiguous ranges, a few per worker process, each
+worker rebuilding the mixture from its constants (a `Mixture` pickles so).
 """
 import multiprocessing
 import os
@@ -13,12 +13,13 @@ import warnings
 from collections.abc import Mapping
 from concurrent.futures import ProcessPoolExecutor
 from concurrent.futures.process import BrokenProcessPool
-from typing import Any, NamedTuple, Optional
+from typing import Any, Callable, NamedTuple, Optional
 
 from . import inputs, scope
-from .constants import R
 from .errors import PhaseWarning, RangeWarning, ScopeWarning
-from .rules import FIELDS, Rules, correlation
+from .progress import reporter
+from .rules import correlation
+from .table_loop import CvSource, Loop, Tally, _Cv
 from .types import Basis, Conductivities, EquationOfState, GasRule, Phase, StateCompositions, States
 
 # Frames from the warning to the user's call: `_announce`, `evaluate` here, Mixture.evaluate.
@@ -31,6 +32,7 @@ RANGES_PER_WORKER = 8
 # about 60-150 (measured with five components on 4 workers: 5000 states from a pressure and
 # 200000 at given densities were the first sizes the workers won).
 STATES_PER_WORKER_AT_LEAST = {"rho": 50000, "p": 1000}
+MOST_THREADS = 1024
 
 
 class _How(NamedTuple):
@@ -41,50 +43,94 @@ class _How(NamedTuple):
     by_pressure: bool
     eos: str
     low_pressure: bool
+    threads: int = 1
+    """Threads of each call of the compiled loop."""
 
 
 class _States(NamedTuple):
-    """The broadcast states, flat, in index order."""
+    """The broadcast states: views of the broadcast arrays, read in flat (C) index order."""
 
     T: Any
-    """Temperatures, K: a 1-d float array."""
+    """Temperatures, K: a float array of the broadcast shape (or 1-d)."""
     given: Any
-    """Pressures, Pa, or molar densities, mol/m3: a 1-d float array as long as T."""
+    """Pressures, Pa, or molar densities, mol/m3: a float array of T's shape."""
     one: Optional[list[float]]
     """The one composition (mole fractions) of every state, or None when rows holds them."""
     rows: Any
-    """One row of mole fractions per state (a (len(T), n) array), or None."""
+    """Mole fractions, an array of T's shape and one more axis of n, or None."""
+    T_given: Any
+    """The temperatures as given, before broadcasting: the same distinct values as T."""
+
+    @property
+    def size(self) -> int:
+        return int(self.T.size)
+
+    def chunk(self, start: int, end: int) -> tuple[Any, Any, Any]:
+        """1-d T and given, and (end - start, n) rows or None, of the states start..end-1."""
+        rows = None if self.rows is None else _flat_rows(self.rows, start, end)
+        return _flat(self.T, start, end), _flat(self.given, start, end), rows
 
     def part(self, start: int, end: int) -> "_States":
-        rows = None if self.rows is None else self.rows[start:end]
-        return _States(self.T[start:end], self.given[start:end], self.one, rows)
+        """States start..end-1 as flat arrays of their own."""
+        T, given, rows = self.chunk(start, end)
+        T = T.copy()
+        return _States(T, given.copy(), self.one, None if rows is None else rows.copy(), T)
+
+
+def _flat(view: Any, start: int, end: int) -> Any:
+    if view.ndim == 1:
+        return view[start:end]
+    if view.flags.c_contiguous:
+        return view.reshape(-1)[start:end]
+    return view.flat[start:end]  # a broadcast view: the chunk's values copied, never the whole table
+
+
+def _flat_rows(view: Any, start: int, end: int) -> Any:
+    n = view.shape[-1]
+    if view.ndim == 2:
+        return view[start:end]
+    if view.flags.c_contiguous:
+        return view.reshape(-1, n)[start:end]
+    return view.flat[start * n:end * n].reshape(-1, n)
 
 
 def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
-             phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int) -> Conductivities:
+             phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int, threads: int = 1,
+             progress: Any = None) -> Conductivities:
     """`Mixture.evaluate` (its docstring tells the arguments and units)."""
     np = _numpy()
     how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),
-               inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure")
+               inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads))
     inputs.choice("basis", basis, inputs.BASIS_CHOICES)
     workers = inputs.workers(workers)
-    shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis)
-    if states.T.size == 0:
+    shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis, how.by_pressure)
+    if states.size == 0:
         return np.empty(shape)
-    _check_states(np, states, how.by_pressure)
-    range_notes = inputs.Cp_range_notes(mixture.names, mixture.Cp_range, float(states.T.min()),
-                                        float(states.T.max()), mixture.extrapolate_Cp)
+    T_low, T_high = float(states.T_given.min()), float(states.T_given.max())
+    range_notes = inputs.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high, mixture.extrapolate_Cp)
     if workers > 1:
         _check_travels(mixture)
     at_least = STATES_PER_WORKER_AT_LEAST["p" if how.by_pressure else "rho"]
-    workers = min(workers, os.cpu_count() or 1, max(1, states.T.size // at_least))
-    Cv_of = {float(states.T.min()): _Cv(mixture, float(states.T.min()))}
-    if workers == 1:
-        out, phase_notes = _evaluate_flat(mixture, states, how, Cv_of)
-    else:
-        out, phase_notes = _in_workers(np, mixture, states, how, workers)
-    _announce(np, mixture, states, how, Cv_of[float(states.T.min())], range_notes, phase_notes)
+    workers = min(workers, os.cpu_count() or 1, max(1, states.size // at_least))
+    Cv_low = _Cv(mixture, T_low)
+    report, close = reporter(progress, states.size)
+    try:
+        if workers == 1:
+            out, tally = _evaluate_flat(mixture, states, how, report, {T_low: Cv_low})
+        elif report is None:
+            out, tally = _in_workers(np, mixture, states, how, workers)
+        else:
+            out, tally = _in_workers(np, mixture, states, how, workers, report)
+    finally:
+        close()
+    _announce(np, mixture, states, how, Cv_low, range_notes, tally, T_low, T_high)
     return out.reshape(shape)
+
+
+def _threads(count: Any) -> int:
+    if isinstance(count, bool) or not isinstance(count, int) or not 1 <= count <= MOST_THREADS:
+        raise ValueError(f"threads must be a whole number from 1 to {MOST_THREADS}, not {count!r}.")
+    return count
 
 
 # -- the arguments ----------------------------------------------------------------------------
@@ -123,8 +169,10 @@ def _fractions_array(np: Any, mixture: Any, x: Any, basis: str) -> Any:
     return _as_floats(np, "x", x)
 
 
-def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str) -> tuple[tuple[int, ...], _States]:
-    """The broadcast shape, and the states flattened to it with their mole fractions checked."""
+def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str,
+               by_pressure: bool) -> tuple[tuple[int, ...], _States]:
+    """The broadcast shape, and views of the states broadcast to it, checked before broadcasting
+    (every value given is some state's) with their mole fractions."""
     temperatures = _as_floats(np, "T", T)
     states = _as_floats(np, "p" if given is not None else "rho", given)
     fractions = _fractions_array(np, mixture, x, basis)
@@ -134,12 +182,18 @@ def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str) ->
         raise ValueError(f"x must end in an axis of {n} {inputs.fraction_word(basis)} (one per component: "
                          f"{', '.join(names)}); its shape is {fractions.shape}.")
     shape = np.broadcast_shapes(temperatures.shape, states.shape, fractions.shape[:-1])
-    T_flat = np.broadcast_to(temperatures, shape).ravel()
-    state_flat = np.broadcast_to(states, shape).ravel()
+    T_view = np.broadcast_to(temperatures, shape)
+    state_view = np.broadcast_to(states, shape)
     if fractions.ndim == 1:
-        return shape, _States(T_flat, state_flat, mixture.mole_fractions(fractions.tolist(), basis), None)
-    rows = np.broadcast_to(fractions, shape + (n,)).reshape(-1, n)
-    return shape, _States(T_flat, state_flat, None, _checked_rows(np, mixture, rows, basis))
+        one, rows = mixture.mole_fractions(fractions.tolist(), basis), None
+    else:
+        checked = fractions.reshape(-1, n)
+        if T_view.size:  # an empty table checks no row, as it has none
+            checked = _checked_rows(np, mixture, checked, basis)
+        one, rows = None, np.broadcast_to(checked.reshape(fractions.shape), shape + (n,))
+    if T_view.size:
+        _check_states(np, temperatures, states, by_pressure)
+    return shape, _States(T_view, state_view, one, rows, temperatures)
 
 
 def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
@@ -151,13 +205,16 @@ def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
     good &= np.abs(rows.sum(axis=1) - 1.0) <= inputs.FRACTION_TOLERANCE * 0.5
     for index in np.flatnonzero(~good).tolist():  # rows near the tolerance: decide by the exact plain sum
         inputs.fractions(rows[index].tolist(), mixture.names, basis)
-    if basis == "mass":
-        return np.array([inputs.mole_fractions_of_mass(row, mixture.M) for row in rows.tolist()])
+    if basis == "mass":  # inputs.mole_fractions_of_mass over the rows: the same operations, in its order
+        moles = rows / np.asarray(mixture.M)
+        total = np.zeros(len(rows))
+        for column in moles.T:
+            total += column
+        return moles / total[:, None]
     return rows
 
 
-def _check_states(np: Any, states: _States, by_pressure: bool) -> None:
-    T_flat, given = states.T, states.given
+def _check_states(np: Any, T_flat: Any, given: Any, by_pressure: bool) -> None:
     if not (np.isfinite(T_flat).all() and (T_flat > 0.0).all()):
         raise ValueError("every T must be a positive, finite temperature in K.")
     if by_pressure and not (np.isfinite(given).all() and (given > 0.0).all()):
@@ -167,116 +224,70 @@ def _check_states(np: Any, states: _States, by_pressure: bool) -> None:
 
 
 # -- one process --------------------------------------------------------------------------------
-def _Cv(mixture: Any, T: float) -> list[float]:
-    Cp = mixture.Cp(T)
-    inputs.checked_Cp(mixture.names, T, Cp)
-    return [value - R for value in Cp]
-
-
-def _evaluate_flat(mixture: Any, states: _States, how: _How,
-                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, dict[str, Any]]:
-    """Thermal conductivity, W/(m K), of each of the flat states, in their order, on a model
-    object of this table's own; and the phase notes (first note, count, density)."""
+def _evaluate_flat(mixture: Any, states: _States, how: _How, progress: Optional[Callable[[int], None]] = None,
+                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, Tally]:
+    """Thermal conductivity, W/(m K), of each of the states, in flat index order, through the
+    compiled loop (Cv_of: Cv already computed at some temperatures); and the table's tally for
+    its warnings."""
     import numpy as np
 
-    rules = Rules(mixture.names, {field: getattr(mixture, field) for field in FIELDS})
-    out = np.empty(states.T.size)
-    rho_out = np.empty(states.T.size) if how.by_pressure else states.given
-    notes: dict[str, Any] = {"first": None, "count": 0}
-    order = np.argsort(states.T, kind="stable")
-    T_sorted = states.T[order]
-    breaks = (np.flatnonzero(T_sorted[1:] != T_sorted[:-1]) + 1).tolist()
-    plain = len(mixture.names) <= 2 and not how.low_pressure  # the module's own rule, all components
-    model = rules.model
-    for start, end in zip([0] + breaks, breaks + [states.T.size]):
-        T = float(T_sorted[start])
-        Cv = Cv_of[T] if Cv_of and T in Cv_of else _Cv(mixture, T)
-        model.set_Cv(Cv)  # this table's own object: nobody else writes its Cv
-        where = order[start:end]
-        for index, given in zip(where.tolist(), states.given[where].tolist()):
-            x = states.one if states.rows is None else states.rows[index].tolist()
-            rho = given
-            if how.by_pressure:
-                try:
-                    found = mixture.density(T, x, p=given, phase=how.phase, eos=how.eos)
-                except ValueError as error:
-                    raise type(error)(f"state {index} (T = {T!r} K, p = {given!r} Pa): {error}") from None
-                rho = rho_out[index] = found.rho
-                if found.notes:
-                    notes["count"] += 1
-                    notes["first"] = notes["first"] or found.notes[0]
-            if plain or correlation(how.key, rho, T, how.low_pressure) == "dense gas":
-                out[index] = model.conductivity(T, rho, x, how.key)
-                continue
-            try:
-                out[index] = rules.value(T, rho, x, how.key, Cv, how.low_pressure)
-            except ValueError as error:
-                raise ValueError(f"state {index}: {error}") from None
-            model.set_Cv(Cv)
-    notes["rho"] = rho_out
-    return out, notes
+    out = np.empty(states.size)
+    loop = Loop(np, mixture, how, CvSource(np, mixture, states.T_given, Cv_of), how.threads)
+    return out, loop.run(states, out, progress)
 
 
 # -- the words owed -----------------------------------------------------------------------------
 def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float], range_notes: list[str],
-              phase_notes: dict[str, Any]) -> None:
+              tally: Tally, T_low: float, T_high: float) -> None:
     """Each kind of warning once for the table, with the number of states it concerns."""
-    size = states.T.size
-    if phase_notes["count"]:
-        note = phase_notes["first"]
-        warnings.warn(f"{phase_notes['count']} of {size} states: {note[0].upper() + note[1:]} (the first of them).",
+    size = states.size
+    if tally.count:
+        note = tally.first
+        warnings.warn(f"{tally.count} of {size} states: {note[0].upper() + note[1:]} (the first of them).",
                       PhaseWarning, stacklevel=_WARNING_STACKLEVEL)
-    rho = phase_notes["rho"]
-    rows = states.rows if states.rows is not None else np.asarray(states.one)[None, :]
-    present = (rows > 0.0).any(axis=0)
+    present = tally.present
     union = [float(flag) / float(present.sum()) for flag in present.tolist()]
     dense = any(correlation(how.key, r, t, how.low_pressure) == "dense gas"
-                for r, t in ((float(rho.max()), float(states.T.max())), (float(rho.min()), float(states.T.min()))))
+                for r, t in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
     names, cas = mixture.names, mixture.cas
     pressure = float(states.given.max()) if how.by_pressure and how.eos == "peng-robinson" else None
     found = scope.Notes([], [])
-    for T in sorted({float(states.T.min()), float(states.T.max())}):
+    for T in sorted({T_low, T_high}):
         more = scope.notes(T, 0.0, union, names, cas, mixture.Tc, mixture.Vc, mixture.Tb, Cv,
                            "liquid" if how.key == 1 else "gas", "dense gas" if dense else "dilute gas", pressure)
         found.scope.extend(n for n in more.scope if n not in found.scope)
         found.range.extend(n for n in more.range if n not in found.range)
-    if how.key == 2:
-        near = _near_critical(np, mixture, states, rho)
-        if near:
-            figure = scope.figure("near-critical", cas, names, union)
-            found.scope.append(f"{near} of {size} states are near the critical point, where the method has no critical "
-                               "enhancement" + (f": {figure.text()}" if figure else ""))
+    if how.key == 2 and tally.near:
+        figure = scope.figure("near-critical", cas, names, union)
+        found.scope.append(f"{tally.near} of {size} states are near the critical point, where the method has no "
+                           "critical enhancement" + (f": {figure.text()}" if figure else ""))
     for note in range_notes + found.range:
         warnings.warn(note[0].upper() + note[1:] + ".", RangeWarning, stacklevel=_WARNING_STACKLEVEL)
     for note in found.scope:
         warnings.warn(note[0].upper() + note[1:] + ".", ScopeWarning, stacklevel=_WARNING_STACKLEVEL)
 
 
-def _near_critical(np: Any, mixture: Any, states: _States, rho: Any) -> int:
-    rows = states.rows if states.rows is not None else np.asarray(states.one)[None, :]
-    Tc_mix = rows @ np.asarray(mixture.Tc)
-    Vc_mix = rows @ np.asarray(mixture.Vc)
-    reduced_T = states.T / Tc_mix
-    reduced_rho = rho * Vc_mix
-    low_T, high_T = scope.NEAR_CRITICAL_T
-    low_rho, high_rho = scope.NEAR_CRITICAL_RHO
-    inside = (reduced_T >= low_T) & (reduced_T <= high_T) & (reduced_rho >= low_rho) & (reduced_rho <= high_rho)
-    return int(inside.sum())
-
-
 # -- worker processes ---------------------------------------------------------------------------
-def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int) -> tuple[Any, dict[str, Any]]:
+def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
+                progress: Optional[Callable[[int], None]] = None) -> tuple[Any, Tally]:
     """The flat states cut into contiguous ranges, RANGES_PER_WORKER per worker process, each
-    evaluated on the worker's own copy of the mixture, and joined in order. An interrupt (or any
-    error) cancels what is queued and ends the workers at once."""
-    size = states.T.size
+    evaluated on the worker's own copy of the mixture, and joined in order (`progress(done)`
+    after each range). An interrupt (or any error) cancels what is queued and ends the workers
+    at once."""
+    size = states.size
     ranges = min(size, workers * RANGES_PER_WORKER)
     bounds = [size * k // ranges for k in range(ranges + 1)]
+    out = np.empty(size)
+    tally = None
     pool = ProcessPoolExecutor(max_workers=workers, mp_context=multiprocessing.get_context("spawn"),
                                initializer=_ignore_interrupts)
     try:
         parts = [pool.submit(_evaluate_part, mixture, states.part(a, b), how) for a, b in zip(bounds[:-1], bounds[1:])]
-        results = [part.result() for part in parts]
+        for part, start, end in zip(parts, bounds[:-1], bounds[1:]):
+            out[start:end], part_tally = part.result()
+            tally = part_tally if tally is None else tally.joined(part_tally)
+            if progress is not None:
+                progress(end)
     except BrokenProcessPool:
         _stop(pool)
         raise RuntimeError("a worker process ended while starting or computing; with workers > 1 a script needs the "
@@ -286,11 +297,7 @@ def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int)
         _stop(pool)
         raise
     pool.shutdown(wait=True)
-    out = np.concatenate([values for values, _ in results])
-    rho = np.concatenate([notes["rho"] for _, notes in results])
-    counted = [notes for _, notes in results if notes["count"]]
-    return out, {"count": sum(notes["count"] for notes in counted),
-                 "first": counted[0]["first"] if counted else None, "rho": rho}
+    return out, tally
 
 
 def _stop(pool: ProcessPoolExecutor) -> None:
@@ -330,7 +337,7 @@ def _check_travels(mixture: Any) -> None:
                         "session (the mixture's class or a Cp class here); define it in a module, or use workers=1.")
 
 
-def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, dict[str, Any]]:
+def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, Tally]:
     """Runs in a worker process, on the worker's own copy of the mixture."""
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")  # the parent says what the table owes

@@ -9,7 +9,7 @@ import math
 import threading
 import warnings
 from collections.abc import Sequence
-from typing import Any, Callable, NamedTuple, Optional
+from typing import Any, Callable, NamedTuple, Optional, Union
 
 import Conductivity
 
@@ -543,7 +543,8 @@ class Mixture:
     def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
                  rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                  basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
-                 workers: int = 1) -> Conductivities:
+                 workers: int = 1, threads: int = 1,
+                 progress: Optional[Union[bool, Callable[[int, int], object]]] = None) -> Conductivities:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters
@@ -565,7 +566,22 @@ class Mixture:
             importable by a fresh interpreter (those of ``from_names``, ``from_chemicals`` and
             ``from_coolprop`` are; a lambda, or a class of an interactive session, is not). The
             workers are always started fresh (spawn), so a script needs the
-            ``if __name__ == "__main__":`` guard.
+            ``if __name__ == "__main__":`` guard. For the Cp functions of ``from_names`` the
+            compiled loop needs no interpreter, and `threads` is the cheaper way to use cores;
+            workers are for Cp functions that run in Python (thermo's, CoolProp's, a user's),
+            whose Cv a single process tabulates once per distinct temperature.
+        threads : int
+            Threads of the compiled loop (1 to 1024), in this process (and in each worker):
+            each thread has its own copy of the model and takes a contiguous range of each
+            chunk of states; the result is bit for bit that of ``threads=1``. The interpreter
+            lock is released while they run, and Ctrl-C stops them within milliseconds.
+            Densities from pressures are found in Python, one state at a time, before the
+            loop: there threads gain little, and workers more.
+        progress : None, True or callable
+            None (default): no report. A callable ``progress(done, total)`` is called with the
+            count of states done after each chunk (about 65536 states per thread, or each
+            worker's range), ending with ``done == total``. True draws a tqdm bar on stderr
+            (tqdm must be installed: an ImportError otherwise).
 
         Returns
         -------
@@ -582,7 +598,7 @@ class Mixture:
         from .evaluate import evaluate as evaluate_states
 
         return evaluate_states(self, T, x, p=p, rho=rho, phase=phase, eos=eos, basis=basis, gas_rule=gas_rule,
-                               workers=workers)
+                               workers=workers, threads=threads, progress=progress)
 
 
 # The steps of a state that the compiled one-state call stands in for.

@@ -7,7 +7,6 @@ file by ``python -m validation.scope_figures``: deviation = library / reference 
 against CoolProp's reference conductivities for pure fluids and against measurements for the
 mixtures.
 """
-import csv
 import functools
 import os
 from collections.abc import Sequence
@@ -55,6 +54,8 @@ class Figure(NamedTuple):
 
 @functools.cache
 def _figures() -> dict[tuple[str, str, str, str], Figure]:
+    import csv  # the map's figures are read at their first use
+
     table: dict[tuple[str, str, str, str], Figure] = {}
     with open(FIGURES, newline="") as source:
         for row in csv.DictReader(line for line in source if not line.startswith("#")):
@@ -72,6 +73,8 @@ def _figures() -> dict[tuple[str, str, str, str], Figure]:
 
 @functools.cache
 def _class_of() -> dict[str, str]:
+    import csv
+
     classes = {}
     with open(FIGURES, newline="") as source:
         for row in csv.DictReader(line for line in source if not line.startswith("#")):

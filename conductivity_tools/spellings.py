@@ -1,28 +1,33 @@
 """How a component's name may be written: spellings folded for matching, and formulas in any
 element order ("HF" and "FH", "CH3OH" and "CH4O" are one formula)."""
-import re
+import functools
 from typing import Optional
 
-_SEPARATORS = re.compile(r"[\s\-_]+")
-_FORMULA = re.compile(r"(?:[A-Z][a-z]?\d*)+")
-_ELEMENT = re.compile(r"([A-Z][a-z]?)(\d*)")
+
+@functools.cache
+def _patterns():
+    """(separators, a formula, one element and its count): compiled at the first lookup, not at import."""
+    import re
+
+    return re.compile(r"[\s\-_]+"), re.compile(r"(?:[A-Z][a-z]?\d*)+"), re.compile(r"([A-Z][a-z]?)(\d*)")
 
 
 def folded(spelling: str) -> str:
     """A spelling in lower case without blanks, hyphens and underscores: "Carbon-Dioxide" and
     "carbon dioxide" fold to "carbondioxide"."""
-    return _SEPARATORS.sub("", str(spelling)).lower()
+    return _patterns()[0].sub("", str(spelling)).lower()
 
 
 def formula_key(text: str) -> Optional[tuple[tuple[str, int], ...]]:
     """The element counts of a formula such as "CH3OH", sorted by element, or None when the text
     is not a formula of element symbols and counts."""
     text = text.strip()
-    if not _FORMULA.fullmatch(text):
+    _, formula, element = _patterns()
+    if not formula.fullmatch(text):
         return None
     counts: dict[str, int] = {}
-    for element, count in _ELEMENT.findall(text):
-        counts[element] = counts.get(element, 0) + (int(count) if count else 1)
+    for symbol, count in element.findall(text):
+        counts[symbol] = counts.get(symbol, 0) + (int(count) if count else 1)
     return tuple(sorted(counts.items()))
 
 

@@ -1,0 +1,66 @@
+"""Molar densities of a run of states from their pressures, for `Mixture.evaluate`.
+
+Peng-Robinson densities come from the compiled solver of the record's constants, the whole run
+in one call with the interpreter lock released; each state's root and phase codes are read as
+`Mixture.density` reads them (`density.describe`), so that a table's errors and notes are those
+of its states one by one. CoolProp's go through `Mixture.density`, one call per state.
+"""
+from typing import Any, NamedTuple, Optional
+
+from . import density as _density
+
+
+class PhaseNotes(NamedTuple):
+    """What the density route said about a run of states."""
+
+    count: int
+    """States whose density is not that of the stable phase."""
+    first: Optional[str]
+    """The note of the first of them, in state order, or None."""
+
+
+def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: str,
+              first_index: int, threads: int = 1) -> tuple[Any, PhaseNotes]:
+    """Molar densities, mol/m3, of states at T (K, 1-d float array) and p (Pa, as long as T),
+    mole fractions x (one row for every state, shape (n,), or one row per state, shape
+    (len(T), n)), of the phase asked for by the equation of state `eos`.
+
+    A state whose phase has no density fails the run: the error names the state by its index
+    in the table (`first_index` is the index of T[0]), its T and p.
+    """
+    if eos == "peng-robinson":
+        return _compiled(np, mixture, T, p, x, phase, first_index, threads)
+    rho = np.empty(len(T))
+    one = x.tolist() if x.ndim == 1 else None
+    count, first = 0, None
+    for k, (T_k, p_k) in enumerate(zip(T.tolist(), p.tolist())):
+        try:
+            found = mixture.density(T_k, one if one is not None else x[k].tolist(), p=p_k, phase=phase, eos=eos)
+        except ValueError as error:
+            raise type(error)(f"state {first_index + k} (T = {T_k!r} K, p = {p_k!r} Pa): {error}") from None
+        rho[k] = found.rho
+        if found.notes:
+            count += 1
+            first = first or found.notes[0]
+    return rho, PhaseNotes(count, first)
+
+
+def _compiled(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, first_index: int,
+              threads: int) -> tuple[Any, PhaseNotes]:
+    """The Peng-Robinson densities of the run in one compiled call; the states that fail or owe
+    a note are described one by one, the first failure in state order raised."""
+    solver = _density.solver(mixture.Tc, mixture.Vc, mixture.Zc, mixture.omega, mixture.kij)
+    T, p = np.ascontiguousarray(T, dtype=float), np.ascontiguousarray(p, dtype=float)
+    rho, code, notes, number = solver.densities(T, p, np.ascontiguousarray(x, dtype=float),
+                                                2 if phase == "gas" else 1, threads=threads)
+    count, first = 0, None
+    for k in np.flatnonzero((code > _density.SUPERCRITICAL_CODE) | (notes != 0)).tolist():
+        T_k, p_k = float(T[k]), float(p[k])
+        try:
+            found = _density.describe(float(rho[k]), int(code[k]), int(notes[k]), float(number[k]), T_k, p_k, phase)
+        except (ValueError, ArithmeticError) as error:
+            raise type(error)(f"state {first_index + k} (T = {T_k!r} K, p = {p_k!r} Pa): {error}") from None
+        if found.notes:
+            count += 1
+            first = first or found.notes[0]
+    return rho, PhaseNotes(count, first)
