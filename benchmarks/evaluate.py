@@ -78,8 +78,8 @@ def from_pressures(rounds, states, cantera):
           f"1-100 bar, one thread; {rounds} rounds, median (range) ns/state")
     print(f"  evaluate(T, x, p=...)                {spread(by_p, 1e9):>24}")
     print(f"  evaluate(T, x, rho=...) at its rho   {spread(by_rho, 1e9):>24}")
-    print(f"  evaluate(p) / evaluate(rho): {spread(ratios(by_p, by_rho), digits=1)} (goal <= 1.3: the densities "
-          "are found in Python, one state at a time, until the compiled density arrives)")
+    print(f"  evaluate(p) / evaluate(rho): {spread(ratios(by_p, by_rho), digits=1)} (goal <= 1.3; the density "
+          "is the compiled Peng-Robinson with its phase and stability checks)")
     if cantera is not None:
         figures = cantera(states, rounds)
         print(f"  Cantera TPX = T, p, X + thermal_conductivity  {spread(figures['ns']):>24}   (its own rounds)")

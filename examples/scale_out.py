@@ -1,7 +1,10 @@
-"""The same property table computed serially, in worker processes, and on a Dask cluster.
+"""The same property table computed serially, on threads, in worker processes, and on a Dask
+cluster.
 
-Every call holds the interpreter lock, so threads do not run calls in parallel; processes do.
-A Mixture travels to worker processes as its constants, and each worker builds its own model.
+`Mixture.evaluate` runs the companion's compiled loop with the interpreter lock released, so
+`threads=k` runs it on k threads, each with its own model object. Worker processes serve Cp
+functions that need the interpreter: a Mixture travels to them as its constants, and each worker
+builds its own model (a table this small is computed in the caller, as workers would not pay).
 
     python examples/scale_out.py            # serial and processes
     python examples/scale_out.py --dask     # also a local Dask cluster (the `dask` extra)
@@ -39,9 +42,11 @@ def main(use_dask):
     gas = Mixture.from_names(NAMES)
     T, rho = states()
     serial = gas.evaluate(T, FRACTIONS, rho=rho)
+    threaded = gas.evaluate(T, FRACTIONS, rho=rho, threads=4)
     parallel = gas.evaluate(T, FRACTIONS, rho=rho, workers=4)
-    agree = np.array_equal(parallel, serial)
-    print(f"{serial.size} states; processes agree with serial: {agree}")
+    agree = np.array_equal(threaded, serial) and np.array_equal(parallel, serial)
+    print(f"{serial.size} states; threads agree with serial: {np.array_equal(threaded, serial)}; "
+          f"processes agree with serial: {np.array_equal(parallel, serial)}")
     if use_dask:
         on_dask = np.array_equal(with_dask(gas, T, rho), serial)
         print(f"dask agrees with serial: {on_dask}")
