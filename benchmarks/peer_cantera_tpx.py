@@ -6,15 +6,14 @@ gives Mixture.evaluate(T, x, p=...): the two-component natural gas (GRI-Mech spe
 
 Prints JSON: ns per state of each round, and the first state's value, W/(m K)."""
 import json
-import os
 import sys
 import time
 
-from evaluate_tables import pressure_table
+# Cantera's GRI-Mech phase, from the accuracy map's folder (benchmarks/run.py puts validation/ on
+# this script's path).
+from cantera_phase import gri_phase
 
-# Cantera's GRI-Mech phase, from the accuracy map's folder (after the installed packages).
-sys.path.append(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "validation"))
-from cantera_phase import gri_phase  # noqa: E402
+from evaluate_tables import pressure_table
 
 GRI = {"methane": "CH4", "ethane": "C2H6"}
 
