@@ -96,3 +96,22 @@ def pyright_strict_flags(path, timeout=600):
                             capture_output=True, text=True, timeout=timeout)
     lines = {int(line) - 1 for line in re.findall(r"strict_user\.py:(\d+):\d+ - error:", result.stdout)}
     return lines, result.stdout + result.stderr
+
+
+def looped(mixture, T, x, **state):
+    """The reference of Mixture.evaluate: one Mixture.conductivity call per state, in flat index
+    order; state holds p or rho, and any keywords of the call."""
+    import numpy as np
+
+    given = {k: v for k, v in state.items() if k in ("p", "rho")}
+    (name, value), = given.items()
+    keywords = {k: v for k, v in state.items() if k not in given}
+    x = np.asarray(x)
+    shape = np.broadcast_shapes(np.shape(T), np.shape(value), x.shape[:-1])
+    T, value = np.broadcast_to(T, shape), np.broadcast_to(value, shape)
+    rows = np.broadcast_to(x, shape + x.shape[-1:])
+    out = np.empty(shape)
+    for index in np.ndindex(shape):
+        out[index] = mixture.conductivity(float(T[index]), rows[index].tolist(), **{name: float(value[index])},
+                                          **keywords)
+    return out

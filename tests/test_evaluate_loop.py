@@ -15,7 +15,7 @@ import pytest
 import Conductivity
 from conductivity_tools import Mixture, table_loop
 from conductivity_tools.heat_capacity import PolingCp
-from helpers import R
+from helpers import R, looped
 
 GAS3 = ["methane", "ethane", "nitrogen"]
 
@@ -35,20 +35,7 @@ def tabulated(mixture):
                    M=mixture.M, Tb=mixture.Tb, Cp=[ShiftedCp(f.coefficients) for f in mixture.Cp_functions])
 
 
-def looped(mixture, T, x, **state):
-    """The reference: one Mixture.conductivity call per state, in flat index order."""
-    given = {k: v for k, v in state.items() if k in ("p", "rho")}
-    (name, value), = given.items()
-    keywords = {k: v for k, v in state.items() if k not in given}
-    x = np.asarray(x)
-    shape = np.broadcast_shapes(np.shape(T), np.shape(value), x.shape[:-1])
-    T, value = np.broadcast_to(T, shape), np.broadcast_to(value, shape)
-    rows = np.broadcast_to(x, shape + x.shape[-1:])
-    out = np.empty(shape)
-    for index in np.ndindex(shape):
-        out[index] = mixture.conductivity(float(T[index]), rows[index].tolist(), **{name: float(value[index])},
-                                          **keywords)
-    return out
+
 
 
 RNG = np.random.default_rng(11)

@@ -8,6 +8,7 @@ import pytest
 
 from conductivity_tools import Mixture, RangeWarning
 from conductivity_tools.heat_capacity import PolingCp
+from helpers import looped
 
 NAMES = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
 X = [0.85, 0.07, 0.03, 0.03, 0.02]
@@ -18,18 +19,7 @@ def gas():
     return Mixture.from_names(NAMES)
 
 
-def looped(mixture, T, x, phase="gas", **state):
-    """The reference: one conductivity call per state, in index order."""
-    (name, value), = state.items()
-    x = np.asarray(x)
-    shape = np.broadcast_shapes(np.shape(T), np.shape(value), x.shape[:-1])
-    T, value = np.broadcast_to(T, shape), np.broadcast_to(value, shape)
-    rows = np.broadcast_to(x, shape + x.shape[-1:])
-    out = np.empty(shape)
-    for index in np.ndindex(shape):
-        out[index] = mixture.conductivity(float(T[index]), rows[index].tolist(), phase=phase,
-                                          **{name: float(value[index])})
-    return out
+
 
 
 ROWS = np.array([[1.0, 0, 0, 0, 0], X, [0.5, 0.2, 0.1, 0.1, 0.1], [0.2, 0.2, 0.2, 0.2, 0.2]])

@@ -27,8 +27,6 @@ namespace {
 
 using List = std::vector<double>;
 
-constexpr long max_threads = 1024;
-
 const char* const class_doc = R"(Peng-Robinson densities of one mixture (van der Waals one-fluid mixing), the
 root of the phase asked for checked: which roots the cubic has, whether the phase is metastable,
 and for a mixture below the highest Tc of its present components whether the state lies inside
@@ -55,17 +53,6 @@ Phase phase_of(int phase_key) {
         throw py::value_error("phase_key must be 1 (liquid) or 2 (gas), not " + std::to_string(phase_key) + ".");
     }
     return phase_key == 1 ? Phase::liquid : Phase::gas;
-}
-
-std::size_t checked_threads(const py::object& threads) {
-    const bool whole = PyLong_Check(threads.ptr()) && !PyBool_Check(threads.ptr());
-    const long count = whole ? PyLong_AsLong(threads.ptr()) : 0;
-    if (count == -1 && PyErr_Occurred()) PyErr_Clear();
-    if (!whole || count < 1 || count > max_threads) {
-        throw py::value_error("threads must be a whole number from 1 to " + std::to_string(max_threads) + ", not " +
-                              std::string(py::repr(threads)) + ".");
-    }
-    return static_cast<std::size_t>(count);
 }
 
 PengRobinson make_solver(List Tc, List Vc, List Zc, List omega, const py::object& kij) {

@@ -20,19 +20,6 @@ namespace py = pybind11;
 namespace kernels {
 namespace {
 
-// At most this many threads: more than any machine this runs on has cores.
-constexpr long max_threads = 1024;
-
-std::size_t checked_threads(const py::object& threads) {
-    const bool whole = PyLong_Check(threads.ptr()) && !PyBool_Check(threads.ptr());
-    const long count = whole ? PyLong_AsLong(threads.ptr()) : 0;
-    if (count == -1 && PyErr_Occurred()) PyErr_Clear();
-    if (!whole || count < 1 || count > max_threads) {
-        throw py::value_error("threads must be a whole number from 1 to " + std::to_string(max_threads) + ", not " +
-                              std::string(py::repr(threads)) + ".");
-    }
-    return static_cast<std::size_t>(count);
-}
 
 std::string components_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " component" : " components"); }
 

@@ -4,6 +4,7 @@
 #include <pybind11/pybind11.h>
 
 #include <chrono>
+#include <string>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -97,6 +98,18 @@ void run_on_threads(std::size_t count, const std::function<void(std::size_t)>& w
         join_all();
     }
     if (interrupted) throw pybind11::error_already_set();
+}
+
+std::size_t checked_threads(const pybind11::object& threads) {
+    namespace py = pybind11;
+    const bool whole = PyLong_Check(threads.ptr()) && !PyBool_Check(threads.ptr());
+    const long count = whole ? PyLong_AsLong(threads.ptr()) : 0;
+    if (count == -1 && PyErr_Occurred()) PyErr_Clear();
+    if (!whole || count < 1 || count > max_threads) {
+        throw py::value_error("threads must be a whole number from 1 to " + std::to_string(max_threads) + ", not " +
+                              std::string(py::repr(threads)) + ".");
+    }
+    return static_cast<std::size_t>(count);
 }
 
 }  // namespace kernels
