@@ -199,6 +199,8 @@ from conductivity_tools import Mixture
 from conductivity_tools.components import natural_gas
 names, x = natural_gas(20)
 mixture = Mixture.from_names(names)
+signal.signal(signal.SIGINT, signal.default_int_handler)  # Ctrl-C as a terminal gives it, even where this
+# interpreter was started with SIGINT ignored (a background job of a non-interactive shell)
 threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT)).start()
 start = time.perf_counter()
 try:

@@ -289,6 +289,8 @@ if __name__ == "__main__":
             seen.update(p.pid for p in multiprocessing.active_children())
             time.sleep(0.05)
     threading.Thread(target=record, daemon=True).start()
+    signal.signal(signal.SIGINT, signal.default_int_handler)  # Ctrl-C as a terminal gives it, even where this
+    # interpreter was started with SIGINT ignored (a background job of a non-interactive shell)
     threading.Timer(1.0, os.kill, (os.getpid(), signal.SIGINT)).start()
     start = time.monotonic()
     try:

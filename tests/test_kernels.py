@@ -264,6 +264,8 @@ import os, signal, sys, threading, time
 import numpy as np
 from test_kernels import long_arguments
 arguments = long_arguments(10_000_000, {threads}, n=20)   # minutes of work
+signal.signal(signal.SIGINT, signal.default_int_handler)  # Ctrl-C as a terminal gives it, even where this
+# interpreter was started with SIGINT ignored (a background job of a non-interactive shell)
 threading.Timer(0.5, os.kill, (os.getpid(), signal.SIGINT)).start()
 start = time.perf_counter()
 try:
