@@ -148,6 +148,7 @@ class Mixture:
         self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
         self._one_state = self._compiled_one_state()
         self._one_state_conductivity = None if self._one_state is None else self._one_state.conductivity
+        self._one_state_at_density = None if self._one_state is None else self._one_state.conductivity_at_density
         self._scope_notes_of: dict[tuple[int, int, int], tuple[str, ...]] = {}
 
     def _component_scope_notes(self, present: int, monatomic: int, key: int) -> tuple[str, ...]:
@@ -167,9 +168,9 @@ class Mixture:
         return cached
 
     def _compiled_one_state(self) -> Optional[Any]:
-        """The compiled one-state call (`conductivity` by pressure in one call into C++) when
-        every Cp is a PolingCp and the class keeps Mixture's own steps of a state; else None
-        (a subclass that overrides a step always goes the Python way)."""
+        """The compiled one-state call (`conductivity` from a pressure or at a density in one
+        call into C++) when every Cp is a PolingCp and the class keeps Mixture's own steps of a
+        state; else None (a subclass that overrides a step always goes the Python way)."""
         if any(type(function) is not PolingCp for function in self._Cp):
             return None
         if any(getattr(type(self), step) is not getattr(Mixture, step) for step in _STATE_STEPS):
@@ -491,11 +492,11 @@ class Mixture:
         """
         one_state = self._one_state_conductivity
         key = 2 if phase is _GAS else 1 if phase is _LIQUID else 0
-        if (key and rho is None and one_state is not None and p is not None
+        if (key and one_state is not None and (rho is None) is not (p is None)
                 and (eos is _PENG_ROBINSON or (type(eos) is str and eos == _PENG_ROBINSON))
                 and (basis is _MOLE or (type(basis) is str and basis == _MOLE))
                 and (gas_rule is _CORRESPONDING or (type(gas_rule) is str and gas_rule == _CORRESPONDING))):
-            value = one_state(T, p, x, key)
+            value = one_state(T, p, x, key) if rho is None else self._one_state_at_density(T, rho, x, key)
             if value is not None:  # the Python path's bits, in one call
                 if value.__class__ is not float:  # and the scope notes of its components
                     value, present, monatomic = value
@@ -610,7 +611,8 @@ _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
 _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
-                   "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_scope_notes_of"}
+                   "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_one_state_at_density",
+                   "_scope_notes_of"}
 
 
 def _rebuild(cls: Any, arguments: Optional[dict[str, Any]] = None, extra: Optional[dict[str, Any]] = None) -> Mixture:

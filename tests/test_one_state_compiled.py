@@ -1,9 +1,9 @@
-"""Mixture.conductivity(T, x, p=...) through the compiled one-state call against the Python path of the same
-record: the same bits, the same warnings (category and text) and the same errors on every state of a grid that
-reaches every check - fractions, Cp ranges, metastable and two-phase densities, liquids above Tc, liquefied gases,
-monatomic mixtures, components the method is not for, near-critical states, pressures past Peng-Robinson's range,
-two-component rules with a third component present - and the compiled call answering only where the Python path
-has nothing to say."""
+"""Mixture.conductivity(T, x, p=...) and (T, x, rho=...) through the compiled one-state call against the Python
+path of the same record: the same bits, the same warnings (category and text) and the same errors on every state
+of a grid that reaches every check - fractions, Cp ranges, metastable and two-phase densities, liquids above Tc,
+liquefied gases, monatomic mixtures, components the method is not for, near-critical states, pressures past
+Peng-Robinson's range, two-component rules with a third component present, dilute and dense given densities - and
+the compiled call answering only where the Python path has nothing to say."""
 import copy
 import itertools
 import math
@@ -16,12 +16,13 @@ from conductivity_tools.components import natural_gas
 from conductivity_tools.heat_capacity import PolingCp
 
 
-def outcome(mixture, T, x, p, phase):
-    """(value as hex, or the error's type and text; the warnings as (category, text))."""
+def outcome(mixture, T, x, phase, **state):
+    """(value as hex, or the error's type and text; the warnings as (category, text)) at the state given by p=
+    or rho=."""
     with warnings.catch_warnings(record=True) as given:
         warnings.simplefilter("always")
         try:
-            result = mixture.conductivity(T, x, p=p, phase=phase)
+            result = mixture.conductivity(T, x, phase=phase, **state)
             result = result.hex() if isinstance(result, float) else result
         except Exception as error:  # every error the Python path raises, compared as it is
             result = (type(error), str(error))
@@ -31,7 +32,7 @@ def outcome(mixture, T, x, p, phase):
 def python_path(mixture):
     """A copy of the record that always takes the Python path."""
     twin = copy.copy(mixture)
-    twin._one_state = twin._one_state_conductivity = None
+    twin._one_state = twin._one_state_conductivity = twin._one_state_at_density = None
     return twin
 
 
@@ -57,12 +58,27 @@ RECORDS = [  # (id, mixture, compositions, temperatures in K, pressures in Pa)
     ("Cp from a function", lambda: Mixture(names=["methane"], Tc=[190.56], Vc=[9.86e-5], Zc=[0.286],
                                            omega=[0.011], M=[0.016043], Tb=[111.66], Cp=[lambda T: 35.7]),
      [[1.0]], [300.0], [5e6]),
+    ("near-critical methane", lambda: Mixture.from_names(["methane", "ethane"]), [[1.0, 0.0]], [190.0, 195.0],
+     [4.6e6]),
 ]
-BAD_INPUTS = [  # (T, x, p) the Python path refuses or converts
-    (-1.0, [0.9, 0.1], 1e5), (300.0, [0.9, 0.1], -1e5), (300.0, [0.9, 0.2], 1e5), (300.0, [90.0, 10.0], 1e5),
-    (300.0, [0.9, math.nan], 1e5), (300, [0.9, 0.1], 100000), (300.0, (0.9, 0.1), 1e5), (300.0, [0.9], 1e5),
-    (True, [0.9, 0.1], 1e5), (300.0, {"methane": 0.9, "ethane": 0.1}, 1e5), (math.inf, [0.9, 0.1], 1e5),
+# Molar densities, mol/m3, at which every record is also called: dilute (R rho T below 1 Pa), gas, about
+# methane's critical density, liquid.
+DENSITIES = [0.0, 1e-4, 1.0, 2000.0, 10000.0, 30000.0]
+BAD_INPUTS = [  # (T, x, state) the Python path refuses or converts
+    (-1.0, [0.9, 0.1], {"p": 1e5}), (300.0, [0.9, 0.1], {"p": -1e5}), (300.0, [0.9, 0.2], {"p": 1e5}),
+    (300.0, [90.0, 10.0], {"p": 1e5}), (300.0, [0.9, math.nan], {"p": 1e5}), (300, [0.9, 0.1], {"p": 100000}),
+    (300.0, (0.9, 0.1), {"p": 1e5}), (300.0, [0.9], {"p": 1e5}), (True, [0.9, 0.1], {"p": 1e5}),
+    (300.0, {"methane": 0.9, "ethane": 0.1}, {"p": 1e5}), (math.inf, [0.9, 0.1], {"p": 1e5}),
+    (300.0, [0.9, 0.1], {"rho": -1.0}), (300.0, [0.9, 0.1], {"rho": math.nan}), (300.0, [0.9, 0.1], {"rho": 2000}),
+    (300.0, [0.9, 0.1], {"rho": True}), (300.0, [0.9, 0.1], {"rho": "2000"}), (300.0, [0.9, 0.1], {"rho": 10**400}),
+    (-1.0, [0.9, 0.1], {"rho": 2000.0}), (300.0, [0.9, 0.2], {"rho": 2000.0}), (300.0, [0.9, 0.1], {"rho": math.inf}),
+    (300.0, [0.9, 0.1], {"p": 1e5, "rho": 2000.0}), (300.0, [0.9, 0.1], {}),
 ]
+
+
+def states(pressures):
+    """The states of a record's grid: each pressure, then each of DENSITIES."""
+    return [{"p": p} for p in pressures] + [{"rho": rho} for rho in DENSITIES]
 
 
 @pytest.mark.parametrize("make, compositions, temperatures, pressures", [row[1:] for row in RECORDS],
@@ -70,33 +86,35 @@ BAD_INPUTS = [  # (T, x, p) the Python path refuses or converts
 def test_the_compiled_call_is_the_python_path(make, compositions, temperatures, pressures):
     mixture = make()
     reference = python_path(mixture)
-    for x, T, p, phase in itertools.product(compositions, temperatures, pressures, ("gas", "liquid")):
-        assert outcome(mixture, T, x, p, phase) == outcome(reference, T, x, p, phase), (x, T, p, phase)
+    for x, T, state, phase in itertools.product(compositions, temperatures, states(pressures), ("gas", "liquid")):
+        assert outcome(mixture, T, x, phase, **state) == outcome(reference, T, x, phase, **state), (x, T, state, phase)
 
 
 def test_the_compiled_call_answers_only_where_the_python_path_is_silent_or_owes_scope_notes():
     """It never answers a state the Python path has a word about beyond its components' scope notes (and then
     with the masks of those); it declines a few silent ones too (a two-component rule with a third component in
     the record)."""
-    answered = declined = 0
+    answered, declined = {"p": 0, "rho": 0}, 0
     for _, make, compositions, temperatures, pressures in RECORDS:
         mixture = make()
         if mixture._one_state is None:
             continue
-        for x, T, p, phase in itertools.product(compositions, temperatures, pressures, ("gas", "liquid")):
-            result, given = outcome(python_path(mixture), T, x, p, phase)
+        for x, T, state, phase in itertools.product(compositions, temperatures, states(pressures), ("gas", "liquid")):
+            result, given = outcome(python_path(mixture), T, x, phase, **state)
             silent = isinstance(result, str) and not given
-            value = mixture._one_state.conductivity(T, p, x, 2 if phase == "gas" else 1)
+            call = mixture._one_state.conductivity if "p" in state else mixture._one_state.conductivity_at_density
+            value = call(T, state.get("p", state.get("rho")), x, 2 if phase == "gas" else 1)
             only_scope = isinstance(result, str) and given and all(w[0] is ScopeWarning for w in given)
-            assert value is None or silent or (isinstance(value, tuple) and only_scope), (x, T, p, phase, given)
-            answered, declined = answered + (value is not None), declined + (not silent)
-    assert answered > 50 and declined > 50
+            assert value is None or silent or (isinstance(value, tuple) and only_scope), (x, T, state, phase, given)
+            answered[next(iter(state))] += value is not None
+            declined += not silent
+    assert answered["p"] > 50 and answered["rho"] > 50 and declined > 50
 
 
-@pytest.mark.parametrize("T, x, p", BAD_INPUTS)
-def test_bad_or_unusual_inputs_go_the_python_way(T, x, p):
+@pytest.mark.parametrize("T, x, state", BAD_INPUTS)
+def test_bad_or_unusual_inputs_go_the_python_way(T, x, state):
     mixture = Mixture.from_names(["methane", "ethane"])
-    assert outcome(mixture, T, x, p, "gas") == outcome(python_path(mixture), T, x, p, "gas")
+    assert outcome(mixture, T, x, "gas", **state) == outcome(python_path(mixture), T, x, "gas", **state)
 
 
 def test_the_quick_start_numbers():

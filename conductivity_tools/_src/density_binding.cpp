@@ -209,14 +209,25 @@ OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List 
     return {OneState(std::move(record)), List(n)};
 }
 
+// The float, the tuple (value, present, monatomic) or None of a one-state answer (see OneState).
+py::object answer_object(const std::optional<OneStateAnswer>& answer) {
+    if (!answer) return py::none();
+    if (!answer->scope_notes) return py::float_(answer->value);
+    return py::make_tuple(answer->value, answer->present, answer->monatomic);
+}
+
 py::object one_state_conductivity(OneStateCall& call, const py::handle& T, const py::handle& p, const py::handle& x,
                                   int phase_key) {
     const std::optional<double> temperature = plain_number(T.ptr()), pressure = plain_number(p.ptr());
     if (!temperature || !pressure || !plain_fractions(x.ptr(), call.x)) return py::none();
-    const std::optional<OneStateAnswer> answer = call.state.conductivity(*temperature, *pressure, call.x, phase_key);
-    if (!answer) return py::none();
-    if (!answer->scope_notes) return py::float_(answer->value);
-    return py::make_tuple(answer->value, answer->present, answer->monatomic);
+    return answer_object(call.state.conductivity(*temperature, *pressure, call.x, phase_key));
+}
+
+py::object one_state_at_density(OneStateCall& call, const py::handle& T, const py::handle& rho, const py::handle& x,
+                                int phase_key) {
+    const std::optional<double> temperature = plain_number(T.ptr()), density = plain_number(rho.ptr());
+    if (!temperature || !density || !plain_fractions(x.ptr(), call.x)) return py::none();
+    return answer_object(call.state.conductivity_at_density(*temperature, *density, call.x, phase_key));
 }
 
 }  // namespace
@@ -248,7 +259,11 @@ not_for : sequence of bool
         .def("conductivity", &one_state_conductivity, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
              "W/(m K) at T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas; (W/(m K), present mask, "
              "monatomic mask) where the components' scope notes are owed; None where the Python path has "
-             "anything else to say.");
+             "anything else to say.")
+        .def("conductivity_at_density", &one_state_at_density, py::arg("T"), py::arg("rho"), py::arg("x"),
+             py::arg("phase_key"),
+             "The same at a given molar density rho (mol/m3) instead of a pressure: Mixture.conductivity(T, x, "
+             "rho=...).");
     py::class_<PengRobinson>(m, "PengRobinson", class_doc)
         .def(py::init(&make_solver), py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"),
              py::arg("kij") = py::none())

@@ -99,10 +99,21 @@ std::optional<OneStateAnswer> OneState::conductivity(double T, double p, const s
     const Phase phase = phase_key == 1 ? Phase::liquid : Phase::gas;
     const DensityResult found = solver_.density(T, p, x.data(), phase, &parameters_);
     if (found.code > DensityCode::supercritical || found.notes != 0) return std::nullopt;
+    return answer_at(T, found.rho, x, phase_key);
+}
+
+std::optional<OneStateAnswer> OneState::conductivity_at_density(double T, double rho, const std::vector<double>& x,
+                                                                int phase_key) {
+    if (!(std::isfinite(T) && T > 0.0) || !(std::isfinite(rho) && rho >= 0.0)) return std::nullopt;
+    if (x.size() != size() || !fractions_hold(x) || (phase_key != 1 && phase_key != 2)) return std::nullopt;
+    return answer_at(T, rho, x, phase_key);
+}
+
+std::optional<OneStateAnswer> OneState::answer_at(double T, double rho, const std::vector<double>& x, int phase_key) {
     OneStateAnswer answer;
-    if (!Cv_holds(T) || !only_scope_notes(T, found.rho, x, phase_key, answer)) return std::nullopt;
+    if (!Cv_holds(T) || !only_scope_notes(T, rho, x, phase_key, answer)) return std::nullopt;
     try {
-        answer.value = model_.conductivity(T, found.rho, x, phase_key);
+        answer.value = model_.conductivity(T, rho, x, phase_key);
         return answer;
     } catch (const std::exception&) {
         return std::nullopt;  // the Python path raises the model's error with its text

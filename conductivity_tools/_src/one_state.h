@@ -1,11 +1,11 @@
-// The one-state path of Mixture.conductivity(T, x, p=...) in one call: the state's checks, the
-// Peng-Robinson density, Cv from the Poling polynomials and the model's conductivity. It answers
-// a state about which the companion has nothing to say - no error, no warning, no note of scope
-// or range - or only the scope notes of its components (the method not for one, a liquefied gas
-// on the liquid rule, monatomic components on the dense rule), which Python writes once per set
-// of components; for any other state it declines, and the Python path (which writes every
-// message) takes the state from the start. Plain C++; its caller holds the interpreter lock, which
-// also guards the Cv it keeps of the last temperature.
+// The one-state path of Mixture.conductivity(T, x, p=...) or (T, x, rho=...) in one call: the
+// state's checks, the Peng-Robinson density (from p), Cv from the Poling polynomials and the
+// model's conductivity. It answers a state about which the companion has nothing to say - no
+// error, no warning, no note of scope or range - or only the scope notes of its components (the
+// method not for one, a liquefied gas on the liquid rule, monatomic components on the dense
+// rule), which Python writes once per set of components; for any other state it declines, and
+// the Python path (which writes every message) takes the state from the start. Plain C++; its
+// caller holds the interpreter lock, which also guards the Cv it keeps of the last temperature.
 #pragma once
 
 #include <cstddef>
@@ -45,8 +45,13 @@ public:
     // checked), phase_key 1 liquid or 2 gas: the value of the Python path, bit for bit, or
     // nothing where that path would raise, warn or note anything but its components' scope notes.
     std::optional<OneStateAnswer> conductivity(double T, double p, const std::vector<double>& x, int phase_key);
+    // The same at a given molar density rho (mol/m3, not yet checked): Mixture.conductivity(T, x, rho=...).
+    std::optional<OneStateAnswer> conductivity_at_density(double T, double rho, const std::vector<double>& x,
+                                                          int phase_key);
 
 private:
+    // The checks of Cv and the notes, then the model's value, at a density found or given.
+    std::optional<OneStateAnswer> answer_at(double T, double rho, const std::vector<double>& x, int phase_key);
     bool fractions_hold(const std::vector<double>& x) const;
     bool Cv_holds(double T);  // Cv at T into cv_, its Cp in range and above 2.5 R
     // False where the state has a note other than its components' scope notes; those into `answer`.
