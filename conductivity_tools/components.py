@@ -17,15 +17,23 @@ blanks, hyphens or underscores ("Carbon Dioxide", "n_butane"), a synonym ("isope
 CAS number ("74-82-8") or a formula that fits one row ("CO2"). `components(word)` searches
 the table; `not_for` and `is_monatomic` tell the components outside the method's reach.
 """
-import functools
+from __future__ import annotations
+
 import os
-from collections.abc import Sequence
-from typing import Any, NamedTuple, Optional
 
 from .spellings import folded, formula_key, formula_keys
 
-# A component's ideal-gas Cp row: (Tmin, Tmax, (a0, a1, a2, a3, a4)), T in K; Tmin, Tmax None: valid at every T.
-HeatCapacityRow = tuple[Optional[float], Optional[float], tuple[float, ...]]
+TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from functools import cache
+    from typing import Any, NamedTuple, Optional
+
+    # A component's ideal-gas Cp row: (Tmin, Tmax, (a0, a1, a2, a3, a4)), T in K; Tmin, Tmax None: valid at
+    # every T.
+    HeatCapacityRow = tuple[Optional[float], Optional[float], tuple[float, ...]]
+else:
+    from ._light import NamedTuple, cache
 
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "components.csv")
 COLUMNS = ["Tc", "Vc", "Zc", "omega", "M", "Tb", "Cv"]
@@ -73,7 +81,7 @@ def _synonyms(row: dict[str, str]) -> list[str]:
     return [spelling for spelling in row["synonyms"].split(";") if spelling]
 
 
-@functools.cache
+@cache
 def _indexes():
     """folded spelling -> table names, one dict for names, synonyms and CAS numbers each;
     element counts -> table names for the formulas; and every folded spelling a close match may
@@ -101,7 +109,7 @@ def _indexes():
 _TABLE_NAMES = ("COMPONENTS", "NATURAL_GAS_ORDER", "CAS", "IDEAL_GAS_CP")
 
 
-@functools.cache
+@cache
 def _table() -> dict:
     """The table's rows and the dictionaries made from them, read once."""
     rows = _read_rows(TABLE)

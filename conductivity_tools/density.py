@@ -5,13 +5,21 @@ A route returns a `Density`: the molar density of the phase asked for, what the 
 notes for a phase that exists there but is not the stable one. Where the phase asked for has
 no density at all, the route raises `PhaseError` naming the phase that exists there.
 """
-import threading
-from collections.abc import Sequence
-from typing import Any, NamedTuple, Optional
+from __future__ import annotations
+
+import _thread
 
 from . import _kernels
 from .errors import PhaseError
-from .types import Phase
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from typing import Any, NamedTuple, Optional
+
+    from .types import Phase
+else:
+    from ._light import NamedTuple
 
 
 class Density(NamedTuple):
@@ -118,7 +126,7 @@ class CoolPropStates:
 
     def __init__(self) -> None:
         self._states: dict[tuple[str, ...], Any] = {}
-        self._lock = threading.Lock()
+        self._lock = _thread.allocate_lock()
 
     def density(self, T: float, p: float, fluids: Sequence[str], x: Sequence[float], phase: Phase,
                 Tc: Optional[Sequence[float]] = None) -> Density:

@@ -3,10 +3,14 @@
 Any callable T -> Cp will do; the classes here are the ones the companion builds itself, and
 they can be pickled (so a `Mixture` made of them can be sent to worker processes).
 """
-from collections.abc import Sequence
-from typing import Any
+from __future__ import annotations
 
 from .constants import R
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from typing import Any
 
 
 class PolingCp:
@@ -40,7 +44,7 @@ class PolingCp:
     def __repr__(self) -> str:
         return f"PolingCp({list(self.coefficients)!r})"
 
-    def __reduce__(self) -> tuple[type["PolingCp"], tuple[tuple[float, ...]]]:
+    def __reduce__(self) -> tuple[type[PolingCp], tuple[tuple[float, ...]]]:
         return (PolingCp, (self.coefficients,))
 
 
@@ -73,7 +77,7 @@ class ThermoCp:
     def __repr__(self) -> str:
         return f"ThermoCp({self.cas!r})"
 
-    def __reduce__(self) -> tuple[type["ThermoCp"], tuple[str]]:
+    def __reduce__(self) -> tuple[type[ThermoCp], tuple[str]]:
         return (ThermoCp, (self.cas,))
 
 
@@ -97,5 +101,5 @@ class CoolPropCp:
     def __repr__(self) -> str:
         return f"CoolPropCp({self.fluid!r})"
 
-    def __reduce__(self) -> tuple[type["CoolPropCp"], tuple[str]]:
+    def __reduce__(self) -> tuple[type[CoolPropCp], tuple[str]]:
         return (CoolPropCp, (self.fluid,))

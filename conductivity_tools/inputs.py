@@ -5,19 +5,29 @@ ranges, kij; a state's temperature, pressure or density, phase, equation of stat
 composition: mole fractions or, with ``basis="mass"``, mass fractions, as a sequence in
 component order or a mapping from component name to fraction.
 """
+from __future__ import annotations
+
 import math
-from collections.abc import Mapping, Sequence
-from typing import Any, Callable, Optional, TypeVar, cast, get_args
+from _collections_abc import Mapping  # collections.abc's own class, without importing collections
 
 from . import components as _table
 from .constants import R
-from .types import Basis, EquationOfState, GasRule, Phase
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from typing import Any, Callable, Optional, TypeVar
+
+    from .types import Basis, EquationOfState, GasRule, Phase
+
+    Choice = TypeVar("Choice", bound=str)
 
 PHASE_KEYS: dict[Phase, int] = {"liquid": 1, "gas": 2}  # the module's phase keys
-# The choices of each option, in the order of their Literal types (and of the messages).
-EOS_CHOICES: tuple[EquationOfState, ...] = get_args(EquationOfState)
-BASIS_CHOICES: tuple[Basis, ...] = get_args(Basis)
-GAS_RULES: tuple[GasRule, ...] = get_args(GasRule)
+# The choices of each option, in the order of their Literal types in `types` (and of the
+# messages); the tests hold the two equal.
+EOS_CHOICES: tuple[EquationOfState, ...] = ("peng-robinson", "coolprop")
+BASIS_CHOICES: tuple[Basis, ...] = ("mole", "mass")
+GAS_RULES: tuple[GasRule, ...] = ("corresponding-states", "low-pressure")
 FRACTION_TOLERANCE = 1e-6
 MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
 MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
@@ -149,13 +159,11 @@ def phase_key(phase: Any) -> int:
         raise ValueError(f"phase must be 'gas' or 'liquid', not {phase!r}.") from None
 
 
-Choice = TypeVar("Choice", bound=str)
-
-
 def choice(field: str, value: Any, choices: Sequence[Choice]) -> Choice:
     if not isinstance(value, str) or value not in choices:
         raise ValueError(f"{field} must be one of {', '.join(map(repr, choices))}, not {value!r}.")
-    return cast(Choice, value)  # one of the choices, so of their Literal type
+    chosen: Choice = value  # one of the choices, so of their Literal type
+    return chosen
 
 
 def temperature(T: Any) -> float:

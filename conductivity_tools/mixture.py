@@ -5,11 +5,11 @@ each state it checks the inputs (`inputs`), finds the density from a pressure wh
 (`density`), hands the module Cv = Cp(T) - R and the components a rule takes (`rules`), and says
 what the answer is worth (`scope`) before the number comes back.
 """
+from __future__ import annotations
+
+import _thread
 import math
-import threading
 import warnings
-from collections.abc import Sequence
-from typing import Any, Callable, NamedTuple, Optional, Union
 
 import Conductivity
 
@@ -22,17 +22,25 @@ from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules, correlation
 from .sources import chemicals_record, coolprop_record
-from .types import (
-    Basis,
-    ComponentNames,
-    Composition,
-    Conductivities,
-    EquationOfState,
-    GasRule,
-    Phase,
-    StateCompositions,
-    States,
-)
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from typing import Any, Callable, NamedTuple, Optional, Union
+
+    from .types import (
+        Basis,
+        ComponentNames,
+        Composition,
+        Conductivities,
+        EquationOfState,
+        GasRule,
+        Phase,
+        StateCompositions,
+        States,
+    )
+else:
+    from ._light import NamedTuple
 
 
 class Route(NamedTuple):
@@ -141,7 +149,7 @@ class Mixture:
             raise ValueError(f"cas has {len(self._cas)} entries, but names has {len(names)} components.")
         self._extrapolate_Cp = bool(extrapolate_Cp)
         self._rules = Rules(names, constants)
-        self._lock = threading.RLock()
+        self._lock = _thread.RLock()
         self._Cv_of: Optional[tuple[float, tuple[float, ...]]] = None  # (T, Cv at T)
         self._coolprop = _density.CoolPropStates()
         c = self._constants
@@ -289,7 +297,7 @@ class Mixture:
         extra = {k: v for k, v in self.__dict__.items() if k not in _OWN_ATTRIBUTES}
         return (_rebuild, (type(self), self._arguments(), extra))
 
-    def __copy__(self) -> "Mixture":
+    def __copy__(self) -> Mixture:
         return _rebuild(type(self), self._arguments(), {k: v for k, v in self.__dict__.items()
                                                         if k not in _OWN_ATTRIBUTES})
 
@@ -307,7 +315,7 @@ class Mixture:
     # -- building from data -----------------------------------------------------------------
     @classmethod
     def from_names(cls, names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,
-                   extrapolate_Cp: bool = False) -> "Mixture":
+                   extrapolate_Cp: bool = False) -> Mixture:
         """A mixture from the package's component table (Poling, Prausnitz and O'Connell, 5th
         ed., Appendix A): constants, and Cp(T) from the appendix's ideal-gas polynomial with
         its valid temperature range.
@@ -337,7 +345,7 @@ class Mixture:
 
     @classmethod
     def from_chemicals(cls, names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,
-                       extrapolate_Cp: bool = False) -> "Mixture":
+                       extrapolate_Cp: bool = False) -> Mixture:
         """A mixture with constants from chemicals' databanks and Cp(T) from thermo's
         ``HeatCapacityGas``, by anything chemicals' ``CAS_from_any`` resolves (names, formulas,
         CAS numbers); chemicals' g/mol are converted to kg/mol. Both libraries are imported
@@ -354,7 +362,7 @@ class Mixture:
 
     @classmethod
     def from_coolprop(cls, fluids: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,
-                      extrapolate_Cp: bool = False) -> "Mixture":
+                      extrapolate_Cp: bool = False) -> Mixture:
         """A mixture with constants and ideal-gas Cp(T) from CoolProp's HEOS fluids (CoolProp
         imported only here): Vc = 1/rho_c, Zc = p_c Vc / (R Tc), Tb the saturation temperature
         at 101325 Pa, Cp(T) CoolProp's ``cp0molar`` over the fluid's equation-of-state range.

@@ -7,13 +7,18 @@ hands a two-component rule only the components present (x > 0), through an objec
 built for them, so that no component is silently dropped, and refuses a state with more than
 two present. With ``gas_rule="low-pressure"`` the dilute rule answers a gas at any density.
 """
-import threading
-from collections.abc import Sequence
-from typing import Optional
+from __future__ import annotations
+
+import _thread
 
 import Conductivity
 
 from .constants import R
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from typing import Optional
 
 DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure
 FIELDS = ("Tc", "Vc", "Zc", "omega", "M", "Tb")
@@ -43,7 +48,7 @@ class Rules:
         self.model: Conductivity.cpp_Conductivity = (model if model is not None
                                                      else self.new_model(range(len(self._names))))
         self._pairs: dict[tuple[int, ...], Conductivity.cpp_Conductivity] = {}
-        self.lock: threading.RLock = threading.RLock()
+        self.lock: _thread.RLock = _thread.RLock()
 
     def new_model(self, components: Sequence[int]) -> Conductivity.cpp_Conductivity:
         """A new module object for the given components (indices), in their order."""

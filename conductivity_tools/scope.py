@@ -7,12 +7,19 @@ file by ``python -m validation.scope_figures``: deviation = library / reference 
 against CoolProp's reference conductivities for pure fluids and against measurements for the
 mixtures.
 """
-import functools
+from __future__ import annotations
+
 import os
-from collections.abc import Sequence
-from typing import NamedTuple, Optional
 
 from . import components as _table
+
+TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from functools import cache
+    from typing import NamedTuple, Optional
+else:
+    from ._light import NamedTuple, cache
 
 FIGURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "accuracy_figures.csv")
 # The map's regions of the gas path: reduced density rho / rho_c below 0.1 low, up to 1
@@ -52,7 +59,7 @@ class Figure(NamedTuple):
                 f"(bias {self.bias:+.1f} %, {self.states} states)")
 
 
-@functools.cache
+@cache
 def _figures() -> dict[tuple[str, str, str, str], Figure]:
     import csv  # the map's figures are read at their first use
 
@@ -71,7 +78,7 @@ def _figures() -> dict[tuple[str, str, str, str], Figure]:
     return table
 
 
-@functools.cache
+@cache
 def _class_of() -> dict[str, str]:
     import csv
 

@@ -2,12 +2,16 @@
 from thermo, and constants with Cp(T) from CoolProp's HEOS fluids. Each library is imported only
 when asked for; each function returns the keyword arguments of `Mixture`.
 """
-from collections.abc import Sequence
-from typing import Any
+from __future__ import annotations
 
 from .components import UnknownComponentError
 from .constants import R
 from .heat_capacity import CoolPropCp, ThermoCp
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from typing import Any
 
 FIELDS = ("Tc", "Vc", "Zc", "omega", "M", "Tb")
 

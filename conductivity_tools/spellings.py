@@ -1,10 +1,16 @@
 """How a component's name may be written: spellings folded for matching, and formulas in any
 element order ("HF" and "FH", "CH3OH" and "CH4O" are one formula)."""
-import functools
-from typing import Optional
+from __future__ import annotations
+
+TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
+if TYPE_CHECKING:
+    from functools import cache
+    from typing import Optional
+else:
+    from ._light import cache
 
 
-@functools.cache
+@cache
 def _patterns():
     """(separators, a formula, one element and its count): compiled at the first lookup, not at import."""
     import re
