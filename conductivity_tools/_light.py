@@ -57,8 +57,9 @@ class _Record(tuple):  # type: ignore[type-arg]
 
     def _replace(self, **changes: Any) -> Any:
         values = [changes.pop(name, value) for name, value in zip(self._fields, self)]
-        if changes:
-            raise ValueError(f"Got unexpected field names: {list(changes)!r}")
+        if changes:  # TypeError from Python 3.13 on, as namedtuple's
+            raise (TypeError if sys.version_info >= (3, 13) else ValueError)(
+                f"Got unexpected field names: {list(changes)!r}")
         return tuple.__new__(type(self), values)
 
     def _asdict(self) -> dict[str, Any]:
