@@ -78,6 +78,18 @@ def checker_env(**extra):
     return dict(env, **extra)
 
 
+def write_user_file(folder, header, cases):
+    """A user file for the checkers: the header, then one line of code per case as (name, code),
+    each ending in a comment with its name. (the file's path, {case name: its line number})."""
+    lines, case_line = header.splitlines(), {}
+    for name, code in cases:
+        lines.append(f"{code}  # {name}")
+        case_line[name] = len(lines)
+    path = folder / "user.py"
+    path.write_text("\n".join(lines) + "\n")
+    return path, case_line
+
+
 def mypy_strict_flags(path, timeout=600):
     """(the lines of a user file that mypy --strict flags, its output), run in the file's folder."""
     result = subprocess.run([sys.executable, "-m", "mypy", "--strict", "--no-incremental", path.name],

@@ -14,7 +14,7 @@ import warnings
 
 import pytest
 
-from helpers import checker_env, mypy_strict_flags, pyright_strict_flags
+from helpers import checker_env, mypy_strict_flags, pyright_strict_flags, write_user_file
 
 np = pytest.importorskip("numpy")
 
@@ -92,14 +92,8 @@ if importlib.util.find_spec("pandas") is not None:  # pandas ships no types of i
 @pytest.fixture(scope="module")
 def user_file(tmp_path_factory):
     """The user file, and the line of each case."""
-    folder = tmp_path_factory.mktemp("companion_user")
-    lines, case_line = HEADER.splitlines(), {}
-    for name, code, _ in CASES:
-        lines.append(f"{code}  # {name}")
-        case_line[name] = len(lines)
-    path = folder / "user.py"
-    path.write_text("\n".join(lines) + "\n")
-    return path, case_line
+    return write_user_file(tmp_path_factory.mktemp("companion_user"), HEADER,
+                           [(name, code) for name, code, _ in CASES])
 
 
 def expected_lines(case_line):

@@ -5,7 +5,7 @@ its line. The type checkers run in a folder of their own, so they find the insta
 
 import pytest
 
-from helpers import mypy_strict_flags, pyright_strict_flags
+from helpers import mypy_strict_flags, pyright_strict_flags, write_user_file
 
 np = pytest.importorskip("numpy")
 
@@ -37,14 +37,9 @@ gas.set_dCvdT((0.0, 0.0))
 @pytest.fixture(scope="module")
 def user_file(tmp_path_factory):
     """The user file, and the line of each case's call."""
-    folder = tmp_path_factory.mktemp("user")
-    lines, case_line = HEADER.splitlines(), {}
-    for number, (name, argument, _) in enumerate(CASES):
-        lines.append(f"k{number}: float = gas.conductivity(370.8, 6289.3, {argument}, 2)  # {name}")
-        case_line[name] = len(lines)
-    path = folder / "user.py"
-    path.write_text("\n".join(lines) + "\n")
-    return path, case_line
+    return write_user_file(tmp_path_factory.mktemp("user"), HEADER,
+                           [(name, f"k{number}: float = gas.conductivity(370.8, 6289.3, {argument}, 2)")
+                            for number, (name, argument, _) in enumerate(CASES)])
 
 
 def expected_lines(case_line):
