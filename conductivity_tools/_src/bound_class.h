@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "pickle_refusal.h"
 
@@ -63,6 +64,23 @@ pybind11::class_<T> bound_class(pybind11::module_& m, const char* name, const ch
     pybind11::class_<T> cls(m, name, doc);
     if (pickling == Pickling::refused) pickle_refusal::install(cls);
     return cls;
+}
+
+// __init__ through `factory`, which converts and checks the arguments and returns the object.
+// The object is stored only if the instance is still unconstructed afterwards: converting runs
+// the caller's Python code (__float__, __len__, __bool__, another thread), and another __init__
+// of the same instance may complete meanwhile. This one then discards its object and leaves
+// the instance as the first made it, as a second __init__ on a constructed object always does;
+// pybind11's own factory would store the second object into an instance registered under the
+// first (an abort when it is freed). Bound with pybind11::detail::is_new_style_constructor().
+template <class T, class... Args>
+auto checked_init(T (*factory)(Args...)) {
+    return [factory](pybind11::detail::value_and_holder& instance, Args... args) {
+        T made = factory(std::forward<Args>(args)...);
+        if (instance.instance_registered() || instance.holder_constructed()) return;
+        instance.value_ptr() = new T(std::move(made));
+        instance.type->init_instance(instance.inst, nullptr);  // registered and owned at once
+    };
 }
 
 }  // namespace kernels

@@ -240,10 +240,10 @@ Cp_T_min, Cp_T_max : sequence of float
     Where each Cp holds, K (-inf and inf: everywhere).
 not_for : sequence of bool
     The components the method is not for (each has a scope note).)",
-                            Pickling::refused)
-        .def(py::init(&make_one_state), py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"),
-             py::arg("Tb"), py::arg("kij"), py::arg("cp"), py::arg("Cp_T_min"), py::arg("Cp_T_max"),
-             py::arg("not_for"))
+                              Pickling::refused)
+        .def("__init__", checked_init(&make_one_state), py::detail::is_new_style_constructor(), py::arg("Tc"),
+             py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("kij"), py::arg("cp"),
+             py::arg("Cp_T_min"), py::arg("Cp_T_max"), py::arg("not_for"))
         .def("conductivity", &one_state_conductivity, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
              "W/(m K) at T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas; (W/(m K), present mask, "
              "monatomic mask) where the components' scope notes are owed; None where the Python path has "
@@ -253,8 +253,8 @@ not_for : sequence of bool
              "The same at a given molar density rho (mol/m3) instead of a pressure: Mixture.conductivity(T, x, "
              "rho=...).");
     bound_class<PengRobinson>(m, "PengRobinson", class_doc, Pickling::refused)
-        .def(py::init(&make_solver), py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"),
-             py::arg("kij") = py::none())
+        .def("__init__", checked_init(&make_solver), py::detail::is_new_style_constructor(), py::arg("Tc"),
+             py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("kij") = py::none())
         .def("__len__", &PengRobinson::size, "The number of components.")
         .def("density", &one_state, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
              "One state at T (K), p (Pa), mole fractions x (a sequence), phase_key 1 liquid or 2 gas: the tuple "

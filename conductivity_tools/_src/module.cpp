@@ -161,7 +161,8 @@ long first_cp_below(const PolingPolynomials& polynomials, const py::object& T, R
 
 void define_polynomials(py::module_& m) {
     kernels::bound_class<PolingPolynomials>(m, "PolingCp", poling_doc, kernels::Pickling::by_reduce)
-        .def(py::init(&make_polynomials), py::arg("coefficients"), py::arg("T_min"), py::arg("T_max"))
+        .def("__init__", kernels::checked_init(&make_polynomials), py::detail::is_new_style_constructor(),
+             py::arg("coefficients"), py::arg("T_min"), py::arg("T_max"))
         .def("__len__", &PolingPolynomials::size, "The number of components.")
         .def(
             "cp",
