@@ -1,7 +1,10 @@
 """A representative workload for `bash scripts/memcheck`: every member, every path, and every
 kind of failing call, a few thousand times, under valgrind's memcheck; then the companion's
-compiled loop on one thread and on several, with its refusals. Arrays are array.array and
-memoryviews, so that the workload needs nothing beyond the package."""
+compiled loop on one thread and on several, with its refusals; last, every row of the
+companion's misuse table (tests/kernels_misuse_rows.py) in this process, so that valgrind sees
+whatever an instance that holds no object would read: uninitialised memory, which the
+sanitizers do not see. Arrays are array.array and memoryviews, so that the workload needs
+nothing beyond the package."""
 import array
 
 import Conductivity
@@ -60,4 +63,20 @@ for call in failing_loops * 20:
         call()
     except (TypeError, ValueError):
         pass
-print("workload done", total)
+
+# The misuse table: each row's setup after the table's prelude, then its call, which must end
+# as the row says (the first line of the exception, or what it returned).
+from kernels_misuse_rows import PRELUDE, ROWS  # noqa: E402  (beside this file)
+
+prelude = {}
+exec(PRELUDE, prelude)
+for name, setup, call, expected in ROWS:
+    namespace = dict(prelude)
+    exec(setup, namespace)
+    try:
+        outcome = f"returned {eval(call, namespace)!r}"
+    except Exception as error:
+        outcome = f"{type(error).__name__}: {error}"
+    if outcome.splitlines()[0] != expected:
+        raise SystemExit(f"misuse row {name}: {outcome.splitlines()[0]!r}, not {expected!r}")
+print("workload done", total, "and", len(ROWS), "misuse rows")

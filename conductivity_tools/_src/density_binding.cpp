@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bound_class.h"
 #include "float_buffer.h"
 #include "number_casters.h"
 #include "one_state.h"
@@ -23,6 +24,13 @@
 namespace py = pybind11;
 
 namespace kernels {
+
+// The compiled one-state path of a Mixture, bound as OneState.
+struct OneStateCall {
+    OneState state;
+    std::vector<double> x;  // the last call's fractions (the interpreter lock guards it)
+};
+
 namespace {
 
 using List = std::vector<double>;
@@ -86,16 +94,6 @@ py::tuple one_state(const PengRobinson& solver, Real T, Real p, const List& x, P
     return py::make_tuple(found.rho, static_cast<int>(found.code), static_cast<int>(found.notes), found.number);
 }
 
-// The mole fractions: one row (n,) for every state, or one row per state (len, n).
-StridedRows fraction_rows(const FloatBuffer& x, std::size_t states, std::size_t n) {
-    if (x.ndim() == 1 && x.extent(0) == n) return x.one_row();
-    if (x.ndim() == 2 && x.extent(0) == states && x.extent(1) == n) return x.rows();
-    throw py::value_error("x must hold the mole fractions of " + std::to_string(n) + " components, as one row of "
-                          "shape (" + std::to_string(n) + ",) for every state or one row per state, shape (" +
-                          std::to_string(states) + ", " + std::to_string(n) + "); its shape is " + x.shape_text() +
-                          ".");
-}
-
 struct Outputs {
     double* rho;
     std::uint8_t* code;
@@ -136,15 +134,9 @@ py::tuple many_states(const PengRobinson& solver, const py::object& T_object, co
     py::array_t<std::uint8_t> code(static_cast<py::ssize_t>(size)), notes(static_cast<py::ssize_t>(size));
     const Outputs out{rho.mutable_data(), code.mutable_data(), notes.mutable_data(), number.mutable_data()};
     LoopControl control;
-    const auto work = [&](std::size_t k) {
-        solve_range(solver, T, p, x, phase, out, size * k / threads, size * (k + 1) / threads, control);
-    };
-    if (threads == 1 && size <= states_per_check) {
-        py::gil_scoped_release released;  // short: no signal can wait long
-        work(0);
-    } else {
-        run_on_threads(threads, work, control);
-    }
+    run_ranges(threads, size, [&](std::size_t, std::size_t begin, std::size_t end) {
+        solve_range(solver, T, p, x, phase, out, begin, end, control);
+    }, control);
     return py::make_tuple(rho, code, notes, number);
 }
 
@@ -176,11 +168,6 @@ bool plain_fractions(PyObject* x, std::vector<double>& into) {
     }
     return true;
 }
-
-struct OneStateCall {
-    OneState state;
-    std::vector<double> x;  // the last call's fractions (the interpreter lock guards it)
-};
 
 OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List Tb, const py::object& kij,
                             const PolingPolynomials& cp, List Cp_T_min, List Cp_T_max,
@@ -233,7 +220,7 @@ py::object one_state_at_density(OneStateCall& call, const py::handle& T, const p
 }  // namespace
 
 void define_density(py::module_& m) {
-    py::class_<OneStateCall>(m, "OneState", R"(Mixture.conductivity(T, x, p=...) in one call, for a record whose every
+    bound_class<OneStateCall>(m, "OneState", R"(Mixture.conductivity(T, x, p=...) in one call, for a record whose every
 Cp is a PolingCp: the state's checks, the Peng-Robinson density, Cv and the model's value, the
 bits of the Python path. conductivity() answers the float where that path is silent; the tuple
 (value, present, monatomic) where it owes only its components' scope notes (bit masks of the
@@ -252,10 +239,11 @@ cp : PolingCp
 Cp_T_min, Cp_T_max : sequence of float
     Where each Cp holds, K (-inf and inf: everywhere).
 not_for : sequence of bool
-    The components the method is not for (each has a scope note).)")
-        .def(py::init(&make_one_state), py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"),
-             py::arg("Tb"), py::arg("kij"), py::arg("cp"), py::arg("Cp_T_min"), py::arg("Cp_T_max"),
-             py::arg("not_for"))
+    The components the method is not for (each has a scope note).)",
+                              Pickling::refused)
+        .def("__init__", checked_init(&make_one_state), py::detail::is_new_style_constructor(), py::arg("Tc"),
+             py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("kij"), py::arg("cp"),
+             py::arg("Cp_T_min"), py::arg("Cp_T_max"), py::arg("not_for"))
         .def("conductivity", &one_state_conductivity, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
              "W/(m K) at T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas; (W/(m K), present mask, "
              "monatomic mask) where the components' scope notes are owed; None where the Python path has "
@@ -264,9 +252,9 @@ not_for : sequence of bool
              py::arg("phase_key"),
              "The same at a given molar density rho (mol/m3) instead of a pressure: Mixture.conductivity(T, x, "
              "rho=...).");
-    py::class_<PengRobinson>(m, "PengRobinson", class_doc)
-        .def(py::init(&make_solver), py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"),
-             py::arg("kij") = py::none())
+    bound_class<PengRobinson>(m, "PengRobinson", class_doc, Pickling::refused)
+        .def("__init__", checked_init(&make_solver), py::detail::is_new_style_constructor(), py::arg("Tc"),
+             py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("kij") = py::none())
         .def("__len__", &PengRobinson::size, "The number of components.")
         .def("density", &one_state, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
              "One state at T (K), p (Pa), mole fractions x (a sequence), phase_key 1 liquid or 2 gas: the tuple "

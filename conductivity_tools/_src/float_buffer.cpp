@@ -2,6 +2,7 @@
 #include "float_buffer.h"
 
 #include <cstring>
+#include <string>
 
 namespace py = pybind11;
 
@@ -86,6 +87,17 @@ StridedOutput FloatBuffer::output() const { return {static_cast<char*>(view_.buf
 bool FloatBuffer::overlaps(const FloatBuffer& other) const {
     const ByteRange mine = byte_range(view_), theirs = byte_range(other.view_);
     return mine.low < mine.high && theirs.low < theirs.high && mine.low < theirs.high && theirs.low < mine.high;
+}
+
+std::string components_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " component" : " components"); }
+
+StridedRows fraction_rows(const FloatBuffer& x, std::size_t states, std::size_t n) {
+    if (x.ndim() == 1 && x.extent(0) == n) return x.one_row();
+    if (x.ndim() == 2 && x.extent(0) == states && x.extent(1) == n) return x.rows();
+    throw py::value_error("x must hold the mole fractions of " + components_text(n) + " (Tc holds " +
+                          std::to_string(n) + " values), as one row of shape (" + std::to_string(n) +
+                          ",) for every state or one row per state, shape (" + std::to_string(states) + ", " +
+                          std::to_string(n) + "); its shape is " + x.shape_text() + ".");
 }
 
 }  // namespace kernels

@@ -42,4 +42,11 @@ private:
     std::string name_;
 };
 
+// "1 component", "2 components".
+std::string components_text(std::size_t n);
+
+// The mole fractions of `states` states of n components: one row (n,) for every state, or one
+// row per state (states, n); ValueError naming both shapes otherwise.
+StridedRows fraction_rows(const FloatBuffer& x, std::size_t states, std::size_t n);
+
 }  // namespace kernels

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Conductivity.h"
+#include "bound_class.h"
 #include "cv_table.h"
 #include "float_buffer.h"
 #include "poling_cp.h"
@@ -19,19 +20,6 @@ namespace py = pybind11;
 
 namespace kernels {
 namespace {
-
-
-std::string components_text(std::size_t n) { return std::to_string(n) + (n == 1 ? " component" : " components"); }
-
-// The mole fractions: one row (n,) for every state, or one row per state (len, n).
-StridedRows fraction_rows(const FloatBuffer& x, std::size_t states, std::size_t n) {
-    if (x.ndim() == 1 && x.extent(0) == n) return x.one_row();
-    if (x.ndim() == 2 && x.extent(0) == states && x.extent(1) == n) return x.rows();
-    throw py::value_error("x must hold the mole fractions of " + components_text(n) + " (Tc holds " +
-                          std::to_string(n) + " values), as one row of shape (" + std::to_string(n) +
-                          ",) for every state or one row per state, shape (" + std::to_string(states) + ", " +
-                          std::to_string(n) + "); its shape is " + x.shape_text() + ".");
-}
 
 // The tabulated Cv: cv of shape (m, n), cv_T of shape (m,) ascending strictly.
 CvTable checked_table(const FloatBuffer& cv, const FloatBuffer& cv_T, std::size_t n) {
@@ -60,18 +48,11 @@ py::object output_array(const py::object& out, std::size_t states) {
 template <class CvSource>
 void run(const Conductivity& model, const CvSource& cv_source, const States& states, const StridedOutput& out,
          std::size_t threads) {
-    const std::size_t size = states.T.size;
     LoopControl control;
     std::vector<RangeOutcome> outcomes(threads);
-    const auto work = [&](std::size_t k) {
-        outcomes[k] = run_range(model, cv_source, states, out, size * k / threads, size * (k + 1) / threads, control);
-    };
-    if (threads == 1 && size <= states_per_check) {
-        py::gil_scoped_release released;  // short: no signal can wait long
-        work(0);
-    } else {
-        run_on_threads(threads, work, control);
-    }
+    run_ranges(threads, states.T.size, [&](std::size_t k, std::size_t begin, std::size_t end) {
+        outcomes[k] = run_range(model, cv_source, states, out, begin, end, control);
+    }, control);
     const RangeOutcome* first = nullptr;
     for (const RangeOutcome& outcome : outcomes) {
         if (outcome.error && (first == nullptr || outcome.failed_at < first->failed_at)) first = &outcome;

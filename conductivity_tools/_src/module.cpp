@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bound_class.h"
 #include "density_binding.h"
 #include "float_buffer.h"
 #include "many_states.h"
@@ -159,8 +160,9 @@ long first_cp_below(const PolingPolynomials& polynomials, const py::object& T, R
 }
 
 void define_polynomials(py::module_& m) {
-    py::class_<PolingPolynomials>(m, "PolingCp", poling_doc)
-        .def(py::init(&make_polynomials), py::arg("coefficients"), py::arg("T_min"), py::arg("T_max"))
+    kernels::bound_class<PolingPolynomials>(m, "PolingCp", poling_doc, kernels::Pickling::by_reduce)
+        .def("__init__", kernels::checked_init(&make_polynomials), py::detail::is_new_style_constructor(),
+             py::arg("coefficients"), py::arg("T_min"), py::arg("T_max"))
         .def("__len__", &PolingPolynomials::size, "The number of components.")
         .def(
             "cp",
@@ -201,14 +203,13 @@ void define_polynomials(py::module_& m) {
         .def_property_readonly(
             "coefficients", [](const PolingPolynomials& p) { return coefficient_list(p); },
             "a0..a4 of each component: a list of 5-tuples.")
-        .def(py::pickle(
+        .def(
+            "__reduce__",
             [](const PolingPolynomials& p) {
-                return py::make_tuple(coefficient_list(p), to_list(p.T_min()), to_list(p.T_max()));
+                const py::tuple arguments = py::make_tuple(coefficient_list(p), to_list(p.T_min()), to_list(p.T_max()));
+                return py::make_tuple(py::type::of<PolingPolynomials>(), arguments);
             },
-            [](const py::tuple& state) {
-                if (state.size() != 3) throw py::value_error("a PolingCp unpickles from (coefficients, T_min, T_max).");
-                return make_polynomials(state[0], state[1].cast<List>(), state[2].cast<List>());
-            }));
+            "Pickled and copied as PolingCp(coefficients, T_min, T_max), at every protocol.");
 }
 
 void define_conductivities(py::module_& m) {

@@ -100,6 +100,17 @@ void run_on_threads(std::size_t count, const std::function<void(std::size_t)>& w
     if (interrupted) throw pybind11::error_already_set();
 }
 
+void run_ranges(std::size_t count, std::size_t states,
+                const std::function<void(std::size_t, std::size_t, std::size_t)>& work, LoopControl& control) {
+    const auto range = [&](std::size_t k) { work(k, states * k / count, states * (k + 1) / count); };
+    if (count == 1 && states <= states_per_check) {
+        pybind11::gil_scoped_release released;
+        range(0);
+    } else {
+        run_on_threads(count, range, control);
+    }
+}
+
 std::size_t checked_threads(const pybind11::object& threads) {
     namespace py = pybind11;
     const bool whole = PyLong_Check(threads.ptr()) && !PyBool_Check(threads.ptr());

@@ -25,4 +25,11 @@ std::size_t checked_threads(const pybind11::object& threads);
 // pybind11::error_already_set is thrown. Returns once every thread is done, the lock held.
 void run_on_threads(std::size_t count, const std::function<void(std::size_t)>& work, LoopControl& control);
 
+// Cuts `states` states into `count` contiguous ranges and runs work(k, begin, end) for each:
+// one range of at most states_per_check states on the calling thread with the interpreter lock
+// released (short: no signal can wait long), anything else through run_on_threads. Called with
+// the lock held; returns with it held.
+void run_ranges(std::size_t count, std::size_t states,
+                const std::function<void(std::size_t, std::size_t, std::size_t)>& work, LoopControl& control);
+
 }  // namespace kernels
