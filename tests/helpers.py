@@ -127,3 +127,28 @@ def looped(mixture, T, x, **state):
         out[index] = mixture.conductivity(float(T[index]), rows[index].tolist(), **{name: float(value[index])},
                                           **keywords)
     return out
+
+
+def caught(call):
+    """(result or the exception raised, the warnings given) of a call."""
+    import warnings
+
+    with warnings.catch_warnings(record=True) as given:
+        warnings.simplefilter("always")
+        try:
+            result = call()
+        except Exception as error:  # noqa: BLE001  (the outcome is what the row checks)
+            result = error
+    return result, given
+
+
+def messages(given, category):
+    """The texts of the warnings of a category among those given."""
+    return [str(w.message) for w in given if issubclass(w.category, category)]
+
+
+def coolprop():
+    """CoolProp's module, or the test skipped where it is not installed."""
+    import pytest
+
+    return pytest.importorskip("CoolProp.CoolProp")

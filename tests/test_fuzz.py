@@ -3,6 +3,9 @@ a float (NaN allowed) or None, or raises one of the documented exceptions with i
 text, and a failed call leaves the object as it was.
 
     HYPOTHESIS_PROFILE=deep python -m pytest tests/test_fuzz.py     # 100 000 examples per test
+
+CI runs the full "ci" profile once, under the oldest interpreter, and the "quick" one under the
+others and the sanitizers, where the same strategies meet the same code a fifth as often.
 """
 import math
 import os
@@ -18,6 +21,8 @@ import Conductivity
 from helpers import HasFloat, HasIndex
 
 settings.register_profile("ci", max_examples=1000, deadline=None,
+                          suppress_health_check=[HealthCheck.too_slow])
+settings.register_profile("quick", max_examples=200, deadline=None,
                           suppress_health_check=[HealthCheck.too_slow])
 settings.register_profile("deep", max_examples=100_000, deadline=None,
                           suppress_health_check=[HealthCheck.too_slow])
