@@ -7,7 +7,7 @@ import math
 from collections.abc import Sequence
 from typing import Any, Callable, NamedTuple
 
-from .limits import CONDUCTIVITY_UNIT, UNITS
+from .limits import CONDUCTIVITY_UNIT, ROUTE_UNITS, UNITS
 from .solve import Result
 from .states import Job
 
@@ -106,7 +106,8 @@ def _csv(job: Job, results: Sequence[Result], warn: Warn) -> str:
     extras = list(_extra_fields(results[0].route))
     header = (["T (K)"] + (["p (Pa)"] if job.density_kind == "p" else [])
               + [f"{name} {fraction}" for name in job.mixture.names]
-              + [f"conductivity ({CONDUCTIVITY_UNIT})", "rho (mol/m3)", "path"] + extras + ["warnings"])
+              + [f"conductivity ({CONDUCTIVITY_UNIT})", "rho (mol/m3)", "path"]
+              + [f"{name} ({ROUTE_UNITS[name]})" if name in ROUTE_UNITS else name for name in extras] + ["warnings"])
     rows: list[list[Any]] = [header]
     for result in results:
         state, fields = result.state, _extra_fields(result.route)
