@@ -3,6 +3,7 @@ density and path of the Python API bit for bit in every output format, sweeps an
 its options documented, one line with status 2 for bad input, and the behaviour of a shell tool
 whose output cannot be written."""
 import csv
+import errno
 import io
 import json
 import os
@@ -319,6 +320,19 @@ def test_output_that_cannot_be_written_is_not_a_success(command, status, words):
     result = shell(command)
     assert result.returncode == status and "Traceback" not in result.stderr, result.stderr
     assert len(result.stderr.splitlines()) == (1 if words else 0) and words in result.stderr, result.stderr
+
+
+def test_output_that_cannot_be_held_until_the_run_ends_is_not_a_success(monkeypatch, capsys):
+    # The run's output waits in a spool (memory, then a temporary file) until its last state.
+    class FullDisk(io.StringIO):
+        def write(self, text):
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+
+    monkeypatch.setattr(command_line.shell, "_spool", FullDisk)
+    assert command_line.main(["methane=1", "--T", "300", "--p", "1e5"], prog="conductivity") == 1
+    out, err = capsys.readouterr()
+    assert out == "" and err == ("conductivity: error: cannot hold the output until the last state is computed: "
+                                 "No space left on device.\n")
 
 
 def test_the_console_script_is_the_module_under_its_own_name():

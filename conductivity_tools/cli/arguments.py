@@ -10,9 +10,9 @@ from .messages import BadInput
 
 SOURCES: dict[str, Callable[..., Mixture]] = {"table": Mixture.from_names, "chemicals": Mixture.from_chemicals,
                                               "coolprop": Mixture.from_coolprop}
-FORMAT_NAMES = ("text", "json", "csv")  # the keys of formats.FORMATS, text the default
+FORMAT_NAMES: tuple[str, ...] = ("text", "json", "csv")  # the keys of formats.FORMATS, text the default
 # The options that describe a computation; --list computes nothing and takes none of them.
-STATE_OPTIONS = ("T", "p", "rho", "states", "basis", "phase", "eos", "source", "gas_rule")
+STATE_OPTIONS: tuple[str, ...] = ("T", "p", "rho", "states", "basis", "phase", "eos", "source", "gas_rule")
 
 
 class Finished(Exception):

@@ -1,18 +1,18 @@
-"""The output formats, in one table: text, JSON lines and CSV, each for the results of a run and
-for the component listing."""
+"""The output formats, in one table: text, JSON lines and CSV, each for the results of a run (its
+text piece by piece, as the states are computed) and for the component listing."""
 import csv
 import io
 import json
 import math
-from collections.abc import Sequence
+from collections.abc import Iterable, Iterator, Sequence
 from typing import Any, Callable, NamedTuple
 
 from .limits import CONDUCTIVITY_UNIT, ROUTE_UNITS, UNITS
 from .solve import Result
 from .states import Job
 
-EOS_LABELS = {"peng-robinson": "Peng-Robinson", "coolprop": "CoolProp HEOS"}
-LISTING_COLUMNS = ("name", "CAS", "formula")
+EOS_LABELS: dict[str, str] = {"peng-robinson": "Peng-Robinson", "coolprop": "CoolProp HEOS"}
+LISTING_COLUMNS: tuple[str, ...] = ("name", "CAS", "formula")
 
 Warn = Callable[[str], None]  # says a warning of a state on stderr
 
@@ -32,24 +32,22 @@ def _where(result: Result) -> str:
 
 
 # -- text -------------------------------------------------------------------------------------
-def _text(job: Job, results: Sequence[Result], warn: Warn) -> str:
+def _text(job: Job, results: Iterable[Result], warn: Warn) -> Iterator[str]:
     """Three lines per state (value, density, path), under a line naming the state when there are
     several, a blank line between states; the warnings on stderr. The route's further fields are
     for --json and --csv."""
-    blocks = []
-    for result in results:
+    for index, result in enumerate(results):
         state, lines = result.state, []
-        if len(results) > 1:
+        if job.state_count > 1:
             composition = ", ".join(f"{n}={xi!r}" for n, xi in zip(job.mixture.names, state.x))
             lines.append(f"T = {state.T!r} K, {job.density_kind} = {state.density!r} "
                          f"{UNITS[job.density_kind]}, {composition}")
         lines += [f"thermal conductivity: {result.conductivity!r} {CONDUCTIVITY_UNIT}",
                   f"density: {result.route.rho!r} mol/m3 ({_density_source(job, state.density)})",
                   f"path: {result.route.correlation}"]
-        blocks.append("\n".join(lines) + "\n")
+        yield ("\n" if index else "") + "\n".join(lines) + "\n"  # a blank line before each state but the first
         for text in result.warnings:
             warn(_where(result) + text)
-    return "\n".join(blocks)
 
 
 def _text_listing(rows: Sequence[Sequence[str]]) -> str:
@@ -86,8 +84,8 @@ def _record(job: Job, result: Result) -> dict[str, Any]:
     return record
 
 
-def _json(job: Job, results: Sequence[Result], warn: Warn) -> str:
-    return "".join(json.dumps(_finite(_record(job, result)), default=str) + "\n" for result in results)
+def _json(job: Job, results: Iterable[Result], warn: Warn) -> Iterator[str]:
+    return (json.dumps(_finite(_record(job, result)), default=str) + "\n" for result in results)
 
 
 def _json_listing(rows: Sequence[Sequence[str]]) -> str:
@@ -101,20 +99,25 @@ def _csv_text(rows: Sequence[Sequence[Any]]) -> str:
     return buffer.getvalue()
 
 
-def _csv(job: Job, results: Sequence[Result], warn: Warn) -> str:
-    fraction = f"({job.basis} fraction)"
-    extras = list(_extra_fields(results[0].route))
-    header = (["T (K)"] + (["p (Pa)"] if job.density_kind == "p" else [])
-              + [f"{name} {fraction}" for name in job.mixture.names]
-              + [f"conductivity ({CONDUCTIVITY_UNIT})", "rho (mol/m3)", "path"]
-              + [f"{name} ({ROUTE_UNITS[name]})" if name in ROUTE_UNITS else name for name in extras] + ["warnings"])
-    rows: list[list[Any]] = [header]
-    for result in results:
+def _csv(job: Job, results: Iterable[Result], warn: Warn) -> Iterator[str]:
+    """The header (the route's fields as the first state has them), then a row per state."""
+    extras: list[str] = []
+    for index, result in enumerate(results):
         state, fields = result.state, _extra_fields(result.route)
-        rows.append([state.T] + ([state.density] if job.density_kind == "p" else []) + list(state.x)
-                    + [result.conductivity, result.route.rho, result.route.correlation]
-                    + [fields.get(name, "") for name in extras] + ["; ".join(result.warnings)])
-    return _csv_text(rows)
+        if not index:
+            extras = list(fields)
+            yield _csv_text([_csv_header(job, extras)])
+        yield _csv_text([[state.T] + ([state.density] if job.density_kind == "p" else []) + list(state.x)
+                         + [result.conductivity, result.route.rho, result.route.correlation]
+                         + [fields.get(name, "") for name in extras] + ["; ".join(result.warnings)]])
+
+
+def _csv_header(job: Job, extras: Sequence[str]) -> list[str]:
+    fraction = f"({job.basis} fraction)"
+    return (["T (K)"] + (["p (Pa)"] if job.density_kind == "p" else [])
+            + [f"{name} {fraction}" for name in job.mixture.names]
+            + [f"conductivity ({CONDUCTIVITY_UNIT})", "rho (mol/m3)", "path"]
+            + [f"{name} ({ROUTE_UNITS[name]})" if name in ROUTE_UNITS else name for name in extras] + ["warnings"])
 
 
 def _csv_listing(rows: Sequence[Sequence[str]]) -> str:
@@ -122,9 +125,9 @@ def _csv_listing(rows: Sequence[Sequence[str]]) -> str:
 
 
 class Format(NamedTuple):
-    results: Callable[[Job, Sequence[Result], Warn], str]  # a run's states
+    results: Callable[[Job, Iterable[Result], Warn], Iterator[str]]  # a run's states, piece by piece
     listing: Callable[[Sequence[Sequence[str]]], str]  # --list: rows of LISTING_COLUMNS
 
 
-FORMATS = {"text": Format(_text, _text_listing), "json": Format(_json, _json_listing),
+FORMATS: dict[str, Format] = {"text": Format(_text, _text_listing), "json": Format(_json, _json_listing),
            "csv": Format(_csv, _csv_listing)}

@@ -1,14 +1,18 @@
 """The shell tool: main() runs the command line and says what happened by its exit status, one
-line on stderr for what went wrong, and output written whole or not at all."""
+line on stderr for what went wrong, and output written whole or not at all: a run's output and
+its warnings are held (in memory up to SPOOL_BYTES, beyond that in a temporary file) until its
+last state is computed."""
 import contextlib
 import os
 import sys
-from collections.abc import Sequence
-from typing import Optional
+import tempfile
+from collections.abc import Iterable, Sequence
+from typing import IO, Optional
 
 from . import listing, solve, states
 from .arguments import Finished, parser
 from .formats import FORMATS
+from .limits import SPOOL_BYTES
 from .messages import BadInput, one_line, say
 
 MODULE_PROG = "python -m conductivity_tools"
@@ -43,16 +47,22 @@ def main(argv: Optional[Sequence[str]] = None, prog: Optional[str] = None) -> in
                 say(prog, "error", f"no component of the table holds {arguments.list!r}; try a shorter word, "
                                    "or --list alone for the whole table.")
                 return 1
-            return _write(output_format.listing(found), prog)
-        job = states.job(arguments, lambda text: say(prog, "warning", text))
-        results = solve.results(job)
-        output = output_format.results(job, results, lambda text: say(prog, "warning", text))
+            return _write([output_format.listing(found)], prog)
+        with _spool() as output, _spool() as notes:
+            job = states.job(arguments, lambda text: say(prog, "warning", text))
+            for piece in output_format.results(job, solve.results(job), lambda text: _hold(notes, text + "\n")):
+                _hold(output, piece)
+            for note in _pieces(notes, lines=True):
+                say(prog, "warning", note)
+            return _write(_pieces(output), prog)
     except Finished as finished:
-        return _write("".join(options.printed), prog) or int(finished.args[0])
+        return _write(options.printed, prog) or int(finished.args[0])
     except (BadInput, ValueError, TypeError, KeyError, ImportError) as error:
         say(prog, "error", one_line(error))
         return 2
-    return _write(output, prog)
+    except _CannotHold as error:
+        say(prog, "error", f"cannot hold the output until the last state is computed: {error}.")
+        return 1
 
 
 def main_entry() -> None:
@@ -71,7 +81,30 @@ def invoked_name() -> str:
     return MODULE_PROG if name in ("", "__main__.py", "-c", "-m") else name
 
 
-def _write(text: str, prog: str) -> int:
+class _CannotHold(Exception):
+    """The temporary file that holds a run's output could not be written (a full disk)."""
+
+
+def _hold(spool: IO[str], text: str) -> None:
+    try:
+        spool.write(text)
+    except OSError as error:
+        raise _CannotHold(error.strerror or error) from error
+
+
+def _spool() -> IO[str]:
+    return tempfile.SpooledTemporaryFile(max_size=SPOOL_BYTES, mode="w+", encoding="utf-8", newline="")
+
+
+def _pieces(spool: IO[str], lines: bool = False) -> Iterable[str]:
+    """What a spool holds, from its start: in pieces, or line by line without the newlines."""
+    spool.seek(0)
+    if lines:
+        return (line.rstrip("\n") for line in spool)
+    return iter(lambda: spool.read(SPOOL_BYTES), "")
+
+
+def _write(pieces: Iterable[str], prog: str) -> int:
     """Writes the output; 0 when it reached standard output, else 1 (one line on stderr, or none for a
     reader that has stopped reading: a closed pipe, as head leaves)."""
     if sys.stdout is None:
@@ -79,7 +112,8 @@ def _write(text: str, prog: str) -> int:
                            "redirect it to a file or a pipe.")
         return 1
     try:
-        sys.stdout.write(text)
+        for piece in pieces:
+            sys.stdout.write(piece)
         sys.stdout.flush()
     except BrokenPipeError:
         _discard_stdout()

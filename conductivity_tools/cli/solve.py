@@ -61,10 +61,9 @@ def _solve(job: "Job", state: "State") -> tuple[Any, float, list[str]]:
     return route, value, list(dict.fromkeys(found))  # path and conductivity say the same things
 
 
-def results(job: "Job") -> list[Result]:
-    """Every state, with its warnings (the mixture says what each state owes at every call); the
-    first state the mixture refuses stops the run as bad input naming that state."""
-    found = []
+def results(job: "Job") -> Iterator[Result]:
+    """Every state, with its warnings (the mixture says what each state owes at every call), one
+    at a time; the first state the mixture refuses stops the run as bad input naming that state."""
     for state in job.states:
         try:
             route, value, texts = _solve(job, state)
@@ -76,5 +75,4 @@ def results(job: "Job") -> list[Result]:
                            "range.") from error
         except (ValueError, TypeError, KeyError) as error:
             raise BadInput(f"{state.where}: {one_line(error)}" if state.where else one_line(error)) from error
-        found.append(Result(state, route, value, texts))
-    return found
+        yield Result(state, route, value, texts)

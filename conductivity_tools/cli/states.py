@@ -1,8 +1,10 @@
 """The states of a run: the composition and the swept values of the command line, the rows of a
-states file, every combination of them, and the mixture they are computed for."""
+states file, every combination of them, and the mixture they are computed for. The states are
+counted first and made one at a time as the run reaches them, so that a run holds its swept
+values and a file's rows, never a list of its states."""
 import argparse
-from collections.abc import Sequence
-from typing import NamedTuple, Optional
+from collections.abc import Iterator, Sequence
+from typing import Callable, NamedTuple, Optional
 
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
@@ -27,7 +29,8 @@ class Job(NamedTuple):
     eos: EquationOfState
     basis: Basis
     gas_rule: GasRule
-    states: list[State]
+    state_count: int  # how many states
+    states: Iterator[State]  # made as they are taken, in order
 
 
 class _Inputs(NamedTuple):
@@ -38,20 +41,20 @@ class _Inputs(NamedTuple):
     fractions: Optional[list[float]]
 
 
-def job(arguments: argparse.Namespace, warn) -> Job:
+def job(arguments: argparse.Namespace, warn: Callable[[str], None]) -> Job:
     """The run the arguments ask for; warn(text) reports the package's warnings on building the mixture."""
     basis: Basis = arguments.basis or "mole"
     inputs = _command_line_inputs(arguments)
     if arguments.states is not None:
-        names, kind, states = _states_from_file(arguments.states, inputs, basis)
+        names, kind, count, states = _states_from_file(arguments.states, inputs, basis)
     else:
-        names, kind, states = inputs.names, inputs.density_kind, _states_without_file(inputs)
+        names, kind, count, states = inputs.names, inputs.density_kind, *_states_without_file(inputs)
     with package_warnings() as found:
         mixture = SOURCES[arguments.source](names)
     for text in found:
         warn(text)
     _refuse_same_constants(mixture, names)
-    return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule, states)
+    return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule, count, states)
 
 
 def _refuse_too_many(count: int, what: str) -> None:
@@ -100,7 +103,7 @@ def _command_line_inputs(arguments: argparse.Namespace) -> _Inputs:
     return _Inputs(names, sweeps.values(arguments.T, "--T"), kind, density, fractions if names else None)
 
 
-def _states_without_file(inputs: _Inputs) -> list[State]:
+def _states_without_file(inputs: _Inputs) -> tuple[int, Iterator[State]]:
     if inputs.fractions is None:
         raise BadInput("no components: give them as NAME=FRACTION (e.g. methane=0.9 ethane=0.1) or as columns "
                        "of a --states file.")
@@ -108,12 +111,13 @@ def _states_without_file(inputs: _Inputs) -> list[State]:
         raise BadInput("the argument --T is required (or a column T of a --states file).")
     if inputs.density is None:
         raise BadInput("one of the arguments --p --rho is required (or a column p or rho of a --states file).")
-    x, Ts, densities = inputs.fractions, inputs.T, inputs.density
-    many = len(Ts) * len(densities) > 1
-    return [State(T, d, x, place(T, inputs.density_kind, d) if many else "") for T in Ts for d in densities]
+    x, Ts, densities, kind = inputs.fractions, inputs.T, inputs.density, inputs.density_kind
+    count = len(Ts) * len(densities)
+    return count, (State(T, d, x, place(T, kind, d) if count > 1 else "") for T in Ts for d in densities)
 
 
-def _states_from_file(path: str, inputs: _Inputs, basis: str) -> tuple[list[str], Optional[str], list[State]]:
+def _states_from_file(path: str, inputs: _Inputs,
+                      basis: str) -> tuple[list[str], Optional[str], int, Iterator[State]]:
     """Component names, density kind and states: the file's columns, and the command line's values
     for what the file does not hold (each combination of them with each row)."""
     label, raw, body = states_file.read_rows(path)
@@ -126,16 +130,21 @@ def _states_from_file(path: str, inputs: _Inputs, basis: str) -> tuple[list[str]
         raise BadInput(f"{label} holds no states: one row per state under the header.")
     per_row = len(inputs.T or [None]) * len(inputs.density or [None])
     _refuse_too_many(len(body) * per_row, f"the {len(body)} rows of {label} and the command line's values")
-    states = []
+    return names or inputs.names, kind, len(body) * per_row, _rows_states(body, header, names, kind, inputs, label)
+
+
+def _rows_states(body: Sequence[tuple[int, list[str]]], header: Sequence[str], names: Sequence[str],
+                 kind: Optional[str], inputs: _Inputs, label: str) -> Iterator[State]:
+    """Each row's states, the row read when the run reaches it."""
     for line, row in body:
         cells = states_file.cells(row, header, line, label)
         Ts = [cells["T"]] if "T" in cells else inputs.T or []
         densities = [cells[kind]] if kind in cells else inputs.density or []
         x = [cells[name] for name in names] if names else inputs.fractions or []
         many = len(Ts) * len(densities) > 1
-        states += [State(T, d, x, f"line {line} of {label}" + (" " + place(T, kind, d) if many else ""))
-                   for T in Ts for d in densities]
-    return names or inputs.names, kind, states
+        for T in Ts:
+            for d in densities:
+                yield State(T, d, x, f"line {line} of {label}" + (" " + place(T, kind, d) if many else ""))
 
 
 def _refuse_given_twice(header: Sequence[str], names: Sequence[str], inputs: _Inputs, label: str) -> None:

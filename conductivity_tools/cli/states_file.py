@@ -7,7 +7,7 @@ from collections.abc import Sequence
 
 from .messages import BadInput
 
-UNIT_SUFFIX = re.compile(r"\s*\((K|Pa|mol/m3|mole fraction|mass fraction)\)\s*$")
+UNIT_SUFFIX: "re.Pattern[str]" = re.compile(r"\s*\((K|Pa|mol/m3|mole fraction|mass fraction)\)\s*$")
 
 
 def read_rows(path: str) -> tuple[str, list[str], list[tuple[int, list[str]]]]:
