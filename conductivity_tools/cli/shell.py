@@ -2,6 +2,7 @@
 line on stderr for what went wrong, and output written whole or not at all: a run's output and
 its warnings are held (in memory up to SPOOL_BYTES, beyond that in a temporary file) until its
 last state is computed."""
+import argparse
 import contextlib
 import os
 import sys
@@ -11,7 +12,7 @@ from typing import IO, Optional
 
 from . import listing, solve, states
 from .arguments import Finished, parser
-from .formats import FORMATS
+from .formats import FORMATS, Format
 from .limits import SPOOL_BYTES
 from .messages import BadInput, one_line, say
 
@@ -41,20 +42,8 @@ def main(argv: Optional[Sequence[str]] = None, prog: Optional[str] = None) -> in
         arguments = options.parse_args(argv)
         output_format = FORMATS[arguments.format]
         if arguments.list is not None:
-            listing.refuse_state_options(arguments)
-            found = listing.rows(arguments.list)
-            if not found:
-                say(prog, "error", f"no component of the table holds {arguments.list!r}; try a shorter word, "
-                                   "or --list alone for the whole table.")
-                return 1
-            return _write([output_format.listing(found)], prog)
-        with _spool() as output, _spool() as notes:
-            job = states.job(arguments, lambda text: say(prog, "warning", text))
-            for piece in output_format.results(job, solve.results(job), lambda text: _hold(notes, text + "\n")):
-                _hold(output, piece)
-            for note in _pieces(notes, lines=True):
-                say(prog, "warning", note)
-            return _write(_pieces(output), prog)
+            return _list(arguments, output_format, prog)
+        return _run(arguments, output_format, prog)
     except Finished as finished:
         return _write(options.printed, prog) or int(finished.args[0])
     except (BadInput, ValueError, TypeError, KeyError, ImportError) as error:
@@ -63,6 +52,28 @@ def main(argv: Optional[Sequence[str]] = None, prog: Optional[str] = None) -> in
     except _CannotHold as error:
         say(prog, "error", f"cannot hold the output until the last state is computed: {error}.")
         return 1
+
+
+def _list(arguments: argparse.Namespace, output_format: Format, prog: str) -> int:
+    """--list: the table's rows that hold the word; status 1 when none does."""
+    listing.refuse_state_options(arguments)
+    found = listing.rows(arguments.list)
+    if not found:
+        say(prog, "error", f"no component of the table holds {arguments.list!r}; try a shorter word, "
+                           "or --list alone for the whole table.")
+        return 1
+    return _write([output_format.listing(found)], prog)
+
+
+def _run(arguments: argparse.Namespace, output_format: Format, prog: str) -> int:
+    """Every state computed, its output and warnings held until the last, then written."""
+    with _spool() as output, _spool() as notes:
+        job = states.job(arguments, lambda text: say(prog, "warning", text))
+        for piece in output_format.results(job, solve.results(job), lambda text: _hold(notes, text + "\n")):
+            _hold(output, piece)
+        for note in _pieces(notes, lines=True):
+            say(prog, "warning", note)
+        return _write(_pieces(output), prog)
 
 
 def main_entry() -> None:
