@@ -68,11 +68,15 @@ def results(job: "Job") -> Iterator[Result]:
         try:
             route, value, texts = _solve(job, state)
         except ArithmeticError as error:  # a number past what a double holds, met inside the method
-            where = state.where or place(state.T, job.density_kind, state.density)
-            raise BadInput(f"{where}: no finite result: the method's arithmetic at this state leaves the range "
-                           f"of a double ({sys.float_info.min!r} to {sys.float_info.max!r} in magnitude; "
-                           f"{type(error).__name__}: {one_line(error)}); give a state in the method's "
+            raise BadInput(f"{_where(job, state)}: no finite result: the method's arithmetic at this state leaves "
+                           f"the range of a double ({sys.float_info.min!r} to {sys.float_info.max!r} in "
+                           f"magnitude; {type(error).__name__}: {one_line(error)}); give a state in the method's "
                            "range.") from error
         except (ValueError, TypeError, KeyError) as error:
-            raise BadInput(f"{state.where}: {one_line(error)}" if state.where else one_line(error)) from error
+            raise BadInput(f"{_where(job, state)}: {one_line(error)}") from error
         yield Result(state, route, value, texts)
+
+
+def _where(job: "Job", state: "State") -> str:
+    """The state as an error names it: its place in the input, or its values for a single state."""
+    return state.where or place(state.T, job.density_kind, state.density)
