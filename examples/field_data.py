@@ -4,7 +4,7 @@ CoolProp's HEOS backend and from thermo's Peng-Robinson with its binary kij, and
 conductivity printed beside CoolProp's own mixture value.
 
     pip install '.[field]'
-    python examples/field_data.py [OUTPUT_DIR]     (writes natural_gas.csv and field_data.png)
+    python examples/field_data.py [OUTPUT_DIR]     (writes natural_gas.csv, and field_data.png with matplotlib)
 
 Which density each case takes: the gas has both, CoolProp HEOS (all five components are
 CoolProp fluids) and Peng-Robinson; the liquid takes Peng-Robinson wherever carbon
@@ -162,11 +162,13 @@ def main(output_dir):
     liquid_table(liquid_components)
     isotherms = {T: gas_isotherm(gas_components, state, T, PLOT_PRESSURES) for T in ISOTHERMS}
     write_csv(os.path.join(output_dir, "natural_gas.csv"), isotherms)
+    written = ["natural_gas.csv"]
     try:
         plot(os.path.join(output_dir, "field_data.png"), isotherms)
+        written.append("field_data.png")
     except ImportError:
-        print("matplotlib is not installed (pip install '.[field]'): CSV only")
-    print(f"\nwrote natural_gas.csv and field_data.png to {output_dir}")
+        print("matplotlib is not installed (pip install '.[field]'): no plot, the CSV file only")
+    print(f"\nwrote {' and '.join(written)} to {output_dir}")
 
 
 if __name__ == "__main__":

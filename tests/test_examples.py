@@ -1,5 +1,6 @@
 """Every example runs and prints or writes what it promises."""
 import csv
+import importlib.util
 import os
 import re
 import subprocess
@@ -120,3 +121,21 @@ def test_field_data_page_is_current(field_data):
     printed = out.split("\nwrote ", 1)[0]
     # the last printed digit may differ with the releases of the data libraries' own dependencies
     assert numbers_or_words(page, lambda v: pytest.approx(v, rel=1e-3, abs=1e-3)) == numbers_or_words(printed)
+
+
+def test_field_data_without_matplotlib_says_it_wrote_the_csv_alone(tmp_path, monkeypatch, capsys):
+    for module in ("CoolProp", "chemicals", "thermo"):
+        pytest.importorskip(module)
+    monkeypatch.syspath_prepend(os.path.join(ROOT, "examples"))  # its field_sources, as a script finds it
+    spec = importlib.util.spec_from_file_location("field_data", os.path.join(ROOT, "examples", "field_data.py"))
+    example = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(example)
+
+    def no_matplotlib(*args):
+        raise ImportError("No module named 'matplotlib'")
+
+    monkeypatch.setattr(example, "plot", no_matplotlib)
+    example.main(str(tmp_path))
+    said = capsys.readouterr().out
+    assert "no plot, the CSV file only" in said and said.rstrip().endswith(f"wrote natural_gas.csv to {tmp_path}")
+    assert sorted(os.listdir(tmp_path)) == ["natural_gas.csv"]

@@ -3,6 +3,7 @@ density and path of the Python API bit for bit in every output format, sweeps an
 its options documented, one line with status 2 for bad input, and the behaviour of a shell tool
 whose output cannot be written."""
 import csv
+import errno
 import io
 import json
 import os
@@ -48,11 +49,10 @@ def test_prints_the_value_density_and_path_of_the_python_api():
 
 def test_the_readme_shell_block_prints_what_it_says():
     readme = open(os.path.join(ROOT, "README.md")).read()
-    block = readme.split("```sh\npython -m conductivity_tools ", 1)[1].split("```", 1)[0]
-    arguments, *printed = block.splitlines()
-    result = cli(*arguments.split())
+    block, _, output = readme.split("```sh\npython -m conductivity_tools ", 1)[1].split("```", 3)[:3]
+    result = cli(*block.split())
     assert result.returncode == 0 and result.stderr == ""
-    assert result.stdout.splitlines() == [line[2:] for line in printed]
+    assert output.startswith("text\n") and result.stdout == output[len("text\n"):]
 
 
 def test_help_documents_every_option_with_units():
@@ -60,7 +60,7 @@ def test_help_documents_every_option_with_units():
     assert result.returncode == 0
     for option in ("NAME=FRACTION", "--T K", "--p PA", "--rho MOL_PER_M3", "--phase", "--eos", "--source",
                    "--version", "temperature, K", "pressure, Pa", "molar density, mol/m3", "--states FILE",
-                   "--json", "--csv", "--list [WORD]", "--basis", "start:stop:step"):
+                   "--json", "--csv", "--list [WORD]", "--basis", "start:stop:step", "--gas-rule"):
         assert option in result.stdout, option
 
 
@@ -178,6 +178,48 @@ def test_the_component_list_is_searched_by_a_word():
     assert missing.returncode == 1 and missing.stdout == "" and len(missing.stderr.splitlines()) == 1
 
 
+@pytest.mark.parametrize("word", ["134a", "R-134a", "steam", "DIOXIDE", "c4h10"])
+def test_the_component_list_finds_what_components_finds(word):
+    # synonyms, refrigerant numbers, formulas: the package's own search, not a substring of the row
+    listed = list(csv.reader(io.StringIO(cli("--list", word, "--csv").stdout)))
+    assert listed[0] == ["name", "CAS", "formula"]
+    assert listed[1:] == [list(row) for row in conductivity_tools.components.components(word)] != []
+
+
+def test_the_gas_rule_is_the_api_gas_rule():
+    state = ["benzene=0.5", "argon=0.5", "--T", "400", "--p", "101325", "--json"]
+    gas = Mixture.from_names(["benzene", "argon"])
+    for rule, path in (("low-pressure", "dilute gas"), ("corresponding-states", "dense gas")):
+        record = json.loads(cli(*state, "--gas-rule", rule).stdout)
+        assert record["path"] == path
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", PACKAGE_WARNING)
+            assert record["conductivity"]["value"] == gas.conductivity(400.0, [0.5, 0.5], p=101325.0, gas_rule=rule)
+    assert json.loads(cli(*state).stdout)["path"] == "dense gas"  # the default
+
+
+def documented_fields():
+    """The JSON keys and CSV columns that the field table of docs/cli.md names."""
+    page = open(os.path.join(ROOT, "docs", "cli.md")).read()
+    table = page.split("| JSON | CSV | unit | what it is |", 1)[1].split("\n\n", 1)[0]
+    keys, columns = set(), set()
+    for row in table.splitlines()[2:]:
+        json_cell, csv_cell = row.split(" | ")[:2]
+        keys.update(re.findall(r"`([^`]+)`", json_cell))
+        columns.update(re.findall(r"`([^`]+)`", csv_cell))
+    return keys, columns
+
+
+def test_the_page_names_every_field_the_program_writes():
+    keys, columns = documented_fields()
+    for density in (["--p", "5e6"], ["--rho", "2000"]):
+        state = ["methane=0.9", "ethane=0.1", "--T", "300", *density]
+        assert set(json.loads(cli(*state, "--json").stdout)) <= keys
+        header = next(csv.reader(io.StringIO(cli(*state, "--csv").stdout)))
+        named = [re.sub(r"^(methane|ethane) ", "NAME ", column) for column in header]
+        assert set(named) <= columns, header
+
+
 # -- refusals -------------------------------------------------------------------------------------
 def has(module):
     try:
@@ -211,12 +253,23 @@ def has(module):
     (["methane=1", "--T", "300", "--p", "1:1e9:1e-3"], "give a larger step"),
     (["methane=0.9", "ethane=0.1", "--T", "300", "--p", "1e5,-1"], "at T = 300.0 K, p = -1.0 Pa: p is -1.0"),
     (["--T", "300", "--p", "1e5"], "no components"),
+    (["methane=1", "--T", "1:999999:1", "--p", "1e5:1e11:1e5"], "make 999999000000 states, more than the 1000000"),
+    (["methane=1", "--T", "300:1e308:1e-300", "--p", "1e5"], "holds more values than 1000000"),
+    (["methane=1", "--T=-1e308:1e308:1e307", "--p", "1e5"], "spans more than a double holds"),
+    (["methane=1", "--T", "300:300.00000000000006:1e-14", "--p", "1e5"], "below the resolution of a double"),
+    (["methane=1", "--T", "1e300", "--p", "1e5"], "at T = 1e+300 K, p = 100000.0 Pa: "),
+    (["methane=1", "--T", "300", "--p", "1e300"], "at T = 300.0 K, p = 1e+300 Pa: "),
+    (["methane=1", "--T", "1e-300", "--p", "1e5"], "at T = 1e-300 K, p = 100000.0 Pa: "),
+    (["methane=1", "--T", "5e-324", "--p", "5e-324"], "at T = 5e-324 K, p = 5e-324 Pa: "),
+    (["methane=1", "--T", "300,1e300", "--p", "1e5"], "at T = 1e+300 K, p = 100000.0 Pa: "),
     (["--list", "methane", "--T", "300"], "--list prints the component table"),
     (["methane=1", "--T", "300", "--p", "1e5", "--states", "no such file.csv"], "cannot read the states file"),
 ], ids=["per-cent", "unknown-name", "no-state", "p-and-rho", "bad-number", "no-fraction", "bad-phase",
         "negative-T", "same-name-other-case", "same-name-other-spaces", "same-substance-other-name",
         "T-twice", "p-twice", "phase-twice", "json-twice", "json-and-csv", "empty-range", "two-part-range",
-        "huge-range", "bad-state-in-sweep", "no-components", "list-with-state", "missing-file"])
+        "huge-range", "bad-state-in-sweep", "no-components", "too-many-states", "step-below-span",
+        "span-overflows", "step-below-resolution", "T-huge", "p-huge", "T-tiny", "T-and-p-subnormal",
+        "T-huge-in-sweep", "list-with-state", "missing-file"])
 def test_bad_input_is_one_line_and_status_2(arguments, words):
     result = cli(*arguments)
     assert result.returncode == 2 and result.stdout == ""
@@ -237,8 +290,12 @@ def test_bad_input_is_one_line_and_status_2(arguments, words):
     (["methane=1"], "T,p,methane\n300,1e5,1\n", "the composition is given twice"),
     (["--rho", "40"], "T,p,methane\n300,1e5,1\n", "the state is given twice"),
     ([], "p,methane\n1e5,1\n", "give the temperature once"),
+    ([], "T,p,methane\n300,1e5,1\n5e-324,5e-324,1\n", "line 3 of standard input: "),
+    ([], "T,p,methane\n1e300,1e5,1\n", "line 2 of standard input: "),
+    (["--T", "1:1000:1", "--p", "1e5:1e8:1e5"], "methane\n1\n1\n", "the 2 rows of standard input and the "
+     "command line's values make 2000000 states"),
 ], ids=["short-row", "bad-cell", "bad-sum", "same-column", "p-and-rho", "mass-columns", "no-rows", "empty",
-        "T-twice", "composition-twice", "state-twice", "no-T"])
+        "T-twice", "composition-twice", "state-twice", "no-T", "subnormal-state", "huge-T", "too-many-states"])
 def test_a_bad_states_file_is_one_line_naming_the_line(arguments, text, words):
     result = cli("--states", "-", *arguments, stdin=text)
     assert result.returncode == 2 and result.stdout == ""
@@ -263,6 +320,19 @@ def test_output_that_cannot_be_written_is_not_a_success(command, status, words):
     result = shell(command)
     assert result.returncode == status and "Traceback" not in result.stderr, result.stderr
     assert len(result.stderr.splitlines()) == (1 if words else 0) and words in result.stderr, result.stderr
+
+
+def test_output_that_cannot_be_held_until_the_run_ends_is_not_a_success(monkeypatch, capsys):
+    # The run's output waits in a spool (memory, then a temporary file) until its last state.
+    class FullDisk(io.StringIO):
+        def write(self, text):
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+
+    monkeypatch.setattr(command_line.shell, "_spool", FullDisk)
+    assert command_line.main(["methane=1", "--T", "300", "--p", "1e5"], prog="conductivity") == 1
+    out, err = capsys.readouterr()
+    assert out == "" and err == ("conductivity: error: cannot hold the output until the last state is computed: "
+                                 "No space left on device.\n")
 
 
 def test_the_console_script_is_the_module_under_its_own_name():

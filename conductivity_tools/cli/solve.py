@@ -1,0 +1,82 @@
+"""Each state solved through the Mixture: the route (the density solved once), the conductivity
+at that density, and the package's warnings the state owes."""
+import contextlib
+import sys
+import warnings
+from collections.abc import Iterator
+from typing import TYPE_CHECKING, Any, NamedTuple
+
+from ..errors import ConductivityWarning
+from .messages import BadInput, one_line, place
+
+if TYPE_CHECKING:
+    from .states import Job, State
+
+
+class Result(NamedTuple):
+    state: "State"
+    route: Any  # the mixture's path(...): correlation, rho and maybe more fields
+    conductivity: float  # W/(m K)
+    warnings: list[str]
+
+
+@contextlib.contextmanager
+def package_warnings() -> Iterator[list[str]]:
+    """Collects the texts of the package's warnings, every one (repeats too); the others are
+    shown as Python's filters decide, each distinct one once per run."""
+    found: list[str] = []
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always", ConductivityWarning)
+        yield found
+    for warning in caught:
+        if issubclass(warning.category, ConductivityWarning):
+            text = " ".join(str(warning.message).split())
+            if text not in found:
+                found.append(text)
+        else:
+            _show_once(warning)
+
+
+_SHOWN: set[tuple[Any, ...]] = set()
+
+
+def _show_once(warning: warnings.WarningMessage) -> None:
+    # Entering catch_warnings resets the "once per place" memory of the filters, so without this
+    # a library's warning would come back at every state.
+    key = (warning.category, str(warning.message), warning.filename, warning.lineno)
+    if key not in _SHOWN:
+        _SHOWN.add(key)
+        warnings.showwarning(warning.message, warning.category, warning.filename, warning.lineno,
+                             warning.file, warning.line)
+
+
+def _solve(job: "Job", state: "State") -> tuple[Any, float, list[str]]:
+    options: dict[str, Any] = {"phase": job.phase, "eos": job.eos, "gas_rule": job.gas_rule}
+    if job.basis == "mass":
+        options["basis"] = "mass"
+    given: dict[str, Any] = {job.density_kind: state.density}
+    with package_warnings() as found:
+        route = job.mixture.path(state.T, state.x, **given, **options)
+        value = job.mixture.conductivity(state.T, state.x, rho=route.rho, **options)
+    return route, value, list(dict.fromkeys(found))  # path and conductivity say the same things
+
+
+def results(job: "Job") -> Iterator[Result]:
+    """Every state, with its warnings (the mixture says what each state owes at every call), one
+    at a time; the first state the mixture refuses stops the run as bad input naming that state."""
+    for state in job.states:
+        try:
+            route, value, texts = _solve(job, state)
+        except ArithmeticError as error:  # a number past what a double holds, met inside the method
+            raise BadInput(f"{_where(job, state)}: no finite result: the method's arithmetic at this state leaves "
+                           f"the range of a double ({sys.float_info.min!r} to {sys.float_info.max!r} in "
+                           f"magnitude; {type(error).__name__}: {one_line(error)}); give a state in the method's "
+                           "range.") from error
+        except (ValueError, TypeError, KeyError) as error:
+            raise BadInput(f"{_where(job, state)}: {one_line(error)}") from error
+        yield Result(state, route, value, texts)
+
+
+def _where(job: "Job", state: "State") -> str:
+    """The state as an error names it: its place in the input, or its values for a single state."""
+    return state.where or place(state.T, job.density_kind, state.density)
