@@ -17,7 +17,7 @@ from . import _kernels, inputs, scope
 from . import components as _table
 from . import density as _density
 from .constants import R
-from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+from .errors import PhaseError, PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
 from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules, correlation
@@ -139,6 +139,7 @@ class Mixture:
                  cas: Optional[Sequence[str]] = None, extrapolate_Cp: bool = False) -> None:
         names = inputs.component_names(names)
         constants = inputs.constants(names, {"Tc": Tc, "Vc": Vc, "Zc": Zc, "omega": omega, "M": M, "Tb": Tb})
+        inputs.components_once(names, list(zip(*constants.values())))
         self._names = tuple(names)
         self._constants = {field: tuple(values) for field, values in constants.items()}
         self._Cp = tuple(inputs.heat_capacities(names, Cp))
@@ -185,11 +186,12 @@ class Mixture:
             return None
         c = self._constants
         n = len(self._names)
+        lowest, highest = inputs.LOWEST_TEMPERATURE, inputs.HIGHEST_TEMPERATURE  # the Python path refuses past them
         polynomials = _kernels.PolingCp([function.coefficients for function in self._Cp], [0.0] * n,
                                         [math.inf] * n)
         return _kernels.OneState(c["Tc"], c["Vc"], c["Zc"], c["omega"], c["M"], c["Tb"], self._kij, polynomials,
-                                 [-math.inf if span is None else span[0] for span in self._Cp_range],
-                                 [math.inf if span is None else span[1] for span in self._Cp_range],
+                                 [max(lowest, -math.inf if span is None else span[0]) for span in self._Cp_range],
+                                 [min(highest, math.inf if span is None else span[1]) for span in self._Cp_range],
                                  [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)])
 
     # -- the record -------------------------------------------------------------------------
@@ -335,7 +337,9 @@ class Mixture:
         KeyError
             A name the table lacks (`UnknownComponentError`); the message lists close matches.
         """
-        found = [_table.table_name(name) for name in inputs.component_names(names)]
+        given = inputs.component_names(names)
+        found = [_table.table_name(name) for name in given]
+        inputs.components_once(given, found)
         *six, _ = _table.constants(found)
         heat = [_table.IDEAL_GAS_CP[name] for name in found]
         return cls(names=found, **dict(zip(("Tc", "Vc", "Zc", "omega", "M", "Tb"), six)),
@@ -400,7 +404,12 @@ class Mixture:
     def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
         if eos == "coolprop":
             return self._coolprop.density(T, p, self._cas, x, phase, self._constants["Tc"])
-        return _density.peng_robinson_of(self._pr, T, p, x, phase)
+        try:
+            return _density.peng_robinson_of(self._pr, T, p, x, phase)
+        except PhaseError:
+            raise
+        except (ArithmeticError, ValueError) as error:  # a step's overflow, division by zero or domain error
+            raise inputs.density_failure(T, p, error) from None
 
     def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: Phase, eos: EquationOfState, basis: Basis,
                gas_rule: GasRule) -> _State:

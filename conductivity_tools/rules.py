@@ -14,6 +14,7 @@ import _thread
 import Conductivity
 
 from .constants import R
+from .inputs import no_finite_value
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -23,7 +24,17 @@ if TYPE_CHECKING:
 DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure
 FIELDS = ("Tc", "Vc", "Zc", "omega", "M", "Tb")
 RULE_NAMES = {"liquid": "the liquid rule (Sato-Riedel with the Filippov rule)",
-              "dilute gas": "the dilute-gas rule (Wassiljewa with Mason-Saxena)"}
+              "dilute gas": "the dilute-gas rule (Wassiljewa with Mason-Saxena)",
+              "dense gas": "the dense-gas rule (Ely-Hanley corresponding states)"}
+INFINITY = float("inf")
+
+
+def module_rule(n: int, low_pressure: bool) -> bool:
+    """Whether the module's own object for all n components answers every state (the dense-gas
+    rule aside): its choice of rule by density is the one asked for, and it holds every component.
+    The low-pressure rule goes through the present components' own object at zero density, one
+    component too: the module's object would choose by the density given."""
+    return n <= 2 and not low_pressure
 
 
 def correlation(key: int, rho: float, T: float, low_pressure: bool) -> str:
@@ -59,16 +70,19 @@ class Rules:
         """Thermal conductivity, W/(m K), at T (K), rho (mol/m3), mole fractions x, with the
         phase key and each component's Cv (J/(mol K)) at T: the module's value, bit for bit."""
         path = correlation(key, rho, T, low_pressure)
-        n = len(self._names)
-        if path == "dense gas" or n == 1 or (n == 2 and not low_pressure):
+        if path == "dense gas" or module_rule(len(self._names), low_pressure):
             with self.lock:
                 self.model.set_Cv(list(Cv))
-                return self.model.conductivity(T, rho, list(x), key)
-        present = self.present(x, path)
-        model = self._pair(present)
-        with self.lock:
-            model.set_Cv([Cv[i] for i in present])
-            return model.conductivity(T, 0.0 if low_pressure else rho, [x[i] for i in present], key)
+                value = self.model.conductivity(T, rho, list(x), key)
+        else:
+            present = self.present(x, path)
+            model = self._pair(present)
+            with self.lock:
+                model.set_Cv([Cv[i] for i in present])
+                value = model.conductivity(T, 0.0 if low_pressure else rho, [x[i] for i in present], key)
+        if abs(value) == INFINITY:
+            raise no_finite_value(RULE_NAMES[path], f"T = {T!r} K, rho = {rho!r} mol/m3")
+        return value
 
     def present(self, x: Sequence[float], path: str) -> tuple[int, ...]:
         """The components present (x > 0) for a two-component rule; more than two is an error."""

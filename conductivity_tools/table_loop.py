@@ -15,7 +15,7 @@ from typing import Any, Callable, NamedTuple, Optional
 from . import inputs, scope
 from .constants import R
 from .heat_capacity import PolingCp
-from .rules import DILUTE_LIMIT, FIELDS, Rules
+from .rules import DILUTE_LIMIT, FIELDS, Rules, module_rule
 from .table_density import densities
 
 # States per chunk and thread: a progress report, a Ctrl-C check of the caller and the chunk's
@@ -138,7 +138,7 @@ class Loop:
         self._constants = {field: getattr(mixture, field) for field in FIELDS}
         self._rules = Rules(mixture.names, self._constants)  # its refusal of more than two present
         n = len(mixture.names)
-        self.plain: bool = n == 1 or (n == 2 and not how.low_pressure)  # the module's own rule for every state
+        self.plain: bool = module_rule(n, how.low_pressure)  # the module's own rule for every state
 
     def run(self, states: Any, out: Any, progress: Optional[Callable[[int], None]] = None) -> Tally:
         """Conductivities, W/(m K), of every state into out (1-d, as long as the table), chunk

@@ -114,6 +114,7 @@ std::optional<OneStateAnswer> OneState::answer_at(double T, double rho, const st
     if (!Cv_holds(T) || !only_scope_notes(T, rho, x, phase_key, answer)) return std::nullopt;
     try {
         answer.value = model_.conductivity(T, rho, x, phase_key);
+        if (std::isinf(answer.value)) return std::nullopt;  // the Python path refuses a state without a finite value
         return answer;
     } catch (const std::exception&) {
         return std::nullopt;  // the Python path raises the model's error with its text
