@@ -18,7 +18,7 @@ from typing import Any, Callable, NamedTuple, Optional
 from . import inputs, scope
 from .errors import PhaseWarning, RangeError, RangeWarning, ScopeWarning
 from .progress import reporter
-from .rules import correlation
+from .rules import correlation, past_any_liquid
 from .table_loop import CvSource, Loop, Tally, _Cv
 from .types import Basis, Conductivities, EquationOfState, GasRule, Phase, StateCompositions, States
 
@@ -306,6 +306,8 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
                            "liquid" if how.key == 1 else "gas", "dense gas" if dense else "dilute gas", pressure)
         found.scope.extend(n for n in more.scope if n not in found.scope)
         found.range.extend(n for n in more.range if n not in found.range)
+    if tally.past:
+        found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
     if how.key == 2 and tally.near:
         figure = scope.figure("near-critical", cas, names, union)
         found.scope.append(f"{tally.near} of {size} states are near the critical point, where the method has no "

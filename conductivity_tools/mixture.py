@@ -13,7 +13,7 @@ import warnings
 
 import Conductivity
 
-from . import _kernels, inputs, scope
+from . import _kernels, inputs, rules, scope
 from . import components as _table
 from . import density as _density
 from .constants import R
@@ -437,6 +437,10 @@ class Mixture:
             if above:
                 found.range.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
                                    "does not hold there (it gives NaN)")
+        if path == "dense gas":
+            reduced = rules.reduced_density(state.rho, state.x, c["Vc"])
+            if reduced > rules.HIGHEST_REDUCED_DENSITY:
+                found.range.append(rules.past_any_liquid(state.rho, reduced))
         if state.low_pressure and state.key == 2:
             region = scope.region(state.T, state.rho, state.x, c["Tc"], c["Vc"], "gas")
             if region != "low-density":

@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import Conductivity
-from conductivity_tools import Mixture, RangeError
+from conductivity_tools import Mixture, RangeError, RangeWarning
 from conductivity_tools.components import constants
 
 pd = pytest.importorskip("pandas")
@@ -156,11 +156,44 @@ PAST = [  # (id, call of a methane mixture, words of the RangeError)
 @pytest.mark.parametrize("call, words", [row[1:] for row in PAST], ids=[row[0] for row in PAST])
 def test_a_state_past_the_limits_is_a_range_error_naming_it(call, words, extrapolate):
     mixture = Mixture.from_names(["methane"], extrapolate_Cp=extrapolate)
-    with warnings.catch_warnings():
-        warnings.simplefilter("error")  # no warning on the way: the error says it
-        with pytest.raises(RangeError) as error:
-            call(mixture)
+    with pytest.raises(RangeError) as error:
+        quiet(lambda: call(mixture))
     assert words in str(error.value) and isinstance(error.value, ValueError)
+
+
+def warned(call):
+    """The value and the texts of the RangeWarnings of a call."""
+    with warnings.catch_warnings(record=True) as given:
+        warnings.simplefilter("always")
+        value = call()
+    return value, [str(w.message) for w in given if w.category is RangeWarning]
+
+
+DENSER = "denser than any liquid"
+DENSE_STATES = [  # (id, call, how many RangeWarnings say the state is denser than any liquid)
+    ("given-5-rho_c", lambda: Mixture.from_names(NAMES).conductivity(300.0, [0.5, 0.5], rho=5.0 / 9.6e-5), 1),
+    ("given-3.5-rho_c", lambda: Mixture.from_names(NAMES).conductivity(300.0, [0.5, 0.5], rho=3.5 / 9.6e-5), 0),
+    ("table", lambda: Mixture.from_names(NAMES).evaluate(300.0, [0.5, 0.5], rho=[1e3, 5.0 / 9.6e-5, 6.0 / 9.6e-5]), 1),
+    ("low-pressure-rule", lambda: Mixture.from_names(NAMES).conductivity(300.0, [0.5, 0.5], rho=5.0 / 9.6e-5,
+                                                                      gas_rule="low-pressure"), 0),
+    ("liquid-rule", lambda: Mixture.from_names(NAMES).conductivity(150.0, [0.5, 0.5], rho=5.0 / 9.6e-5,
+                                                                phase="liquid"), 0),
+    # Zc 0.47: Peng-Robinson's densities reach 0.47 / 0.0778 = 6 times rho_c at the highest pressures
+    ("from-a-pressure", lambda: Mixture.from_names(["dinitrogen tetroxide"]).conductivity(500.0, [1.0], p=1e11), 1),
+    ("table-from-pressures",
+     lambda: Mixture.from_names(["dinitrogen tetroxide"]).evaluate(500.0, [1.0], p=[1e5, 1e11, 1e11]), 1),
+]
+
+
+@pytest.mark.parametrize("call, count", [row[1:] for row in DENSE_STATES], ids=[row[0] for row in DENSE_STATES])
+def test_a_state_denser_than_any_liquid_on_the_dense_rule_is_warned(call, count):
+    """Past about 4 times the critical density the dense rule's density terms run away (1e16 W/(m K) at 30 times,
+    then infinity): the finite numbers there come with a RangeWarning, on every path."""
+    value, texts = warned(call)
+    assert np.all(np.isfinite(value))
+    assert sum(DENSER in text for text in texts) == count, texts
+    if count and np.ndim(value):
+        assert any(text.startswith("2 of 3 states are denser") for text in texts)
 
 
 def test_a_density_whose_arithmetic_fails_inside_the_limits_is_a_range_error():

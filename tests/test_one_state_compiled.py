@@ -76,6 +76,7 @@ BAD_INPUTS = [  # (T, x, state) the Python path refuses or converts
     # past the limits the companion takes, or where the rule has no finite value
     (1e300, [0.9, 0.1], {"p": 1e5}), (300.0, [0.9, 0.1], {"p": 1e300}), (5e-324, [0.9, 0.1], {"p": 5e-324}),
     (1e-300, [0.9, 0.1], {"rho": 1.0}), (300.0, [0.9, 0.1], {"rho": 1e30}), (300.0, [True, False], {"rho": 1.0}),
+    (300.0, [0.9, 0.1], {"rho": 38000.0}), (300.0, [0.9, 0.1], {"rho": 39000.0}),  # 3.9 and 4.0 times rho_c
 ]
 
 
