@@ -23,8 +23,15 @@ __path__ = [*__path__, *(folder for folder in (__import__("os").path.join(entry,
 
 from .constants import R
 from .density import Density
-from .errors import (ConductivityWarning, PhaseError, PhaseWarning, RangeError, RangeWarning, ScopeWarning,
-                     UnknownComponentError)
+from .errors import (
+    ConductivityWarning,
+    PhaseError,
+    PhaseWarning,
+    RangeError,
+    RangeWarning,
+    ScopeWarning,
+    UnknownComponentError,
+)
 from .mixture import Mixture, Path, Route
 
 try:  # written at build time beside the compiled part

@@ -165,6 +165,8 @@ def _fractions_array(np: Any, mixture: Any, x: Any, basis: str) -> Any:
     names = mixture.names
     if _is_frame(x):  # a pandas DataFrame: the columns of the components, by position (a name may repeat)
         keys, values = list(x.columns), [x.iloc[:, k] for k in range(x.shape[1])]
+    elif _by_component(x):  # a pandas Series labelled by component: one composition, read by name
+        keys, values = list(x.index), x.tolist()
     elif isinstance(x, Mapping):
         keys, values = list(x.keys()), list(x.values())
     else:
@@ -179,10 +181,19 @@ def _is_frame(x: Any) -> bool:
     return hasattr(x, "columns") and hasattr(x, "to_numpy") and hasattr(x, "iloc")
 
 
+def _by_component(x: Any) -> bool:
+    """A pandas Series whose labels are all str: component names (as `inputs.composition_values` reads it)."""
+    return (not _is_frame(x) and hasattr(x, "index") and hasattr(x, "to_dict") and hasattr(x, "iloc")
+            and all(isinstance(label, str) for label in x.index))
+
+
 def _labelled(field: str, values: Any) -> list[tuple[str, Any]]:
-    """(field, index) of a pandas Series or DataFrame, or of each Series of a mapping's columns."""
+    """(field, index) of a pandas object labelling states - a Series or DataFrame of states, each
+    Series of a mapping's columns - but not of a Series labelled by component."""
     if isinstance(values, Mapping):
         return [pair for key, column in values.items() for pair in _labelled(f"x[{key!r}]", column)]
+    if field == "x" and _by_component(values):
+        return []
     if hasattr(values, "index") and hasattr(values, "to_numpy") and hasattr(values, "iloc"):
         return [(field, values.index)]
     return []

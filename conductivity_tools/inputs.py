@@ -8,8 +8,8 @@ component order or a mapping from component name to fraction.
 from __future__ import annotations
 
 import math
-from _collections_abc import Mapping
-from _operator import index as operator_index  # operator's own, without importing operator  # collections.abc's own class, without importing collections
+from _collections_abc import Mapping  # collections.abc's own class, without importing collections
+from _operator import index as operator_index  # operator's own, without importing operator
 
 from . import components as _table
 from .constants import R

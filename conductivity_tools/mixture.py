@@ -121,7 +121,8 @@ class Mixture:
     ------
     ValueError
         Lists of unequal length; Tc, Vc, Zc, M or Tb not positive and finite; omega not
-        finite; M above 1 kg/mol (g/mol given); Vc above 1e-2 m3/mol (cm3/mol given).
+        finite; M above 1 kg/mol (g/mol given); Vc above 1e-2 m3/mol (cm3/mol given); two
+        components of the same six constants (one substance twice).
     TypeError
         A Cp that is not callable.
 
@@ -336,6 +337,8 @@ class Mixture:
         ------
         KeyError
             A name the table lacks (`UnknownComponentError`); the message lists close matches.
+        ValueError
+            Two names of one component (``["methane", "CH4"]``).
         """
         given = inputs.component_names(names)
         found = [_table.table_name(name) for name in given]
@@ -497,9 +500,12 @@ class Mixture:
         ValueError
             Bad fractions, a non-positive T or p, a negative rho, an unknown phase, eos, basis or
             gas_rule, T outside a Cp range, a Cp below 2.5 R, more than two components present on
-            a two-component rule; `PhaseError` where the phase has no density at (T, p).
+            a two-component rule; `PhaseError` where the phase has no density at (T, p); `RangeError`
+            past the states the companion takes (T from 0.1 to 1e5 K, p up to 1e12 Pa), where the
+            Peng-Robinson density's arithmetic fails, or where the rule has no finite value.
         TypeError
-            Neither or both of p and rho; x not a sequence or mapping of numbers.
+            Neither or both of p and rho; x not a sequence or mapping of numbers; a truth value
+            (True, False) for a number.
 
         Warns
         -----
@@ -507,7 +513,8 @@ class Mixture:
             The density is of a metastable phase, or the state lies inside the two-phase envelope.
         RangeWarning
             Cp extrapolated on request; a liquid above a component's Tc; a state far outside the
-            method's range.
+            method's range (T below 0.2 or above 6 Tc, p above 1e8 Pa, a gas on the dense rule
+            denser than any liquid).
         ScopeWarning
             A component, mixture or region the method is not for, with the map's figure.
         """
@@ -576,14 +583,16 @@ class Mixture:
         x : array_like or mapping
             One composition (shape (n,), or a mapping from name to fraction) for every state, or
             one row of fractions per state (shape (..., n), broadcast with T and p or rho); a
-            pandas DataFrame's columns named after the components are read by name.
+            pandas DataFrame's columns named after the components, and a pandas Series labelled
+            by them, are read by name. pandas objects of states (T, p, rho, a DataFrame's rows)
+            must share one index: numpy pairs them by position, so different indexes are refused.
         p, rho : float or array_like
             Pressures (Pa) or molar densities (mol/m3): exactly one of them.
         phase, eos, basis, gas_rule
             As for `conductivity`, one for every state.
         workers : int
-            Worker processes (at most the number of CPUs; a table too small to gain from them is
-            computed here); each builds its own model from the constants and takes contiguous
+            Worker processes (any integer, numpy's too; at most the number of CPUs; a table too
+            small to gain from them is computed here); each builds its own model from the constants and takes contiguous
             ranges of the states. The Cp functions and the mixture's class must pickle and be
             importable by a fresh interpreter (those of ``from_names``, ``from_chemicals`` and
             ``from_coolprop`` are; a lambda, or a class of an interactive session, is not). The
@@ -593,7 +602,7 @@ class Mixture:
             workers are for Cp functions that run in Python (thermo's, CoolProp's, a user's),
             whose Cv a single process tabulates once per distinct temperature.
         threads : int
-            Threads of the compiled loop (1 to 1024), in this process (and in each worker):
+            Threads of the compiled loop (1 to 1024, any integer), in this process (and in each worker):
             each thread has its own copy of the model and takes a contiguous range of each
             chunk of states; the result is bit for bit that of ``threads=1``. The interpreter
             lock is released while they run, and Ctrl-C stops them within milliseconds.

@@ -60,6 +60,15 @@ def test_a_table_by_name_is_the_table_in_order(gas):
     assert by_name.tolist() == gas.evaluate(300.0, rows, rho=1000.0).tolist()
 
 
+def test_a_series_labelled_by_component_is_read_by_name(gas):
+    """As conductivity() reads it: in evaluate it was read in its own order, CO2's fraction given to methane."""
+    x = pd.Series({"CO2": 0.3, "methane": 0.7})
+    T = pd.Series([300.0, 400.0], index=[7, 8])  # the states' index, not the composition's: no pairing to check
+    expected = [gas.conductivity(t, [0.7, 0.3], rho=10.0) for t in (300.0, 400.0)]
+    assert gas.evaluate(T, x, rho=10.0).tolist() == expected
+    assert gas.conductivity(300.0, x, rho=10.0) == expected[0]
+
+
 def same_constants():
     *six, _ = constants(["methane"])
     return Mixture(names=["methane", "natural gas"], **{field: values * 2 for field, values in
@@ -105,9 +114,11 @@ def test_the_value_is_that_of_the_rule_the_route_names(names, x, gas_rule):
     whole = Conductivity.cpp_Conductivity(*constants(names)[:6])
     whole.set_Cv(Cv)
     for rho in RHO:
-        value = quiet(lambda: mixture.conductivity(300.0, x, rho=rho, gas_rule=gas_rule))
-        route = quiet(lambda: mixture.path(300.0, x, rho=rho, gas_rule=gas_rule))
-        table = quiet(lambda: mixture.evaluate(300.0, x, rho=rho, gas_rule=gas_rule))
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            value = mixture.conductivity(300.0, x, rho=rho, gas_rule=gas_rule)
+            route = mixture.path(300.0, x, rho=rho, gas_rule=gas_rule)
+            table = mixture.evaluate(300.0, x, rho=rho, gas_rule=gas_rule)
         assert float(table) == value
         if route.correlation == "dilute gas":
             assert value == pytest.approx(dilute, rel=1e-3 if gas_rule != "low-pressure" and rho else 0.0), rho
