@@ -118,6 +118,9 @@ def ranges(names: Sequence[str], Cp_range: Optional[Sequence[Optional[tuple[floa
     found = [None if r is None else (float(r[0]), float(r[1])) for r in Cp_range]
     if len(found) != len(names):
         raise ValueError(f"Cp_range has {len(found)} entries, but names has {len(names)} components.")
+    for name, span in zip(names, found):
+        if span is not None and not span[0] <= span[1]:  # NaN fails too
+            raise ValueError(f"Cp_range of {name} is {span!r}: give (Tmin, Tmax) in K, Tmin not above Tmax.")
     return found
 
 
@@ -129,6 +132,10 @@ def interaction_parameters(names: Sequence[str], kij: Optional[Sequence[Sequence
     matrix = tuple(tuple(float(k) for k in row) for row in kij)
     if len(matrix) != len(names) or any(len(row) != len(names) for row in matrix):
         raise ValueError(f"kij must be a {len(names)} x {len(names)} matrix.")
+    for i, row in enumerate(matrix):
+        for j, k in enumerate(row):
+            if not math.isfinite(k):
+                raise ValueError(f"kij[{i}][{j}] ({names[i]} with {names[j]}) is {k!r}: it must be finite.")
     return matrix
 
 
@@ -174,10 +181,19 @@ def choice(field: str, value: Any, choices: Sequence[Choice]) -> Choice:
 
 
 def _number(field: str, value: Any) -> float:
-    """A float of a number; a bool (True read as 1) is refused."""
-    if isinstance(value, bool) or getattr(getattr(value, "dtype", None), "kind", None) == "b":  # numpy's too
+    """A float of a number; a truth value (True read as 1) is refused, and an integer past the
+    largest float is a RangeError."""
+    if _is_truth(value):
         raise TypeError(f"{field} is {value!r}, a truth value: give a number.")
-    return float(value)
+    try:
+        return float(value)
+    except OverflowError:
+        raise RangeError(f"{field} is an integer past the largest float (about 1.8e308).") from None
+
+
+def _is_truth(value: Any) -> bool:
+    """True, False, numpy's bools and arrays of them."""
+    return isinstance(value, bool) or getattr(getattr(value, "dtype", None), "kind", None) == "b"
 
 
 def temperature(T: Any) -> float:
@@ -268,9 +284,9 @@ def _is_sequence_like(x: Any) -> bool:
 
 
 def _real(value: Any, what: str) -> float:
-    if isinstance(value, (str, bytes, complex, bool)):
+    if isinstance(value, (str, bytes, complex)) or _is_truth(value):
         raise TypeError(f"{value!r} is not one of the {what}: give numbers.")
-    return float(value)
+    return _number(f"one of the {what}", value)
 
 
 def _from_mapping(x: Mapping, names: Sequence[str], what: str) -> list[float]:
@@ -350,8 +366,7 @@ def composition(x: Any, names: Sequence[str], M: Sequence[float], basis: str) ->
 def whole_number(count: Any) -> Optional[int]:
     """The int of an integer of any kind (int, numpy's, anything with ``__index__``); None for
     a bool, a float or anything else."""
-    if (isinstance(count, bool) or getattr(getattr(count, "dtype", None), "kind", None) == "b"
-            or not hasattr(type(count), "__index__")):
+    if _is_truth(count) or not hasattr(type(count), "__index__"):
         return None
     try:
         return operator_index(count)

@@ -256,10 +256,36 @@ TRUTHS = [  # (id, call of the methane-CO2 mixture with a truth value for a numb
     ("conductivity-numpy-T", lambda m: m.conductivity(np.bool_(True), [0.5, 0.5], p=1e5)),
     ("conductivity-p", lambda m: m.conductivity(300.0, [0.5, 0.5], p=True)),
     ("conductivity-rho", lambda m: m.conductivity(300.0, [0.5, 0.5], rho=np.array(True))),
+    ("conductivity-x", lambda m: m.conductivity(300.0, [np.True_, np.False_], rho=1.0)),
+    ("conductivity-mapping", lambda m: m.conductivity(300.0, {"methane": True}, rho=1.0)),
 ]
 
 
 @pytest.mark.parametrize("call", [row[1] for row in TRUTHS], ids=[row[0] for row in TRUTHS])
 def test_truth_values_are_not_numbers(gas, call):
-    with pytest.raises(TypeError, match="truth value"):
+    with pytest.raises(TypeError, match="truth value|x must be a sequence|not one of the mole fractions"):
         call(gas)
+
+
+@pytest.mark.parametrize("call, error, words", [
+    (lambda m: m.conductivity(300.0, [0.5, 0.5], rho=10**400), RangeError, "rho is an integer past the largest float"),
+    (lambda m: m.conductivity(10**400, [0.5, 0.5], rho=1.0), RangeError, "T is an integer past the largest float"),
+    (lambda m: m.conductivity(300.0, {"methane": 10**400}, rho=1.0), RangeError, "fractions is an integer past"),
+    (lambda m: Mixture.from_names(NAMES, kij=[[0.0, math.nan], [math.nan, 0.0]]), ValueError,
+     "kij[0][1] (methane with carbon dioxide) is nan: it must be finite"),
+    (lambda m: Mixture(**{**record_of(m), "Cp_range": [(1000.0, 50.0), None]}), ValueError,
+     "Cp_range of methane is (1000.0, 50.0)"),
+    (lambda m: Mixture(**{**record_of(m), "Cp_range": [None, (math.nan, 1000.0)]}), ValueError,
+     "Cp_range of carbon dioxide is (nan, 1000.0)"),
+], ids=["huge-int-rho", "huge-int-T", "huge-int-fraction", "kij-nan", "Cp-range-reversed", "Cp-range-nan"])
+def test_numbers_no_float_holds_and_records_that_hold_no_range_are_refused(gas, call, error, words):
+    """Before: a bare OverflowError; a kij of NaN read as "no physical root"; a Cp range that nothing is in, or
+    that everything is in."""
+    with pytest.raises(error) as raised:
+        call(gas)
+    assert words in str(raised.value)
+
+
+def record_of(mixture):
+    return dict(names=mixture.names, Tc=mixture.Tc, Vc=mixture.Vc, Zc=mixture.Zc, omega=mixture.omega, M=mixture.M,
+                Tb=mixture.Tb, Cp=mixture.Cp_functions)
