@@ -183,6 +183,8 @@ def choice(field: str, value: Any, choices: Sequence[Choice]) -> Choice:
 def _number(field: str, value: Any) -> float:
     """A float of a number; a truth value (True read as 1) is refused, and an integer past the
     largest float is a RangeError."""
+    if value.__class__ is float:
+        return value
     if _is_truth(value):
         raise TypeError(f"{field} is {value!r}, a truth value: give a number.")
     try:
@@ -284,6 +286,8 @@ def _is_sequence_like(x: Any) -> bool:
 
 
 def _real(value: Any, what: str) -> float:
+    if value.__class__ is float:
+        return value
     if isinstance(value, (str, bytes, complex)) or _is_truth(value):
         raise TypeError(f"{value!r} is not one of the {what}: give numbers.")
     return _number(f"one of the {what}", value)

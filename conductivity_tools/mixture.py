@@ -440,7 +440,7 @@ class Mixture:
             if above:
                 found.range.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
                                    "does not hold there (it gives NaN)")
-        if path == "dense gas":
+        if path == "dense gas" and state.rho * max(c["Vc"]) > rules.HIGHEST_REDUCED_DENSITY:  # else none can be
             reduced = rules.reduced_density(state.rho, state.x, c["Vc"])
             if reduced > rules.HIGHEST_REDUCED_DENSITY:
                 found.range.append(rules.past_any_liquid(state.rho, reduced))
