@@ -210,13 +210,13 @@ def temperature(T: Any) -> float:
 def temperature_limits(what: str) -> str:
     """The message of a temperature past the limits the companion takes: `what` names it."""
     return (f"{what} outside {LOWEST_TEMPERATURE:g} to {HIGHEST_TEMPERATURE:g} K, the temperatures the "
-            "companion takes: past them no fluid is one the method is for.")
+            "companion takes: no fluid the method is for exists past them.")
 
 
 def pressure_limit(what: str) -> str:
     """The message of a pressure past the limit the companion takes: `what` names it."""
     return (f"{what} above {HIGHEST_PRESSURE:g} Pa, the highest pressure the companion takes (Peng-Robinson's "
-            "densities are held to 1e8 Pa).")
+            "densities are held only far below it).")
 
 
 def one_of(p: Any, rho: Any) -> bool:
@@ -239,13 +239,13 @@ def density_failure(T: float, p: float, error: Exception) -> RangeError:
     """The error of a state at which the Peng-Robinson density's arithmetic fails (`error`: the
     overflow, division by zero or domain error of one of its steps)."""
     return RangeError(f"the Peng-Robinson density cannot be computed at T = {T!r} K, p = {p!r} Pa ({error}): the "
-                      "state is far outside the equation's range (0.2 to 6 Tc, up to 1e8 Pa); give one nearer it.")
+                      "state is far outside the range the equation holds over; give one nearer it.")
 
 
 def no_finite_value(rule: str, state: str) -> RangeError:
     """The error of a state (`state` names it) at which the rule (its name) has no finite value."""
     return RangeError(f"{rule} has no finite value at {state}: the density is far past any fluid's (liquids reach "
-                      "about 3 times the critical density); give a density of the fluid.")
+                      "about 3.3 times the critical density); give a density of the fluid.")
 
 
 def density(rho: Any) -> float:
