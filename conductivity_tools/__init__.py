@@ -23,7 +23,15 @@ __path__ = [*__path__, *(folder for folder in (__import__("os").path.join(entry,
 
 from .constants import R
 from .density import Density
-from .errors import ConductivityWarning, PhaseError, PhaseWarning, RangeWarning, ScopeWarning, UnknownComponentError
+from .errors import (
+    ConductivityWarning,
+    PhaseError,
+    PhaseWarning,
+    RangeError,
+    RangeWarning,
+    ScopeWarning,
+    UnknownComponentError,
+)
 from .mixture import Mixture, Path, Route
 
 try:  # written at build time beside the compiled part
@@ -33,4 +41,4 @@ except ImportError:  # a source tree that was never built: the installed distrib
 
     __version__ = _metadata.version("Conductivity")
 __all__ = ["Mixture", "Route", "Path", "Density", "R", "ConductivityWarning", "RangeWarning", "PhaseWarning",
-           "ScopeWarning", "PhaseError", "UnknownComponentError", "__version__"]
+           "ScopeWarning", "PhaseError", "RangeError", "UnknownComponentError", "__version__"]

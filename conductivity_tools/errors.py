@@ -38,6 +38,12 @@ class PhaseError(ValueError):
     """The phase asked for has no density at the state; the message names the phase that has."""
 
 
+class RangeError(ValueError):
+    """A state beyond what the companion computes: a temperature or pressure past the limits it
+    takes, one at which the Peng-Robinson density's arithmetic fails, or one at which the rule
+    has no finite conductivity. The message names the state and the limit."""
+
+
 def warn_each_time(message: str, category: type, stacklevel: int = 1) -> None:
     """Warn at the caller's line `stacklevel` frames up, every time: unlike `warnings.warn`, the
     default filter does not show a message only once per line, so that each state of a loop
@@ -48,5 +54,5 @@ def warn_each_time(message: str, category: type, stacklevel: int = 1) -> None:
                            registry=None)
 
 
-__all__ = ["ConductivityWarning", "RangeWarning", "PhaseWarning", "ScopeWarning", "PhaseError",
+__all__ = ["ConductivityWarning", "RangeWarning", "PhaseWarning", "ScopeWarning", "PhaseError", "RangeError",
            "UnknownComponentError", "warn_each_time"]

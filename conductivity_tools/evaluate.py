@@ -16,9 +16,9 @@ from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, NamedTuple, Optional
 
 from . import inputs, scope
-from .errors import PhaseWarning, RangeWarning, ScopeWarning
+from .errors import PhaseWarning, RangeError, RangeWarning, ScopeWarning
 from .progress import reporter
-from .rules import correlation
+from .rules import correlation, past_any_liquid
 from .table_loop import CvSource, Loop, Tally, _Cv
 from .types import Basis, Conductivities, EquationOfState, GasRule, Phase, StateCompositions, States
 
@@ -123,14 +123,16 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
             out, tally = _in_workers(np, mixture, states, how, workers, report)
     finally:
         close()
+    _refuse_infinite(np, out, states, how)
     _announce(np, mixture, states, how, Cv_low, range_notes, tally, T_low, T_high)
     return out.reshape(shape)
 
 
 def _threads(count: Any) -> int:
-    if isinstance(count, bool) or not isinstance(count, int) or not 1 <= count <= MOST_THREADS:
+    found = inputs.whole_number(count)
+    if found is None or not 1 <= found <= MOST_THREADS:
         raise ValueError(f"threads must be a whole number from 1 to {MOST_THREADS}, not {count!r}.")
-    return count
+    return found
 
 
 # -- the arguments ----------------------------------------------------------------------------
@@ -152,29 +154,70 @@ def _as_floats(np: Any, field: str, values: Any) -> Any:
     array = np.asarray(values)
     if array.dtype.kind == "c":
         raise TypeError(f"{field} holds complex numbers: give real ones.")
-    if array.dtype.kind not in "biuf":
+    if array.dtype.kind == "b":
+        raise TypeError(f"{field} holds truth values (True, False): give numbers.")
+    if array.dtype.kind not in "iuf":
         raise TypeError(f"{field} must hold numbers; its elements are of type {array.dtype}.")
     return array.astype(float, copy=False)
 
 
 def _fractions_array(np: Any, mixture: Any, x: Any, basis: str) -> Any:
     names = mixture.names
-    if hasattr(x, "columns") and hasattr(x, "to_numpy"):  # a pandas DataFrame: the columns of the components
-        x = {column: x[column] for column in x.columns}
-    if isinstance(x, Mapping):
-        columns: list[Any] = [0.0] * len(names)
-        for key, value in x.items():
-            columns[inputs.component_position(key, names)] = _as_floats(np, f"x[{key!r}]", value)
-        return np.stack(np.broadcast_arrays(*[np.asarray(column, dtype=float) for column in columns]), axis=-1)
-    return _as_floats(np, "x", x)
+    if _is_frame(x):  # a pandas DataFrame: the columns of the components, by position (a name may repeat)
+        keys, values = list(x.columns), [x.iloc[:, k] for k in range(x.shape[1])]
+    elif _by_component(x):  # a pandas Series labelled by component: one composition, read by name
+        keys, values = list(x.index), x.tolist()
+    elif isinstance(x, Mapping):
+        keys, values = list(x.keys()), list(x.values())
+    else:
+        return _as_floats(np, "x", x)
+    columns: list[Any] = [0.0] * len(names)
+    for position, key, value in zip(inputs.mapping_positions(keys, names), keys, values):
+        columns[position] = _as_floats(np, f"x[{key!r}]", value)
+    return np.stack(np.broadcast_arrays(*[np.asarray(column, dtype=float) for column in columns]), axis=-1)
+
+
+def _is_frame(x: Any) -> bool:
+    return hasattr(x, "columns") and hasattr(x, "to_numpy") and hasattr(x, "iloc")
+
+
+def _by_component(x: Any) -> bool:
+    """A pandas Series whose labels are all str: component names (as `inputs.composition_values` reads it)."""
+    return (not _is_frame(x) and hasattr(x, "index") and hasattr(x, "to_dict") and hasattr(x, "iloc")
+            and all(isinstance(label, str) for label in x.index))
+
+
+def _labelled(field: str, values: Any) -> list[tuple[str, Any]]:
+    """(field, index) of a pandas object labelling states - a Series or DataFrame of states, each
+    Series of a mapping's columns - but not of a Series labelled by component."""
+    if isinstance(values, Mapping):
+        return [pair for key, column in values.items() for pair in _labelled(f"x[{key!r}]", column)]
+    if field == "x" and _by_component(values):
+        return []
+    if hasattr(values, "index") and hasattr(values, "to_numpy") and hasattr(values, "iloc"):
+        return [(field, values.index)]
+    return []
+
+
+def _check_indexes(T: Any, given: Any, given_field: str, x: Any) -> None:
+    """pandas objects among T, p or rho and x label the same states: numpy pairs them by position,
+    so two indexes that differ would pair states that pandas would not."""
+    labelled = _labelled("T", T) + _labelled(given_field, given) + _labelled("x", x)
+    for field, index in labelled[1:]:
+        first_field, first = labelled[0]
+        if not (len(index) == len(first) and bool(index.equals(first))):
+            raise ValueError(f"{first_field} and {field} are pandas objects with different indexes: they are paired "
+                             "by position, not by label; align them first (e.g. "
+                             f"{field.split('[')[0]}.reindex({first_field}.index)) or give one index to both.")
 
 
 def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str,
                by_pressure: bool) -> tuple[tuple[int, ...], _States]:
     """The broadcast shape, and views of the states broadcast to it, checked before broadcasting
     (every value given is some state's) with their mole fractions."""
+    _check_indexes(T, given, "p" if by_pressure else "rho", x)
     temperatures = _as_floats(np, "T", T)
-    states = _as_floats(np, "p" if given is not None else "rho", given)
+    states = _as_floats(np, "p" if by_pressure else "rho", given)
     fractions = _fractions_array(np, mixture, x, basis)
     names = mixture.names
     n = len(names)
@@ -217,10 +260,27 @@ def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
 def _check_states(np: Any, T_flat: Any, given: Any, by_pressure: bool) -> None:
     if not (np.isfinite(T_flat).all() and (T_flat > 0.0).all()):
         raise ValueError("every T must be a positive, finite temperature in K.")
+    outside = (T_flat < inputs.LOWEST_TEMPERATURE) | (T_flat > inputs.HIGHEST_TEMPERATURE)
+    if outside.any():
+        raise RangeError(inputs.temperature_limits(f"T = {float(T_flat[outside].flat[0])!r} K (of T) is"))
     if by_pressure and not (np.isfinite(given).all() and (given > 0.0).all()):
         raise ValueError("every p must be a positive, finite pressure in Pa.")
+    if by_pressure and (given > inputs.HIGHEST_PRESSURE).any():
+        raise RangeError(inputs.pressure_limit(f"p = {float(given[given > inputs.HIGHEST_PRESSURE].flat[0])!r} Pa "
+                                               "(of p) is"))
     if not by_pressure and not (np.isfinite(given).all() and (given >= 0.0).all()):
         raise ValueError("every rho must be a finite molar density, not negative, in mol/m3.")
+
+
+def _refuse_infinite(np: Any, out: Any, states: _States, how: _How) -> None:
+    """A table with a state at which the rule has no finite value fails, naming the first."""
+    infinite = np.isinf(out)
+    if infinite.any():
+        k = int(np.flatnonzero(infinite)[0])
+        T, given, _ = states.chunk(k, k + 1)
+        where = f"p = {float(given[0])!r} Pa" if how.by_pressure else f"rho = {float(given[0])!r} mol/m3"
+        raise inputs.no_finite_value("the liquid rule" if how.key == 1 else "the gas rule",
+                                     f"state {k} (T = {float(T[0])!r} K, {where})")
 
 
 # -- one process --------------------------------------------------------------------------------
@@ -257,6 +317,8 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
                            "liquid" if how.key == 1 else "gas", "dense gas" if dense else "dilute gas", pressure)
         found.scope.extend(n for n in more.scope if n not in found.scope)
         found.range.extend(n for n in more.range if n not in found.range)
+    if tally.past:
+        found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
     if how.key == 2 and tally.near:
         figure = scope.figure("near-critical", cas, names, union)
         found.scope.append(f"{tally.near} of {size} states are near the critical point, where the method has no "

@@ -9,9 +9,11 @@ from __future__ import annotations
 
 import math
 from _collections_abc import Mapping  # collections.abc's own class, without importing collections
+from _operator import index as operator_index  # operator's own, without importing operator
 
 from . import components as _table
 from .constants import R
+from .errors import RangeError
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -33,6 +35,11 @@ MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
 MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
 MONATOMIC_CP = 2.5 * R  # J/(mol K): no ideal gas has a smaller Cp
 ONE_STATE = "give exactly one of p (pressure, Pa) and rho (molar density, mol/m3)."
+# The states the companion takes at all (past them, a RangeError). The method's own range is
+# narrower, and a state outside that is warned of (`scope`).
+LOWEST_TEMPERATURE = 0.1  # K: below 0.2 Tc of every fluid (helium-3's is 0.66 K)
+HIGHEST_TEMPERATURE = 1e5  # K: every molecule has come apart long before (about 1e4 K)
+HIGHEST_PRESSURE = 1e12  # Pa: past the pressure at the centre of the Earth (3.6e11 Pa)
 
 
 # -- the record ---------------------------------------------------------------------------------
@@ -111,6 +118,9 @@ def ranges(names: Sequence[str], Cp_range: Optional[Sequence[Optional[tuple[floa
     found = [None if r is None else (float(r[0]), float(r[1])) for r in Cp_range]
     if len(found) != len(names):
         raise ValueError(f"Cp_range has {len(found)} entries, but names has {len(names)} components.")
+    for name, span in zip(names, found):
+        if span is not None and not span[0] <= span[1]:  # NaN fails too
+            raise ValueError(f"Cp_range of {name} is {span!r}: give (Tmin, Tmax) in K, Tmin not above Tmax.")
     return found
 
 
@@ -122,6 +132,10 @@ def interaction_parameters(names: Sequence[str], kij: Optional[Sequence[Sequence
     matrix = tuple(tuple(float(k) for k in row) for row in kij)
     if len(matrix) != len(names) or any(len(row) != len(names) for row in matrix):
         raise ValueError(f"kij must be a {len(names)} x {len(names)} matrix.")
+    for i, row in enumerate(matrix):
+        for j, k in enumerate(row):
+            if not math.isfinite(k):
+                raise ValueError(f"kij[{i}][{j}] ({names[i]} with {names[j]}) is {k!r}: it must be finite.")
     return matrix
 
 
@@ -166,11 +180,43 @@ def choice(field: str, value: Any, choices: Sequence[Choice]) -> Choice:
     return chosen
 
 
+def _number(field: str, value: Any) -> float:
+    """A float of a number; a truth value (True read as 1) is refused, and an integer past the
+    largest float is a RangeError."""
+    if value.__class__ is float:
+        return value
+    if _is_truth(value):
+        raise TypeError(f"{field} is {value!r}, a truth value: give a number.")
+    try:
+        return float(value)
+    except OverflowError:
+        raise RangeError(f"{field} is an integer past the largest float (about 1.8e308).") from None
+
+
+def _is_truth(value: Any) -> bool:
+    """True, False, numpy's bools and arrays of them."""
+    return isinstance(value, bool) or getattr(getattr(value, "dtype", None), "kind", None) == "b"
+
+
 def temperature(T: Any) -> float:
-    T = float(T)
+    T = _number("T", T)
     if not (math.isfinite(T) and T > 0.0):
         raise ValueError(f"T is {T!r}: it must be a positive, finite temperature in K.")
+    if not LOWEST_TEMPERATURE <= T <= HIGHEST_TEMPERATURE:
+        raise RangeError(temperature_limits(f"T = {T!r} K is"))
     return T
+
+
+def temperature_limits(what: str) -> str:
+    """The message of a temperature past the limits the companion takes: `what` names it."""
+    return (f"{what} outside {LOWEST_TEMPERATURE:g} to {HIGHEST_TEMPERATURE:g} K, the temperatures the "
+            "companion takes: no fluid the method is for exists past them.")
+
+
+def pressure_limit(what: str) -> str:
+    """The message of a pressure past the limit the companion takes: `what` names it."""
+    return (f"{what} above {HIGHEST_PRESSURE:g} Pa, the highest pressure the companion takes (Peng-Robinson's "
+            "densities are held only far below it).")
 
 
 def one_of(p: Any, rho: Any) -> bool:
@@ -181,14 +227,29 @@ def one_of(p: Any, rho: Any) -> bool:
 
 
 def pressure(p: Any) -> float:
-    p = float(p)
+    p = _number("p", p)
     if not (math.isfinite(p) and p > 0.0):
         raise ValueError(f"p is {p!r}: it must be a positive, finite pressure in Pa.")
+    if p > HIGHEST_PRESSURE:
+        raise RangeError(pressure_limit(f"p = {p!r} Pa is"))
     return p
 
 
+def density_failure(T: float, p: float, error: Exception) -> RangeError:
+    """The error of a state at which the Peng-Robinson density's arithmetic fails (`error`: the
+    overflow, division by zero or domain error of one of its steps)."""
+    return RangeError(f"the Peng-Robinson density cannot be computed at T = {T!r} K, p = {p!r} Pa ({error}): the "
+                      "state is far outside the range the equation holds over; give one nearer it.")
+
+
+def no_finite_value(rule: str, state: str) -> RangeError:
+    """The error of a state (`state` names it) at which the rule (its name) has no finite value."""
+    return RangeError(f"{rule} has no finite value at {state}: the density is far past any fluid's (liquids reach "
+                      "about 3.3 times the critical density); give a density of the fluid.")
+
+
 def density(rho: Any) -> float:
-    rho = float(rho)
+    rho = _number("rho", rho)
     if not (math.isfinite(rho) and rho >= 0.0):
         raise ValueError(f"rho is {rho!r}: it must be a finite molar density, not negative, in mol/m3.")
     return rho
@@ -225,19 +286,30 @@ def _is_sequence_like(x: Any) -> bool:
 
 
 def _real(value: Any, what: str) -> float:
-    if isinstance(value, (str, bytes, complex)):
+    if value.__class__ is float:
+        return value
+    if isinstance(value, (str, bytes, complex)) or _is_truth(value):
         raise TypeError(f"{value!r} is not one of the {what}: give numbers.")
-    return float(value)
+    return _number(f"one of the {what}", value)
 
 
 def _from_mapping(x: Mapping, names: Sequence[str], what: str) -> list[float]:
-    values: list[Optional[float]] = [None] * len(names)
-    for key, value in x.items():
-        position = component_position(key, names)
-        if values[position] is not None:
-            raise ValueError(f"x gives {names[position]} twice (as {key!r} too).")
+    values = [0.0] * len(names)
+    for position, value in zip(mapping_positions(list(x.keys()), names), x.values()):
         values[position] = _real(value, what)
-    return [0.0 if value is None else value for value in values]
+    return values
+
+
+def mapping_positions(keys: Sequence[Any], names: Sequence[str]) -> list[int]:
+    """The component position of each key of a mapping (or each column of a table) of fractions,
+    by any spelling the table takes; a component given twice, under two spellings, is an error."""
+    positions: list[int] = []
+    for key in keys:
+        position = component_position(key, names)
+        if position in positions:
+            raise ValueError(f"x gives {names[position]} twice (as {key!r} too).")
+        positions.append(position)
+    return positions
 
 
 def component_position(key: Any, names: Sequence[str]) -> int:
@@ -295,7 +367,31 @@ def composition(x: Any, names: Sequence[str], M: Sequence[float], basis: str) ->
     return mole_fractions_of_mass(values, M) if basis == "mass" else values
 
 
+def whole_number(count: Any) -> Optional[int]:
+    """The int of an integer of any kind (int, numpy's, anything with ``__index__``); None for
+    a bool, a float or anything else."""
+    if _is_truth(count) or not hasattr(type(count), "__index__"):
+        return None
+    try:
+        return operator_index(count)
+    except TypeError:
+        return None
+
+
 def workers(count: Any) -> int:
-    if isinstance(count, bool) or not isinstance(count, int) or count < 1:
+    found = whole_number(count)
+    if found is None or found < 1:
         raise ValueError(f"workers must be a whole number of at least 1, not {count!r}.")
-    return count
+    return found
+
+
+def components_once(given: Sequence[str], substances: Sequence[Any]) -> None:
+    """No substance twice in a record: `substances` holds what identifies each component (its
+    name in the table, or its six constants), in the order of the names `given`."""
+    seen: dict[Any, str] = {}
+    for name, substance in zip(given, substances):
+        if substance in seen:
+            why = f" ({substance})" if isinstance(substance, str) else " (the same constants)"
+            raise ValueError(f"{seen[substance]!r} and {name!r} name the same component{why}; give each component "
+                             "once.")
+        seen[substance] = name

@@ -13,11 +13,11 @@ import warnings
 
 import Conductivity
 
-from . import _kernels, inputs, scope
+from . import _kernels, inputs, rules, scope
 from . import components as _table
 from . import density as _density
 from .constants import R
-from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+from .errors import PhaseError, PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
 from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules, correlation
@@ -121,7 +121,8 @@ class Mixture:
     ------
     ValueError
         Lists of unequal length; Tc, Vc, Zc, M or Tb not positive and finite; omega not
-        finite; M above 1 kg/mol (g/mol given); Vc above 1e-2 m3/mol (cm3/mol given).
+        finite; M above 1 kg/mol (g/mol given); Vc above 1e-2 m3/mol (cm3/mol given); two
+        components of the same six constants (one substance twice).
     TypeError
         A Cp that is not callable.
 
@@ -139,6 +140,7 @@ class Mixture:
                  cas: Optional[Sequence[str]] = None, extrapolate_Cp: bool = False) -> None:
         names = inputs.component_names(names)
         constants = inputs.constants(names, {"Tc": Tc, "Vc": Vc, "Zc": Zc, "omega": omega, "M": M, "Tb": Tb})
+        inputs.components_once(names, list(zip(*constants.values())))
         self._names = tuple(names)
         self._constants = {field: tuple(values) for field, values in constants.items()}
         self._Cp = tuple(inputs.heat_capacities(names, Cp))
@@ -185,11 +187,12 @@ class Mixture:
             return None
         c = self._constants
         n = len(self._names)
+        lowest, highest = inputs.LOWEST_TEMPERATURE, inputs.HIGHEST_TEMPERATURE  # the Python path refuses past them
         polynomials = _kernels.PolingCp([function.coefficients for function in self._Cp], [0.0] * n,
                                         [math.inf] * n)
         return _kernels.OneState(c["Tc"], c["Vc"], c["Zc"], c["omega"], c["M"], c["Tb"], self._kij, polynomials,
-                                 [-math.inf if span is None else span[0] for span in self._Cp_range],
-                                 [math.inf if span is None else span[1] for span in self._Cp_range],
+                                 [max(lowest, -math.inf if span is None else span[0]) for span in self._Cp_range],
+                                 [min(highest, math.inf if span is None else span[1]) for span in self._Cp_range],
                                  [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)])
 
     # -- the record -------------------------------------------------------------------------
@@ -334,8 +337,12 @@ class Mixture:
         ------
         KeyError
             A name the table lacks (`UnknownComponentError`); the message lists close matches.
+        ValueError
+            Two names of one component (``["methane", "CH4"]``).
         """
-        found = [_table.table_name(name) for name in inputs.component_names(names)]
+        given = inputs.component_names(names)
+        found = [_table.table_name(name) for name in given]
+        inputs.components_once(given, found)
         *six, _ = _table.constants(found)
         heat = [_table.IDEAL_GAS_CP[name] for name in found]
         return cls(names=found, **dict(zip(("Tc", "Vc", "Zc", "omega", "M", "Tb"), six)),
@@ -400,7 +407,12 @@ class Mixture:
     def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
         if eos == "coolprop":
             return self._coolprop.density(T, p, self._cas, x, phase, self._constants["Tc"])
-        return _density.peng_robinson_of(self._pr, T, p, x, phase)
+        try:
+            return _density.peng_robinson_of(self._pr, T, p, x, phase)
+        except PhaseError:
+            raise
+        except (ArithmeticError, ValueError) as error:  # a step's overflow, division by zero or domain error
+            raise inputs.density_failure(T, p, error) from None
 
     def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: Phase, eos: EquationOfState, basis: Basis,
                gas_rule: GasRule) -> _State:
@@ -428,6 +440,10 @@ class Mixture:
             if above:
                 found.range.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
                                    "does not hold there (it gives NaN)")
+        if path == "dense gas" and state.rho * max(c["Vc"]) > rules.HIGHEST_REDUCED_DENSITY:  # else none can be
+            reduced = rules.reduced_density(state.rho, state.x, c["Vc"])
+            if reduced > rules.HIGHEST_REDUCED_DENSITY:
+                found.range.append(rules.past_any_liquid(state.rho, reduced))
         if state.low_pressure and state.key == 2:
             region = scope.region(state.T, state.rho, state.x, c["Tc"], c["Vc"], "gas")
             if region != "low-density":
@@ -484,9 +500,12 @@ class Mixture:
         ValueError
             Bad fractions, a non-positive T or p, a negative rho, an unknown phase, eos, basis or
             gas_rule, T outside a Cp range, a Cp below 2.5 R, more than two components present on
-            a two-component rule; `PhaseError` where the phase has no density at (T, p).
+            a two-component rule; `PhaseError` where the phase has no density at (T, p); `RangeError`
+            past the states the companion takes (T from 0.1 to 1e5 K, p up to 1e12 Pa), where the
+            Peng-Robinson density's arithmetic fails, or where the rule has no finite value.
         TypeError
-            Neither or both of p and rho; x not a sequence or mapping of numbers.
+            Neither or both of p and rho; x not a sequence or mapping of numbers; a truth value
+            (True, False) for a number.
 
         Warns
         -----
@@ -494,7 +513,8 @@ class Mixture:
             The density is of a metastable phase, or the state lies inside the two-phase envelope.
         RangeWarning
             Cp extrapolated on request; a liquid above a component's Tc; a state far outside the
-            method's range.
+            method's range (T below 0.2 or above 6 Tc, p above 1e8 Pa, a gas on the dense rule
+            denser than any liquid).
         ScopeWarning
             A component, mixture or region the method is not for, with the map's figure.
         """
@@ -563,14 +583,16 @@ class Mixture:
         x : array_like or mapping
             One composition (shape (n,), or a mapping from name to fraction) for every state, or
             one row of fractions per state (shape (..., n), broadcast with T and p or rho); a
-            pandas DataFrame's columns named after the components are read by name.
+            pandas DataFrame's columns named after the components, and a pandas Series labelled
+            by them, are read by name. pandas objects of states (T, p, rho, a DataFrame's rows)
+            must share one index: numpy pairs them by position, so different indexes are refused.
         p, rho : float or array_like
             Pressures (Pa) or molar densities (mol/m3): exactly one of them.
         phase, eos, basis, gas_rule
             As for `conductivity`, one for every state.
         workers : int
-            Worker processes (at most the number of CPUs; a table too small to gain from them is
-            computed here); each builds its own model from the constants and takes contiguous
+            Worker processes (any integer, numpy's too; at most the number of CPUs; a table too
+            small to gain from them is computed here); each builds its own model from the constants and takes contiguous
             ranges of the states. The Cp functions and the mixture's class must pickle and be
             importable by a fresh interpreter (those of ``from_names``, ``from_chemicals`` and
             ``from_coolprop`` are; a lambda, or a class of an interactive session, is not). The
@@ -580,7 +602,7 @@ class Mixture:
             workers are for Cp functions that run in Python (thermo's, CoolProp's, a user's),
             whose Cv a single process tabulates once per distinct temperature.
         threads : int
-            Threads of the compiled loop (1 to 1024), in this process (and in each worker):
+            Threads of the compiled loop (1 to 1024, any integer), in this process (and in each worker):
             each thread has its own copy of the model and takes a contiguous range of each
             chunk of states; the result is bit for bit that of ``threads=1``. The interpreter
             lock is released while they run, and Ctrl-C stops them within milliseconds.

@@ -14,6 +14,7 @@ import _thread
 import Conductivity
 
 from .constants import R
+from .inputs import no_finite_value
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -21,9 +22,40 @@ if TYPE_CHECKING:
     from typing import Optional
 
 DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure
+# Denser than any liquid: at their triple points liquids reach about 3.3 times the critical density
+# (water 3.1, propane 3.3), and Peng-Robinson's densities stay below 1/b, about 3.7 times it; past
+# that the dense-gas rule's density terms grow without bound (at 30 times, 1e16 W/(m K)).
+HIGHEST_REDUCED_DENSITY = 4.0  # rho / rho_c, with the mixture's Vc by Kay's rule
 FIELDS = ("Tc", "Vc", "Zc", "omega", "M", "Tb")
 RULE_NAMES = {"liquid": "the liquid rule (Sato-Riedel with the Filippov rule)",
-              "dilute gas": "the dilute-gas rule (Wassiljewa with Mason-Saxena)"}
+              "dilute gas": "the dilute-gas rule (Wassiljewa with Mason-Saxena)",
+              "dense gas": "the dense-gas rule (Ely-Hanley corresponding states)"}
+INFINITY = float("inf")
+
+
+def reduced_density(rho: float, x: Sequence[float], Vc: Sequence[float]) -> float:
+    """rho / rho_c of a mixture, Vc by Kay's rule (mole-fraction mean, in component order)."""
+    Vc_mix = 0.0
+    for xi, Vci in zip(x, Vc):
+        Vc_mix += xi * Vci
+    return rho * Vc_mix
+
+
+def past_any_liquid(rho: float, reduced: float, which: str = "the state is") -> str:
+    """The RangeWarning's text of a state on the dense-gas rule denser than any liquid: rho
+    (mol/m3) and its `reduced` density; `which` names the states (the first of them gives rho)."""
+    first = "" if which == "the state is" else ", the first of them,"
+    return (f"{which} denser than any liquid (rho = {rho!r} mol/m3{first} is {reduced:.3g} times the critical "
+            f"density; liquids reach about 3.3, and the dense-gas rule is not held past {HIGHEST_REDUCED_DENSITY:g}): "
+            "the number is far outside the method's range")
+
+
+def module_rule(n: int, low_pressure: bool) -> bool:
+    """Whether the module's own object for all n components answers every state (the dense-gas
+    rule aside): its choice of rule by density is the one asked for, and it holds every component.
+    The low-pressure rule goes through the present components' own object at zero density, one
+    component too: the module's object would choose by the density given."""
+    return n <= 2 and not low_pressure
 
 
 def correlation(key: int, rho: float, T: float, low_pressure: bool) -> str:
@@ -59,16 +91,19 @@ class Rules:
         """Thermal conductivity, W/(m K), at T (K), rho (mol/m3), mole fractions x, with the
         phase key and each component's Cv (J/(mol K)) at T: the module's value, bit for bit."""
         path = correlation(key, rho, T, low_pressure)
-        n = len(self._names)
-        if path == "dense gas" or n == 1 or (n == 2 and not low_pressure):
+        if path == "dense gas" or module_rule(len(self._names), low_pressure):
             with self.lock:
                 self.model.set_Cv(list(Cv))
-                return self.model.conductivity(T, rho, list(x), key)
-        present = self.present(x, path)
-        model = self._pair(present)
-        with self.lock:
-            model.set_Cv([Cv[i] for i in present])
-            return model.conductivity(T, 0.0 if low_pressure else rho, [x[i] for i in present], key)
+                value = self.model.conductivity(T, rho, list(x), key)
+        else:
+            present = self.present(x, path)
+            model = self._pair(present)
+            with self.lock:
+                model.set_Cv([Cv[i] for i in present])
+                value = model.conductivity(T, 0.0 if low_pressure else rho, [x[i] for i in present], key)
+        if abs(value) == INFINITY:
+            raise no_finite_value(RULE_NAMES[path], f"T = {T!r} K, rho = {rho!r} mol/m3")
+        return value
 
     def present(self, x: Sequence[float], path: str) -> tuple[int, ...]:
         """The components present (x > 0) for a two-component rule; more than two is an error."""

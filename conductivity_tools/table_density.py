@@ -8,6 +8,8 @@ of its states one by one. CoolProp's go through `Mixture.density`, one call per 
 from typing import Any, NamedTuple, Optional
 
 from . import density as _density
+from . import inputs
+from .errors import PhaseError
 
 
 class PhaseNotes(NamedTuple):
@@ -59,6 +61,8 @@ def _compiled(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, first_i
         try:
             found = _density.describe(float(rho[k]), int(code[k]), int(notes[k]), float(number[k]), T_k, p_k, phase)
         except (ValueError, ArithmeticError) as error:
+            if not isinstance(error, PhaseError):  # a step's overflow, division by zero or domain error
+                error = inputs.density_failure(T_k, p_k, error)
             raise type(error)(f"state {first_index + k} (T = {T_k!r} K, p = {p_k!r} Pa): {error}") from None
         if found.notes:
             count += 1

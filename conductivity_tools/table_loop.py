@@ -15,7 +15,7 @@ from typing import Any, Callable, NamedTuple, Optional
 from . import inputs, scope
 from .constants import R
 from .heat_capacity import PolingCp
-from .rules import DILUTE_LIMIT, FIELDS, Rules
+from .rules import DILUTE_LIMIT, FIELDS, HIGHEST_REDUCED_DENSITY, Rules, module_rule
 from .table_density import densities
 
 # States per chunk and thread: a progress report, a Ctrl-C check of the caller and the chunk's
@@ -47,11 +47,16 @@ class Tally(NamedTuple):
     """Gas states near the critical point (0 for a liquid)."""
     present: Any
     """Whether each component is present (x > 0) in some state: a bool array of n."""
+    past: int = 0
+    """States on the dense-gas rule denser than any liquid (`rules.HIGHEST_REDUCED_DENSITY`)."""
+    first_past: Optional[tuple[float, float]] = None
+    """The first of them: (rho in mol/m3, rho / rho_c), or None."""
 
     def joined(self, other: "Tally") -> "Tally":
         """The tally of this run followed by `other`."""
         return Tally(self.count + other.count, self.first or other.first, min(self.rho_min, other.rho_min),
-                     max(self.rho_max, other.rho_max), self.near + other.near, self.present | other.present)
+                     max(self.rho_max, other.rho_max), self.near + other.near, self.present | other.present,
+                     self.past + other.past, self.first_past or other.first_past)
 
 
 class CvSource:
@@ -138,7 +143,8 @@ class Loop:
         self._constants = {field: getattr(mixture, field) for field in FIELDS}
         self._rules = Rules(mixture.names, self._constants)  # its refusal of more than two present
         n = len(mixture.names)
-        self.plain: bool = n == 1 or (n == 2 and not how.low_pressure)  # the module's own rule for every state
+        self.plain: bool = module_rule(n, how.low_pressure)  # the module's own rule for every state
+        self.dense_rule: bool = how.key == 2 and not how.low_pressure  # some states may be on the dense-gas rule
 
     def run(self, states: Any, out: Any, progress: Optional[Callable[[int], None]] = None) -> Tally:
         """Conductivities, W/(m K), of every state into out (1-d, as long as the table), chunk
@@ -167,7 +173,8 @@ class Loop:
         self._conductivities(T, rho, x, start, out)
         present = (x > 0.0).any(axis=0) if x.ndim == 2 else x > 0.0
         near = _near_critical(np, self.mixture, T, rho, x) if how.key == 2 else 0
-        return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present)
+        past, first_past = _past_any_liquid(np, self.mixture, T, rho, x) if self.dense_rule else (0, None)
+        return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present, past, first_past)
 
     def _call(self, components: Optional[tuple[int, ...]], T: Any, rho: Any, x: Any, out: Any) -> None:
         from . import _kernels
@@ -236,6 +243,25 @@ def _present_groups(np: Any, x: Any, count: int) -> list[tuple[Any, Any]]:
         distinct, first, inverse = np.unique(present, axis=0, return_index=True, return_inverse=True)
     inverse = inverse.reshape(-1)
     return [(present[first[k]], np.flatnonzero(inverse == k)) for k in range(len(distinct))]
+
+
+def _past_any_liquid(np: Any, mixture: Any, T: Any, rho: Any, x: Any) -> tuple[int, Optional[tuple[float, float]]]:
+    """The states on the dense-gas rule denser than any liquid, and the first's (rho, rho / rho_c):
+    `rules.reduced_density` over the chunk, its sum in component order."""
+    Vc = mixture.Vc
+    if float(rho.max()) * max(Vc) <= HIGHEST_REDUCED_DENSITY:  # none can be
+        return 0, None
+    rows = x if x.ndim == 2 else x[None, :]
+    Vc_mix = np.zeros(rows.shape[0])
+    for column, Vc_i in zip(rows.T, Vc):
+        Vc_mix += column * Vc_i
+    reduced = rho * Vc_mix
+    past = (reduced > HIGHEST_REDUCED_DENSITY) & ~((R * rho) * T < DILUTE_LIMIT)
+    where = np.flatnonzero(past)
+    if where.size == 0:
+        return 0, None
+    first = int(where[0])
+    return int(where.size), (float(rho[first]), float(reduced[first]))
 
 
 def _near_critical(np: Any, mixture: Any, T: Any, rho: Any, x: Any) -> int:

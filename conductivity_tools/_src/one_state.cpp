@@ -21,6 +21,7 @@ constexpr double peng_robinson_pressure_limit = 1e8;  // Pa
 constexpr double near_critical_T[2] = {0.97, 1.03};
 constexpr double near_critical_rho[2] = {0.7, 1.5};
 constexpr double dilute_limit = 1.0;  // Pa of ideal-gas pressure
+constexpr double highest_reduced_rho = 4.0;  // rho / rho_c on the dense rule: denser than any liquid
 
 }  // namespace
 
@@ -83,6 +84,7 @@ bool OneState::only_scope_notes(double T, double rho, const std::vector<double>&
             Vc_mix += x[i] * record_.Vc[i];
         }
         const double reduced_T = T / Tc_mix, reduced_rho = rho * Vc_mix;
+        if (dense && reduced_rho > highest_reduced_rho) return false;  // a range note
         if (near_critical_T[0] <= reduced_T && reduced_T <= near_critical_T[1] && near_critical_rho[0] <= reduced_rho &&
             reduced_rho <= near_critical_rho[1]) {
             return false;
@@ -114,6 +116,7 @@ std::optional<OneStateAnswer> OneState::answer_at(double T, double rho, const st
     if (!Cv_holds(T) || !only_scope_notes(T, rho, x, phase_key, answer)) return std::nullopt;
     try {
         answer.value = model_.conductivity(T, rho, x, phase_key);
+        if (std::isinf(answer.value)) return std::nullopt;  // the Python path refuses a state without a finite value
         return answer;
     } catch (const std::exception&) {
         return std::nullopt;  // the Python path raises the model's error with its text
