@@ -53,7 +53,6 @@ def job(arguments: argparse.Namespace, warn: Callable[[str], None]) -> Job:
         mixture = SOURCES[arguments.source](names)
     for text in found:
         warn(text)
-    _refuse_same_constants(mixture, names)
     return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule, count, states)
 
 
@@ -78,18 +77,6 @@ def _composition(items: Sequence[str]) -> tuple[list[str], list[float]]:
         states_file.refuse_repeated_name(name, names)
         names.append(name)
     return names, fractions
-
-
-def _refuse_same_constants(mixture: Mixture, given: Sequence[str]) -> None:
-    """Two spellings of one substance (CO2 and carbon dioxide, a name and its CAS number) resolve to
-    the same six constants."""
-    seen: dict[tuple[float, ...], str] = {}
-    for index, name in enumerate(given):
-        key = tuple(getattr(mixture, field)[index] for field in ("Tc", "Vc", "Zc", "omega", "M", "Tb"))
-        if key in seen:
-            raise BadInput(f"{seen[key]!r} and {name!r} name the same component (the same constants); "
-                           "give each component once.")
-        seen[key] = name
 
 
 def _command_line_inputs(arguments: argparse.Namespace) -> _Inputs:
