@@ -1,8 +1,12 @@
-"""What the command line says on standard error, and its refusal of bad input."""
+"""What the command line says on standard error, its refusal of bad input, and the package's
+warnings it collects per state."""
 import contextlib
 import sys
-from typing import Optional
+import warnings
+from collections.abc import Iterator
+from typing import Any, Optional
 
+from ..errors import ConductivityWarning
 from .limits import UNITS
 
 
@@ -26,3 +30,33 @@ def say(prog: str, kind: str, text: str) -> None:
 def place(T: float, kind: Optional[str], density: float) -> str:
     """A state of a sweep as messages name it."""
     return f"at T = {T!r} K, {kind} = {density!r} {UNITS[kind or 'p']}"
+
+
+@contextlib.contextmanager
+def package_warnings() -> Iterator[list[str]]:
+    """Collects the texts of the package's warnings, every one (repeats too); the others are
+    shown as Python's filters decide, each distinct one once per run."""
+    found: list[str] = []
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always", ConductivityWarning)
+        yield found
+    for warning in caught:
+        if issubclass(warning.category, ConductivityWarning):
+            text = " ".join(str(warning.message).split())
+            if text not in found:
+                found.append(text)
+        else:
+            _show_once(warning)
+
+
+_SHOWN: set[tuple[Any, ...]] = set()
+
+
+def _show_once(warning: warnings.WarningMessage) -> None:
+    # Entering catch_warnings resets the "once per place" memory of the filters, so without this
+    # a library's warning would come back at every state.
+    key = (warning.category, str(warning.message), warning.filename, warning.lineno)
+    if key not in _SHOWN:
+        _SHOWN.add(key)
+        warnings.showwarning(warning.message, warning.category, warning.filename, warning.lineno,
+                             warning.file, warning.line)

@@ -1,13 +1,10 @@
 """Each state solved through the Mixture: the route (the density solved once), the conductivity
 at that density, and the package's warnings the state owes."""
-import contextlib
 import sys
-import warnings
 from collections.abc import Iterator
 from typing import TYPE_CHECKING, Any, NamedTuple
 
-from ..errors import ConductivityWarning
-from .messages import BadInput, one_line, place
+from .messages import BadInput, one_line, package_warnings, place
 
 if TYPE_CHECKING:
     from .states import Job, State
@@ -18,36 +15,6 @@ class Result(NamedTuple):
     route: Any  # the mixture's path(...): correlation, rho and maybe more fields
     conductivity: float  # W/(m K)
     warnings: list[str]
-
-
-@contextlib.contextmanager
-def package_warnings() -> Iterator[list[str]]:
-    """Collects the texts of the package's warnings, every one (repeats too); the others are
-    shown as Python's filters decide, each distinct one once per run."""
-    found: list[str] = []
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter("always", ConductivityWarning)
-        yield found
-    for warning in caught:
-        if issubclass(warning.category, ConductivityWarning):
-            text = " ".join(str(warning.message).split())
-            if text not in found:
-                found.append(text)
-        else:
-            _show_once(warning)
-
-
-_SHOWN: set[tuple[Any, ...]] = set()
-
-
-def _show_once(warning: warnings.WarningMessage) -> None:
-    # Entering catch_warnings resets the "once per place" memory of the filters, so without this
-    # a library's warning would come back at every state.
-    key = (warning.category, str(warning.message), warning.filename, warning.lineno)
-    if key not in _SHOWN:
-        _SHOWN.add(key)
-        warnings.showwarning(warning.message, warning.category, warning.filename, warning.lineno,
-                             warning.file, warning.line)
 
 
 def _solve(job: "Job", state: "State") -> tuple[Any, float, list[str]]:

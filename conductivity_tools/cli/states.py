@@ -11,8 +11,7 @@ from ..types import Basis, EquationOfState, GasRule, Phase
 from . import states_file, sweeps
 from .arguments import SOURCES
 from .limits import MAX_STATES
-from .messages import BadInput, place
-from .solve import package_warnings
+from .messages import BadInput, package_warnings, place
 
 
 class State(NamedTuple):
