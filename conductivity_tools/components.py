@@ -21,7 +21,7 @@ from __future__ import annotations
 
 import os
 
-from .spellings import folded, formula_key, formula_keys
+from .spellings import LONGEST_SPELLING, SUGGESTION_LENGTH, folded, formula_key, formula_keys, shown
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -127,6 +127,8 @@ def _matches(name: str) -> list[str]:
     """The table names a spelling stands for: by name, synonym, CAS number, then formula."""
     if name in _table()["COMPONENTS"]:  # the table's own spelling needs no index
         return [name]
+    if len(name) > LONGEST_SPELLING:  # no row's: not worth folding or parsing
+        return []
     names, synonyms, cas_numbers, formulas, _ = _indexes()
     key = folded(name)
     for index in (names, synonyms):
@@ -144,14 +146,16 @@ def _unknown(name: str) -> UnknownComponentError:
     import difflib  # only for a name the table lacks
 
     spellings = _indexes()[4]
-    shown: dict[str, str] = {}  # row name -> the closest of its spellings
-    for spelling in difflib.get_close_matches(folded(name), list(spellings), n=12, cutoff=0.6):
-        text, row_name = spellings[spelling]
-        shown.setdefault(row_name, text)
-    close = list(shown.values())[:4]
+    nearest: dict[str, str] = {}  # row name -> the closest of its spellings
+    key = folded(name) if len(name) <= LONGEST_SPELLING else ""
+    if 0 < len(key) <= SUGGESTION_LENGTH:  # a longer text has no close match worth difflib's time
+        for spelling in difflib.get_close_matches(key, list(spellings), n=12, cutoff=0.6):
+            text, row_name = spellings[spelling]
+            nearest.setdefault(row_name, text)
+    close = list(nearest.values())[:4]
     hint = f"close matches: {', '.join(close)}" if close else "no close match"
     return UnknownComponentError(
-        f"no component {name!r} in the component table; {hint}. conductivity_tools.components.components(word) "
+        f"no component {shown(name)} in the component table; {hint}. conductivity_tools.components.components(word) "
         "searches the table's names, synonyms, CAS numbers and formulas; Mixture.from_chemicals (needs chemicals "
         "and thermo) reaches compounds the table lacks.")
 
@@ -181,7 +185,7 @@ def table_name(name: str) -> str:
     if len(found) == 1:
         return found[0]
     if found:
-        raise UnknownComponentError(f"{name!r} fits several components of the table: {', '.join(found)}; "
+        raise UnknownComponentError(f"{shown(name)} fits several components of the table: {', '.join(found)}; "
                                     "give one of these names instead.")
     raise _unknown(str(name))
 

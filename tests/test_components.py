@@ -40,6 +40,9 @@ def test_spellings_find_their_row(spelling, name):
     ("methan", ["close matches: methane"]),
     ("isobutan", ["close matches: isobutane"]),
     ("unobtainium", ["no close match", "Mixture.from_chemicals", "components(word)"]),
+    ("methane" * 150_000, ["'methanemethanemethanemethanemethanemetha'…", "no close match"]),  # 1 MB: cut
+    (" " * 10**6 + "methane", ["no component", "…"]),
+    ("CH" * 500_000, ["no close match"]),                           # a formula of a million atoms
 ])
 def test_wrong_spellings_say_what_to_write(spelling, hints):
     with pytest.raises(UnknownComponentError) as raised:
