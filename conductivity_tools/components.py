@@ -38,6 +38,7 @@ else:
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "components.csv")
 COLUMNS = ["Tc", "Vc", "Zc", "omega", "M", "Tb", "Cv"]
 CP_COLUMNS = ["Cp_a0", "Cp_a1", "Cp_a2", "Cp_a3", "Cp_a4"]
+TRC_COLUMNS = [f"TRC_a{k}" for k in range(8)]
 
 
 class UnknownComponentError(KeyError):
@@ -61,10 +62,12 @@ def _optional(text: str) -> Optional[float]:
 
 
 def _read_rows(path: str) -> list[dict[str, str]]:
-    import csv  # at the first use of the table
+    import _csv  # the csv module's reader, without the module's own imports (re among them)
 
     with open(path, newline="") as table:
-        return list(csv.DictReader(line for line in table if not line.startswith("#")))
+        reader = _csv.reader(line for line in table if not line.startswith("#"))
+        header = next(reader)
+        return [dict(zip(header, fields)) for fields in reader]
 
 
 def _tables(rows: list[dict[str, str]]) -> tuple[dict[str, tuple[float, ...]], list[str], dict[str, str],
@@ -73,7 +76,8 @@ def _tables(rows: list[dict[str, str]]) -> tuple[dict[str, tuple[float, ...]], l
     ranked = sorted((int(row["natural_gas"]), row["name"]) for row in rows if row["natural_gas"])
     cas = {row["name"]: row["CAS"] for row in rows}
     heat_capacity = {row["name"]: (_optional(row["Cp_Tmin"]), _optional(row["Cp_Tmax"]),
-                                   tuple(float(row[column]) for column in CP_COLUMNS)) for row in rows}
+                                   tuple(float(row[column]) for column in CP_COLUMNS))
+                     for row in rows if row.get("Cp_form", "Poling") == "Poling"}
     return components, [name for _, name in ranked], cas, heat_capacity
 
 
@@ -87,10 +91,14 @@ def _indexes():
     element counts -> table names for the formulas; and every folded spelling a close match may
     come from -> (the text to show, the row's name). Built at the first lookup, not at import."""
     rows = _table()["_ROWS"]
-    names = {folded(row["name"]): [row["name"]] for row in rows}
+    names = {}
+    spellings = {}
+    for row in rows:
+        key = folded(row["name"])
+        names[key] = [row["name"]]
+        spellings[key] = (row["name"], row["name"])
     synonyms: dict[str, list[str]] = {}
     formulas: dict[object, list[str]] = {}
-    spellings = {folded(row["name"]): (row["name"], row["name"]) for row in rows}
     for row in rows:
         for spelling in _synonyms(row):
             synonyms.setdefault(folded(spelling), []).append(row["name"])
@@ -105,7 +113,8 @@ def _indexes():
 # COMPONENTS: name -> (Tc, Vc, Zc, omega, M, Tb, Cv); NATURAL_GAS_ORDER: a natural gas and its
 # heavier tail, in the order used for mixtures of 1 to 20 components; CAS: name -> registry
 # number; IDEAL_GAS_CP: name -> (Tmin, Tmax, (a0, a1, a2, a3, a4)) of
-# Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K (Tmin, Tmax None: valid at every T).
+# Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K (Tmin, Tmax None: valid at every T), for
+# the rows with Poling's polynomial (`heat_capacity` gives every row's Cp function).
 _TABLE_NAMES = ("COMPONENTS", "NATURAL_GAS_ORDER", "CAS", "IDEAL_GAS_CP")
 
 
@@ -198,7 +207,7 @@ def components(word: Optional[str] = None) -> list[Component]:
     word : str, optional
         Keep only the rows whose name, a synonym, the CAS number or the formula holds it,
         matched without regard to case, blanks, hyphens and underscores ("xylene", "C4H",
-        "R-134"); default: every row.
+        "R-134"); a CAS number ("74-82-8") is matched whole; default: every row.
 
     Returns
     -------
@@ -207,6 +216,9 @@ def components(word: Optional[str] = None) -> list[Component]:
     rows = _table()["_ROWS"]
     if word is not None:
         key = folded(word)
+        parts = str(word).strip().split("-")
+        if len(parts) == 3 and all(part.isdigit() for part in parts):  # a CAS number: whole, not a piece of one
+            return [Component(row["name"], row["CAS"], row["formula"]) for row in rows if row["CAS"] == word.strip()]
         rows = [row for row in rows
                 if any(key in folded(s) for s in [row["name"], *_synonyms(row), row["CAS"], row["formula"]])]
     return [Component(row["name"], row["CAS"], row["formula"]) for row in rows]
@@ -223,6 +235,40 @@ def is_monatomic(name: str) -> bool:
     """True for the noble gases (argon, helium, neon, krypton, xenon, radon), whose ideal-gas Cp
     is 2.5 R. `name` is any spelling `table_name` takes."""
     return _table()["_BY_NAME"][table_name(name)]["monatomic"] == "1"
+
+
+def heat_capacity(name: str) -> tuple[Any, Optional[tuple[float, float]]]:
+    """The ideal-gas Cp(T) function of a component (a `PolingCp` or `TRCCp`, as its row's
+    Cp_form says) and its valid range (Tmin, Tmax) in K, None for one valid at every T. `name`
+    is any spelling `table_name` takes."""
+    from .heat_capacity import PolingCp, TRCCp
+
+    row = _table()["_BY_NAME"][table_name(name)]
+    span = None if not row["Cp_Tmin"] else (float(row["Cp_Tmin"]), float(row["Cp_Tmax"]))
+    if row.get("Cp_form", "Poling") == "TRC":
+        return TRCCp([float(row[column]) for column in TRC_COLUMNS]), span
+    return PolingCp([float(row[column]) for column in CP_COLUMNS]), span
+
+
+# The class columns of the table: name -> the word `classes` gives when the column holds 1.
+CLASS_COLUMNS = {"polar": "polar", "hydrogen_bonding": "hydrogen-bonding", "quantum": "quantum",
+                 "monatomic": "monatomic", "halocarbon": "halocarbon"}
+
+
+def classes(name: str) -> list[str]:
+    """The classes the table marks a component with, from its class columns: "polar" (a dipole
+    moment of 1.0 debye or more in chemicals' dipole databank), "hydrogen-bonding" (a hydrogen on
+    N, O or F in its structure), "quantum" (hydrogen, deuterium hydride, deuterium, both heliums,
+    neon), "monatomic" (the noble gases), "halocarbon" (carbon with F, Cl, Br or I). `name` is
+    any spelling `table_name` takes."""
+    row = _table()["_BY_NAME"][table_name(name)]
+    return [word for column, word in CLASS_COLUMNS.items() if row.get(column) == "1"]
+
+
+def dipole_moment(name: str) -> Optional[float]:
+    """The dipole moment in debye the table's polar mark rests on (chemicals' dipole databank),
+    None where the databank has none."""
+    return _optional(_table()["_BY_NAME"][table_name(name)].get("dipole", ""))
 
 
 def constants(names: Sequence[str]) -> list[list[float]]:

@@ -34,7 +34,8 @@ def shown(text: str) -> str:
 def folded(spelling: str) -> str:
     """A spelling in lower case without blanks, hyphens and underscores: "Carbon-Dioxide" and
     "carbon dioxide" fold to "carbondioxide"."""
-    return _patterns()[0].sub("", str(spelling)).lower()
+    # str.split() splits at what the pattern's \s matches (str.isspace), without importing re
+    return "".join(str(spelling).split()).replace("-", "").replace("_", "").lower()
 
 
 def formula_key(text: str) -> Optional[tuple[tuple[str, int], ...]]:
