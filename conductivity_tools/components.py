@@ -86,26 +86,34 @@ def _synonyms(row: dict[str, str]) -> list[str]:
 
 
 @cache
-def _indexes():
-    """folded spelling -> table names, one dict for names, synonyms and CAS numbers each;
-    element counts -> table names for the formulas; and every folded spelling a close match may
-    come from -> (the text to show, the row's name). Built at the first lookup, not at import."""
+def _index(kind: str) -> dict:
+    """One index of the table, built at the first lookup that needs it, not at import: "names",
+    "synonyms" (folded spelling -> table names), "CAS" (registry number -> table names),
+    "formulas" (element counts -> table names), and "close" (every folded spelling a close match
+    may come from -> (the text to show, the row's name))."""
     rows = _table()["_ROWS"]
-    names = {}
-    spellings = {}
-    for row in rows:
-        key = folded(row["name"])
-        names[key] = [row["name"]]
-        spellings[key] = (row["name"], row["name"])
-    synonyms: dict[str, list[str]] = {}
-    formulas: dict[object, list[str]] = {}
-    for row in rows:
-        for spelling in _synonyms(row):
-            synonyms.setdefault(folded(spelling), []).append(row["name"])
-        formulas.setdefault(formula_key(row["formula"]) or row["formula"], []).append(row["name"])
-        for spelling in [*_synonyms(row), row["formula"], row["CAS"]]:
-            spellings.setdefault(folded(spelling), (f"{spelling} ({row['name']})", row["name"]))
-    return names, synonyms, {row["CAS"]: [row["name"]] for row in rows}, formulas, spellings
+    found: dict = {}
+    if kind == "names":
+        found = {folded(row["name"]): [row["name"]] for row in rows}
+    elif kind == "synonyms":
+        for row in rows:
+            for spelling in _synonyms(row):
+                found.setdefault(folded(spelling), []).append(row["name"])
+    elif kind == "CAS":
+        found = {row["CAS"]: [row["name"]] for row in rows}
+    elif kind == "formulas":
+        keys: dict[str, object] = {}  # formula -> its element counts: isomers share one
+        for row in rows:
+            formula = row["formula"]
+            if formula not in keys:
+                keys[formula] = formula_key(formula) or formula
+            found.setdefault(keys[formula], []).append(row["name"])
+    elif kind == "close":
+        found = {key: (row_names[0], row_names[0]) for key, row_names in _index("names").items()}
+        for row in rows:
+            for spelling in [*_synonyms(row), row["formula"], row["CAS"]]:
+                found.setdefault(folded(spelling), (f"{spelling} ({row['name']})", row["name"]))
+    return found
 
 
 # The table is read at the first use of one of these names, not at import (importing the
@@ -138,13 +146,13 @@ def _matches(name: str) -> list[str]:
         return [name]
     if len(name) > LONGEST_SPELLING:  # no row's: not worth folding or parsing
         return []
-    names, synonyms, cas_numbers, formulas, _ = _indexes()
     key = folded(name)
-    for index in (names, synonyms):
-        if key in index:
-            return index[key]
-    if name.strip() in cas_numbers:
-        return cas_numbers[name.strip()]
+    for kind in ("names", "synonyms"):
+        if key in _index(kind):
+            return _index(kind)[key]
+    if name.strip() in _index("CAS"):
+        return _index("CAS")[name.strip()]
+    formulas = _index("formulas")
     for formula in formula_keys(name):
         if formula in formulas:
             return formulas[formula]
@@ -154,7 +162,7 @@ def _matches(name: str) -> list[str]:
 def _unknown(name: str) -> UnknownComponentError:
     import difflib  # only for a name the table lacks
 
-    spellings = _indexes()[4]
+    spellings = _index("close")
     nearest: dict[str, str] = {}  # row name -> the closest of its spellings
     key = folded(name) if len(name) <= LONGEST_SPELLING else ""
     if 0 < len(key) <= SUGGESTION_LENGTH:  # a longer text has no close match worth difflib's time
