@@ -12,6 +12,7 @@ from conductivity_tools import Mixture, components
 from conductivity_tools.components import UnknownComponentError, classes, is_monatomic, not_for, table_name
 from conductivity_tools.constants import R
 from conductivity_tools.heat_capacity import PolingCp, TRCCp
+from conductivity_tools.spellings import LONGEST_SPELLING
 
 needs_coolprop = pytest.mark.skipif(importlib.util.find_spec("CoolProp") is None, reason="needs CoolProp")
 needs_chemicals = pytest.mark.skipif(importlib.util.find_spec("chemicals") is None, reason="needs chemicals")
@@ -126,7 +127,9 @@ def test_components_finds_rows_by_a_word(word, names):
 
 def test_components_lists_every_row_once():
     rows = components.components()
-    assert len(rows) > 250
+    assert len(rows) > 1000
+    longest = max(len(s) for row in rows for s in [row.name, *components._BY_NAME[row.name]["synonyms"].split(";")])
+    assert longest <= LONGEST_SPELLING, "a name past it would never be found"
     assert len({row.name for row in rows}) == len(rows) == len({row.CAS for row in rows})
     assert [row.name for row in rows] == list(components.COMPONENTS)
 

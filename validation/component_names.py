@@ -99,7 +99,7 @@ def synonyms(cas, name, spellings, formula):
 def common_name(chemical_name):
     """chemicals' common name in lower case, or None for its inverted index names ("methane,
     chlorotrifluoro-"), refrigerant trade names such as "HCFC 124" and the misleading ones."""
-    if not chemical_name or ", " in chemical_name or re.match(r"^[A-Z]{2,}", chemical_name):
+    if not chemical_name or re.search(r",\s", chemical_name) or re.match(r"^[A-Z]{2,}", chemical_name):
         return None
     return None if chemical_name.lower() in MISLEADING else chemical_name.lower()
 
