@@ -8,14 +8,17 @@ Cv is the ideal-gas isochoric heat capacity near 300 K (Cp minus R), J/(mol K). 
 are those of Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th ed.,
 Appendix A (the 2-methylbutane row carries the constants of the published worked example); the
 other rows take their constants from chemicals' databanks, each column's databank named in the
-table. Every row holds the CAS registry number, the formula, synonyms, and the ideal-gas heat
-capacity polynomial of the same appendix with its valid temperature range (transcribed from
-chemicals' ``heat_capacity.Cp_data_Poling``), which `Mixture.from_names` uses for Cp(T).
+table. Every row holds the CAS registry number, the formula, synonyms (refrigerant numbers among
+them), class marks, and a published ideal-gas heat capacity correlation with its valid
+temperature range: the polynomial of the same appendix (chemicals' ``heat_capacity.Cp_data_Poling``)
+or TRC's (``heat_capacity.TRC_gas_data``), which `heat_capacity` and `Mixture.from_names` give as
+a `PolingCp` or `TRCCp`.
 
 `table_name` takes a component as engineers write it: the table's name in any case, with
 blanks, hyphens or underscores ("Carbon Dioxide", "n_butane"), a synonym ("isopentane"), the
 CAS number ("74-82-8") or a formula that fits one row ("CO2"). `components(word)` searches
-the table; `not_for` and `is_monatomic` tell the components outside the method's reach.
+the table; `not_for` and `is_monatomic` tell the components outside the method's reach, and
+`classes` the classes the table marks a component with.
 """
 from __future__ import annotations
 
