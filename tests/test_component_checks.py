@@ -116,3 +116,17 @@ def test_class_marks_follow_their_rules(rows):
         assert (row["halocarbon"] == "1") == ("C" in elements and bool({"F", "Cl", "Br", "I"} & set(elements)))
         if row["monatomic"] == "1":
             assert float(row["Cv"]) == pytest.approx(1.5 * R, abs=0.005), row["name"]
+
+
+def test_a_mislabelled_row_stops_the_generator_or_is_left_out():
+    """Named by the appendix (as the perfluorobutane row was): no table is written. Named by TRC
+    alone: that compound is left out, with why."""
+    from validation import component_table
+
+    wrong = {"name": "decafluoro-2-methylpropane", "CAS": "355-25-9", "formula": "C4F10", "synonyms": "perfluorobutane"}
+    right = {"name": "decafluorobutane", "CAS": "355-25-9", "formula": "C4F10", "synonyms": "perfluorobutane"}
+    with pytest.raises(SystemExit, match="carbon skeleton"):
+        component_table.identity_checked([dict(right), dict(wrong, _named_by="appendix")])
+    kept, dropped = component_table.identity_checked([dict(right), dict(wrong, _named_by="TRC")])
+    assert [row["name"] for row in kept] == ["decafluorobutane"]
+    assert [(name, cas) for name, cas, _ in dropped] == [("decafluoro-2-methylpropane", "355-25-9")]

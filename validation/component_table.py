@@ -292,7 +292,15 @@ def table_rows(published_path):
         else:
             new.append(row)
     rows, clashes = without_clashes(rows + sorted(new, key=lambda row: row["name"].lower()))
-    kept, mismatches = [], []
+    kept, mismatched = identity_checked(rows)
+    return kept, dropped + mismatched + clashes
+
+
+def identity_checked(rows):
+    """The rows whose name, CAS number and formula agree (their synonyms that fail dropped), and
+    the rows named by TRC that fail, as (name, CAS, reason). Raises SystemExit, writing nothing,
+    when a row named otherwise (by the appendix, a published row) fails."""
+    kept, dropped, mismatches = [], [], []
     for row in rows:
         row["synonyms"] = ";".join(component_identity.checked_synonyms(row)[0])
         wrong = component_identity.mismatches(row)
@@ -304,7 +312,7 @@ def table_rows(published_path):
             mismatches += wrong
     if mismatches:
         raise SystemExit("name, CAS number and formula disagree:\n" + "\n".join(mismatches))
-    return kept, dropped + clashes
+    return kept, dropped
 
 
 def table_text(published_path=TABLE):
