@@ -8,20 +8,23 @@ Cv is the ideal-gas isochoric heat capacity near 300 K (Cp minus R), J/(mol K). 
 are those of Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids, 5th ed.,
 Appendix A (the 2-methylbutane row carries the constants of the published worked example); the
 other rows take their constants from chemicals' databanks, each column's databank named in the
-table. Every row holds the CAS registry number, the formula, synonyms, and the ideal-gas heat
-capacity polynomial of the same appendix with its valid temperature range (transcribed from
-chemicals' ``heat_capacity.Cp_data_Poling``), which `Mixture.from_names` uses for Cp(T).
+table. Every row holds the CAS registry number, the formula, synonyms (refrigerant numbers among
+them), class marks, and a published ideal-gas heat capacity correlation with its valid
+temperature range: the polynomial of the same appendix (chemicals' ``heat_capacity.Cp_data_Poling``)
+or TRC's (``heat_capacity.TRC_gas_data``), which `heat_capacity` and `Mixture.from_names` give as
+a `PolingCp` or `TRCCp`.
 
 `table_name` takes a component as engineers write it: the table's name in any case, with
 blanks, hyphens or underscores ("Carbon Dioxide", "n_butane"), a synonym ("isopentane"), the
 CAS number ("74-82-8") or a formula that fits one row ("CO2"). `components(word)` searches
-the table; `not_for` and `is_monatomic` tell the components outside the method's reach.
+the table; `not_for` and `is_monatomic` tell the components outside the method's reach, and
+`classes` the classes the table marks a component with.
 """
 from __future__ import annotations
 
 import os
 
-from .spellings import folded, formula_key, formula_keys
+from .spellings import LONGEST_SPELLING, SUGGESTION_LENGTH, folded, formula_key, formula_keys, shown
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -38,6 +41,7 @@ else:
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "components.csv")
 COLUMNS = ["Tc", "Vc", "Zc", "omega", "M", "Tb", "Cv"]
 CP_COLUMNS = ["Cp_a0", "Cp_a1", "Cp_a2", "Cp_a3", "Cp_a4"]
+TRC_COLUMNS = [f"TRC_a{k}" for k in range(8)]
 
 
 class UnknownComponentError(KeyError):
@@ -61,10 +65,12 @@ def _optional(text: str) -> Optional[float]:
 
 
 def _read_rows(path: str) -> list[dict[str, str]]:
-    import csv  # at the first use of the table
+    import _csv  # the csv module's reader, without the module's own imports (re among them)
 
     with open(path, newline="") as table:
-        return list(csv.DictReader(line for line in table if not line.startswith("#")))
+        reader = _csv.reader(line for line in table if not line.startswith("#"))
+        header = next(reader)
+        return [dict(zip(header, fields)) for fields in reader]
 
 
 def _tables(rows: list[dict[str, str]]) -> tuple[dict[str, tuple[float, ...]], list[str], dict[str, str],
@@ -73,7 +79,8 @@ def _tables(rows: list[dict[str, str]]) -> tuple[dict[str, tuple[float, ...]], l
     ranked = sorted((int(row["natural_gas"]), row["name"]) for row in rows if row["natural_gas"])
     cas = {row["name"]: row["CAS"] for row in rows}
     heat_capacity = {row["name"]: (_optional(row["Cp_Tmin"]), _optional(row["Cp_Tmax"]),
-                                   tuple(float(row[column]) for column in CP_COLUMNS)) for row in rows}
+                                   tuple(float(row[column]) for column in CP_COLUMNS))
+                     for row in rows if row.get("Cp_form", "Poling") == "Poling"}
     return components, [name for _, name in ranked], cas, heat_capacity
 
 
@@ -82,22 +89,34 @@ def _synonyms(row: dict[str, str]) -> list[str]:
 
 
 @cache
-def _indexes():
-    """folded spelling -> table names, one dict for names, synonyms and CAS numbers each;
-    element counts -> table names for the formulas; and every folded spelling a close match may
-    come from -> (the text to show, the row's name). Built at the first lookup, not at import."""
+def _index(kind: str) -> dict:
+    """One index of the table, built at the first lookup that needs it, not at import: "names",
+    "synonyms" (folded spelling -> table names), "CAS" (registry number -> table names),
+    "formulas" (element counts -> table names), and "close" (every folded spelling a close match
+    may come from -> (the text to show, the row's name))."""
     rows = _table()["_ROWS"]
-    names = {folded(row["name"]): [row["name"]] for row in rows}
-    synonyms: dict[str, list[str]] = {}
-    formulas: dict[object, list[str]] = {}
-    spellings = {folded(row["name"]): (row["name"], row["name"]) for row in rows}
-    for row in rows:
-        for spelling in _synonyms(row):
-            synonyms.setdefault(folded(spelling), []).append(row["name"])
-        formulas.setdefault(formula_key(row["formula"]) or row["formula"], []).append(row["name"])
-        for spelling in [*_synonyms(row), row["formula"], row["CAS"]]:
-            spellings.setdefault(folded(spelling), (f"{spelling} ({row['name']})", row["name"]))
-    return names, synonyms, {row["CAS"]: [row["name"]] for row in rows}, formulas, spellings
+    found: dict = {}
+    if kind == "names":
+        found = {folded(row["name"]): [row["name"]] for row in rows}
+    elif kind == "synonyms":
+        for row in rows:
+            for spelling in _synonyms(row):
+                found.setdefault(folded(spelling), []).append(row["name"])
+    elif kind == "CAS":
+        found = {row["CAS"]: [row["name"]] for row in rows}
+    elif kind == "formulas":
+        keys: dict[str, object] = {}  # formula -> its element counts: isomers share one
+        for row in rows:
+            formula = row["formula"]
+            if formula not in keys:
+                keys[formula] = formula_key(formula) or formula
+            found.setdefault(keys[formula], []).append(row["name"])
+    elif kind == "close":
+        found = {key: (row_names[0], row_names[0]) for key, row_names in _index("names").items()}
+        for row in rows:
+            for spelling in [*_synonyms(row), row["formula"], row["CAS"]]:
+                found.setdefault(folded(spelling), (f"{spelling} ({row['name']})", row["name"]))
+    return found
 
 
 # The table is read at the first use of one of these names, not at import (importing the
@@ -105,7 +124,8 @@ def _indexes():
 # COMPONENTS: name -> (Tc, Vc, Zc, omega, M, Tb, Cv); NATURAL_GAS_ORDER: a natural gas and its
 # heavier tail, in the order used for mixtures of 1 to 20 components; CAS: name -> registry
 # number; IDEAL_GAS_CP: name -> (Tmin, Tmax, (a0, a1, a2, a3, a4)) of
-# Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K (Tmin, Tmax None: valid at every T).
+# Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4, T in K (Tmin, Tmax None: valid at every T), for
+# the rows with Poling's polynomial (`heat_capacity` gives every row's Cp function).
 _TABLE_NAMES = ("COMPONENTS", "NATURAL_GAS_ORDER", "CAS", "IDEAL_GAS_CP")
 
 
@@ -127,13 +147,15 @@ def _matches(name: str) -> list[str]:
     """The table names a spelling stands for: by name, synonym, CAS number, then formula."""
     if name in _table()["COMPONENTS"]:  # the table's own spelling needs no index
         return [name]
-    names, synonyms, cas_numbers, formulas, _ = _indexes()
+    if len(name) > LONGEST_SPELLING:  # no row's: not worth folding or parsing
+        return []
     key = folded(name)
-    for index in (names, synonyms):
-        if key in index:
-            return index[key]
-    if name.strip() in cas_numbers:
-        return cas_numbers[name.strip()]
+    for kind in ("names", "synonyms"):
+        if key in _index(kind):
+            return _index(kind)[key]
+    if name.strip() in _index("CAS"):
+        return _index("CAS")[name.strip()]
+    formulas = _index("formulas")
     for formula in formula_keys(name):
         if formula in formulas:
             return formulas[formula]
@@ -143,15 +165,17 @@ def _matches(name: str) -> list[str]:
 def _unknown(name: str) -> UnknownComponentError:
     import difflib  # only for a name the table lacks
 
-    spellings = _indexes()[4]
-    shown: dict[str, str] = {}  # row name -> the closest of its spellings
-    for spelling in difflib.get_close_matches(folded(name), list(spellings), n=12, cutoff=0.6):
-        text, row_name = spellings[spelling]
-        shown.setdefault(row_name, text)
-    close = list(shown.values())[:4]
+    spellings = _index("close")
+    nearest: dict[str, str] = {}  # row name -> the closest of its spellings
+    key = folded(name) if len(name) <= LONGEST_SPELLING else ""
+    if 0 < len(key) <= SUGGESTION_LENGTH:  # a longer text has no close match worth difflib's time
+        for spelling in difflib.get_close_matches(key, list(spellings), n=12, cutoff=0.6):
+            text, row_name = spellings[spelling]
+            nearest.setdefault(row_name, text)
+    close = list(nearest.values())[:4]
     hint = f"close matches: {', '.join(close)}" if close else "no close match"
     return UnknownComponentError(
-        f"no component {name!r} in the component table; {hint}. conductivity_tools.components.components(word) "
+        f"no component {shown(name)} in the component table; {hint}. conductivity_tools.components.components(word) "
         "searches the table's names, synonyms, CAS numbers and formulas; Mixture.from_chemicals (needs chemicals "
         "and thermo) reaches compounds the table lacks.")
 
@@ -181,7 +205,7 @@ def table_name(name: str) -> str:
     if len(found) == 1:
         return found[0]
     if found:
-        raise UnknownComponentError(f"{name!r} fits several components of the table: {', '.join(found)}; "
+        raise UnknownComponentError(f"{shown(name)} fits several components of the table: {', '.join(found)}; "
                                     "give one of these names instead.")
     raise _unknown(str(name))
 
@@ -194,7 +218,7 @@ def components(word: Optional[str] = None) -> list[Component]:
     word : str, optional
         Keep only the rows whose name, a synonym, the CAS number or the formula holds it,
         matched without regard to case, blanks, hyphens and underscores ("xylene", "C4H",
-        "R-134"); default: every row.
+        "R-134"); a CAS number ("74-82-8") is matched whole; default: every row.
 
     Returns
     -------
@@ -203,6 +227,9 @@ def components(word: Optional[str] = None) -> list[Component]:
     rows = _table()["_ROWS"]
     if word is not None:
         key = folded(word)
+        parts = str(word).strip().split("-")
+        if len(parts) == 3 and all(part.isdigit() for part in parts):  # a CAS number: whole, not a piece of one
+            return [Component(row["name"], row["CAS"], row["formula"]) for row in rows if row["CAS"] == word.strip()]
         rows = [row for row in rows
                 if any(key in folded(s) for s in [row["name"], *_synonyms(row), row["CAS"], row["formula"]])]
     return [Component(row["name"], row["CAS"], row["formula"]) for row in rows]
@@ -219,6 +246,40 @@ def is_monatomic(name: str) -> bool:
     """True for the noble gases (argon, helium, neon, krypton, xenon, radon), whose ideal-gas Cp
     is 2.5 R. `name` is any spelling `table_name` takes."""
     return _table()["_BY_NAME"][table_name(name)]["monatomic"] == "1"
+
+
+def heat_capacity(name: str) -> tuple[Any, Optional[tuple[float, float]]]:
+    """The ideal-gas Cp(T) function of a component (a `PolingCp` or `TRCCp`, as its row's
+    Cp_form says) and its valid range (Tmin, Tmax) in K, None for one valid at every T. `name`
+    is any spelling `table_name` takes."""
+    from .heat_capacity import PolingCp, TRCCp
+
+    row = _table()["_BY_NAME"][table_name(name)]
+    span = None if not row["Cp_Tmin"] else (float(row["Cp_Tmin"]), float(row["Cp_Tmax"]))
+    if row.get("Cp_form", "Poling") == "TRC":
+        return TRCCp([float(row[column]) for column in TRC_COLUMNS]), span
+    return PolingCp([float(row[column]) for column in CP_COLUMNS]), span
+
+
+# The class columns of the table: name -> the word `classes` gives when the column holds 1.
+CLASS_COLUMNS = {"polar": "polar", "hydrogen_bonding": "hydrogen-bonding", "quantum": "quantum",
+                 "monatomic": "monatomic", "halocarbon": "halocarbon"}
+
+
+def classes(name: str) -> list[str]:
+    """The classes the table marks a component with, from its class columns: "polar" (a dipole
+    moment of 1.0 debye or more in chemicals' dipole databank), "hydrogen-bonding" (a hydrogen on
+    N, O or F in its structure), "quantum" (hydrogen, deuterium hydride, deuterium, both heliums,
+    neon), "monatomic" (the noble gases), "halocarbon" (carbon with F, Cl, Br or I). `name` is
+    any spelling `table_name` takes."""
+    row = _table()["_BY_NAME"][table_name(name)]
+    return [word for column, word in CLASS_COLUMNS.items() if row.get(column) == "1"]
+
+
+def dipole_moment(name: str) -> Optional[float]:
+    """The dipole moment in debye the table's polar mark rests on (chemicals' dipole databank),
+    None where the databank has none."""
+    return _optional(_table()["_BY_NAME"][table_name(name)].get("dipole", ""))
 
 
 def constants(names: Sequence[str]) -> list[list[float]]:

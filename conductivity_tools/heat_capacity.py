@@ -5,6 +5,8 @@ they can be pickled (so a `Mixture` made of them can be sent to worker processes
 """
 from __future__ import annotations
 
+import math
+
 from .constants import R
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
@@ -46,6 +48,55 @@ class PolingCp:
 
     def __reduce__(self) -> tuple[type[PolingCp], tuple[tuple[float, ...]]]:
         return (PolingCp, (self.coefficients,))
+
+
+class TRCCp:
+    """Ideal-gas Cp(T) = R (a0 + (a1/T^2) exp(-a2/T) + a3 y^2 + (a4 - a5/(T - a7)^2) y^8) with
+    y = (T - a7)/(T + a6) above a7 and 0 below it: the form of the Thermodynamics Research
+    Center's tables (Kabo and Roganov, Thermodynamics of Organic Compounds in the Gas State,
+    1994; chemicals' ``heat_capacity.TRC_gas_data``).
+
+    Parameters
+    ----------
+    coefficients : sequence of 8 float
+        a0 (-), a1 (K^2), a2 (K), a3 (-), a4 (-), a5 (K^2), a6 (K), a7 (K); read-only.
+
+    T may be a float or a numpy array (then Cp is an array of the same shape).
+    """
+
+    __slots__ = ("_coefficients",)
+
+    def __init__(self, coefficients: Sequence[float]) -> None:
+        if len(coefficients) != 8:
+            raise ValueError(f"the TRC form takes 8 coefficients, a0 to a7; {len(coefficients)} came.")
+        self._coefficients = tuple(float(c) for c in coefficients)
+
+    @property
+    def coefficients(self) -> tuple[float, ...]:
+        """a0 (-), a1 (K^2), a2 (K), a3 (-), a4 (-), a5 (K^2), a6 (K), a7 (K)."""
+        return self._coefficients
+
+    def __call__(self, T: Any) -> Any:
+        """Ideal-gas Cp at T (K), J/(mol K)."""
+        a0, a1, a2, a3, a4, a5, a6, a7 = self._coefficients
+        if isinstance(T, (int, float)):
+            y = (T - a7) / (T + a6) if T > a7 else 0.0
+            tail = (a4 - a5 / (T - a7) ** 2) * y ** 8 if T > a7 else 0.0
+            return R * (a0 + a1 / T ** 2 * math.exp(-a2 / T) + a3 * y ** 2 + tail)
+        import numpy as np  # an array of temperatures
+
+        T = np.asarray(T, dtype=float)
+        above = T > a7
+        shifted = np.where(above, T - a7, 1.0)  # 1.0 below a7 keeps the masked terms finite
+        y = np.where(above, shifted / (T + a6), 0.0)
+        tail = np.where(above, (a4 - a5 / shifted ** 2) * y ** 8, 0.0)
+        return R * (a0 + a1 / T ** 2 * np.exp(-a2 / T) + a3 * y ** 2 + tail)
+
+    def __repr__(self) -> str:
+        return f"TRCCp({list(self.coefficients)!r})"
+
+    def __reduce__(self) -> tuple[type[TRCCp], tuple[tuple[float, ...]]]:
+        return (TRCCp, (self.coefficients,))
 
 
 class ThermoCp:

@@ -320,8 +320,9 @@ class Mixture:
     def from_names(cls, names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,
                    extrapolate_Cp: bool = False) -> Mixture:
         """A mixture from the package's component table (Poling, Prausnitz and O'Connell, 5th
-        ed., Appendix A): constants, and Cp(T) from the appendix's ideal-gas polynomial with
-        its valid temperature range.
+        ed., Appendix A, and chemicals' databanks; docs/components.md): constants, and Cp(T)
+        from the row's published ideal-gas correlation (the appendix's polynomial, `PolingCp`,
+        or TRC's form, `TRCCp`) with its valid temperature range.
 
         Parameters
         ----------
@@ -344,10 +345,9 @@ class Mixture:
         found = [_table.table_name(name) for name in given]
         inputs.components_once(given, found)
         *six, _ = _table.constants(found)
-        heat = [_table.IDEAL_GAS_CP[name] for name in found]
+        heat = [_table.heat_capacity(name) for name in found]
         return cls(names=found, **dict(zip(("Tc", "Vc", "Zc", "omega", "M", "Tb"), six)),
-                   Cp=[PolingCp(coefficients) for _, _, coefficients in heat],
-                   Cp_range=[None if Tmin is None else (Tmin, Tmax) for Tmin, Tmax, _ in heat],
+                   Cp=[function for function, _ in heat], Cp_range=[span for _, span in heat],
                    kij=kij, cas=[_table.CAS[name] for name in found], extrapolate_Cp=extrapolate_Cp)
 
     @classmethod

@@ -9,6 +9,13 @@ if TYPE_CHECKING:
 else:
     from ._light import cache
 
+# No spelling of a table row is longer than this (characters): a longer text is no component's,
+# and is not folded, parsed as a formula or compared for close matches.
+LONGEST_SPELLING = 200
+# Close matches are sought only for a text up to this long (characters), which bounds difflib's
+# work; an error message shows at most this many of its characters.
+SUGGESTION_LENGTH = 40
+
 
 @cache
 def _patterns():
@@ -18,10 +25,17 @@ def _patterns():
     return re.compile(r"[\s\-_]+"), re.compile(r"(?:[A-Z][a-z]?\d*)+"), re.compile(r"([A-Z][a-z]?)(\d*)")
 
 
+def shown(text: str) -> str:
+    """A text for an error message: its repr, cut after SUGGESTION_LENGTH characters."""
+    text = str(text)
+    return repr(text) if len(text) <= SUGGESTION_LENGTH else repr(text[:SUGGESTION_LENGTH]) + "…"
+
+
 def folded(spelling: str) -> str:
     """A spelling in lower case without blanks, hyphens and underscores: "Carbon-Dioxide" and
     "carbon dioxide" fold to "carbondioxide"."""
-    return _patterns()[0].sub("", str(spelling)).lower()
+    # str.split() splits at what the pattern's \s matches (str.isspace), without importing re
+    return "".join(str(spelling).split()).replace("-", "").replace("_", "").lower()
 
 
 def formula_key(text: str) -> Optional[tuple[tuple[str, int], ...]]:

@@ -23,6 +23,12 @@ POLAR = {"7732-18-5", "7789-20-0", "7664-41-7", "13550-49-7", "7664-39-3", "302-
 MONATOMIC = {"7440-37-1", "7440-59-7", "14762-55-1", "7440-01-9", "7439-90-9", "7440-63-3",
              "10043-92-2"}
 
+# Rows whose source names another compound than its registry number and constants are: the
+# appendix (and chemicals' synonyms after it) calls 355-25-9 "decafluoro-2-methylpropane", the
+# branched isomer (perfluoroisobutane, 354-92-7); 355-25-9, its constants and both its Cp sources
+# are those of the straight-chain n-perfluorobutane. The source's name is left out of the synonyms.
+NAME_CORRECTIONS = {"355-25-9": ("decafluorobutane", ["perfluorobutane", "n-perfluorobutane", "perfluoro-n-butane"])}
+
 # Spellings engineers use that neither the appendix nor chemicals gives, by CAS number.
 CURATED_SYNONYMS = {
     "106-97-8": ["butane"],
@@ -93,9 +99,33 @@ def synonyms(cas, name, spellings, formula):
 def common_name(chemical_name):
     """chemicals' common name in lower case, or None for its inverted index names ("methane,
     chlorotrifluoro-"), refrigerant trade names such as "HCFC 124" and the misleading ones."""
-    if not chemical_name or ", " in chemical_name or re.match(r"^[A-Z]{2,}", chemical_name):
+    if not chemical_name or re.search(r",\s", chemical_name) or re.match(r"^[A-Z]{2,}", chemical_name):
         return None
     return None if chemical_name.lower() in MISLEADING else chemical_name.lower()
+
+
+# Quantum fluids: a de Boer parameter h / (sigma sqrt(m epsilon)) above about 0.5 (de Boer 1948:
+# helium 2.6, hydrogen 1.7, deuterium 1.2, neon 0.59; argon 0.19), where quantum effects reach the
+# transport properties; the table's such fluids are QUANTUM above.
+DIPOLE_POLAR = 1.0  # debye: a dipole moment from this on marks a component polar
+# An H-bond donor: a hydrogen on nitrogen, oxygen or fluorine (alcohols, phenols, acids, amines,
+# amides, water, ammonia, hydrogen fluoride, hydrazine).
+DONOR_ELEMENTS = {"N", "O", "F"}
+NOBLE_GASES = {"He", "Ne", "Ar", "Kr", "Xe", "Rn"}
+HALOGENS = {"F", "Cl", "Br", "I"}
+
+
+def class_marks(cas, formula_counts, molecule, dipole):
+    """The class columns of a row: polar (dipole moment in debye, or None when unknown),
+    hydrogen_bonding (from the structure, a Molecule or None), quantum, monatomic, halocarbon
+    (from the formula's element counts) as "1", "0" or "" for unknown."""
+    def mark(value):
+        return "" if value is None else ("1" if value else "0")
+
+    return {"polar": mark(None if dipole is None else dipole >= DIPOLE_POLAR),
+            "hydrogen_bonding": mark(None if molecule is None else molecule.hydrogen_on(DONOR_ELEMENTS)),
+            "quantum": mark(cas in QUANTUM),
+            "halocarbon": mark("C" in formula_counts and bool(HALOGENS & set(formula_counts)))}
 
 
 def not_for(cas):

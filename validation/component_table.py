@@ -1,11 +1,15 @@
 """Writes conductivity_tools/components.csv: the two dozen published rows as they stand, and one
-row for every other compound with an ideal-gas heat capacity polynomial in the appendix of Poling,
-Prausnitz and O'Connell (5th ed., chemicals' ``heat_capacity.Cp_data_Poling``) whose six constants
-chemicals' databanks hold. Needs chemicals (the `field` extra, at the release of constraints.txt):
+row for every other compound with a published ideal-gas heat capacity correlation (the polynomial
+of Poling, Prausnitz and O'Connell's appendix, 5th ed., chemicals' ``heat_capacity.Cp_data_Poling``,
+or TRC's, ``heat_capacity.TRC_gas_data``) whose six constants chemicals' databanks hold and that
+passes the checks (component_constants, component_identity). Needs chemicals and CoolProp (the
+`field` extra, at the releases of constraints.txt):
 
     python -m validation.component_table [OUTPUT]      (default: the package's table)
 
-Prints the appendix entries it leaves out and why. The package reads the table without chemicals.
+Prints the compounds it leaves out and why (docs/components_left_out.csv keeps that list), and
+stops without writing when a row's name, CAS number and formula disagree. The package reads the
+table without chemicals.
 """
 import csv
 import io
@@ -14,46 +18,62 @@ import os
 import sys
 
 import chemicals
-from chemicals import heat_capacity
+from chemicals import dipole, heat_capacity
 
 from conductivity_tools.constants import R
-from validation import ROOT, component_constants, component_names, warn_unless_pinned
+from conductivity_tools.heat_capacity import PolingCp, TRCCp
+from conductivity_tools.spellings import formula_key
+from validation import ROOT, component_constants, component_identity, component_names, refrigerants, warn_unless_pinned
+from validation.structure import Molecule
 
 TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
+LEFT_OUT = os.path.join(ROOT, "docs", "components_left_out.csv")
 PUBLISHED_COLUMNS = ["name", "Tc", "Vc", "Zc", "omega", "M", "Tb", "Cv", "natural_gas", "CAS", "Cp_Tmin", "Cp_Tmax",
                      "Cp_a0", "Cp_a1", "Cp_a2", "Cp_a3", "Cp_a4", "note"]
 SOURCE_COLUMNS = ["Tc_source", "Vc_source", "Zc_source", "omega_source", "M_source", "Tb_source"]
-COLUMNS = PUBLISHED_COLUMNS + ["formula", "synonyms", "not_for", "monatomic", "origin"] + SOURCE_COLUMNS
+CLASS_COLUMNS = ["dipole", "dipole_source", "polar", "hydrogen_bonding", "quantum", "halocarbon"]
+TRC_COLUMNS = [f"TRC_a{k}" for k in range(8)]
+COLUMNS = (PUBLISHED_COLUMNS + ["formula", "synonyms", "not_for", "monatomic", "origin"] + SOURCE_COLUMNS
+           + ["Cp_form", "Cp_check"] + TRC_COLUMNS + CLASS_COLUMNS)
 CV_TEMPERATURE = 300.0  # K, where the table's Cv is taken (the nearest end of the polynomial's range outside it)
 ZC_TOLERANCE = 0.05  # largest relative gap between Zc and Pc Vc / (R Tc) of the same row's sources
 
 HEADER = """\
 # Component constants for the examples, the benchmarks and the tests (Python: conductivity_tools/components.py,
-# C++: tests/cpp/mixtures.h). Written by `python -m validation.component_table` (chemicals {chemicals}); do not edit
-# by hand. Units: critical temperature Tc (K), critical molar volume Vc (m3/mol), critical compressibility factor
-# Zc, acentric factor omega, molar mass M (kg/mol), normal boiling temperature Tb (K); Cv is the ideal-gas isochoric
-# heat capacity near 300 K, Cp(T) - R at T = 300 K or the nearest end of the polynomial's range, J/(mol K).
+# C++: tests/cpp/mixtures.h). Written by `python -m validation.component_table` (chemicals {chemicals}, CoolProp
+# {coolprop}); do not edit by hand; docs/components.md says what it holds. Units: critical temperature Tc (K),
+# critical molar volume Vc (m3/mol), critical compressibility factor Zc, acentric factor omega, molar mass M (kg/mol),
+# normal boiling temperature Tb (K); Cv is the ideal-gas isochoric heat capacity near 300 K, Cp(T) - R at T = 300 K
+# or the nearest end of the correlation's range, J/(mol K).
 # origin "published": the two dozen rows of Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids,
 # 5th ed., Appendix A (the 2-methylbutane row: the constants of its Ely-Hanley worked example), kept as published.
 # origin "chemicals": the constants from chemicals' databanks, each column's databank in its *_source column:
 # HEOS (CoolProp's fluids), IUPAC (IUPAC critical data reviews), MATTHEWS (Matthews 1972, inorganics),
 # CRC (CRC Handbook), PSRK (PSRK revision 4 tables), PD (Passut-Danner), WEBBOOK (NIST Webbook), YAWS (Yaws),
-# PINAMARTINES (Pina-Martines), WILSON_JASPERSON and FEDORS (group-contribution estimates), ACENTRIC_DEFINITION
-# (omega from the vapour pressure at 0.7 Tc), CRC_ORG/CRC_INORG/COMMON_CHEMISTRY (boiling points); M_source
-# "formula": chemicals' molar mass of the formula (g/mol, divided by 1000). Rows whose Zc differs from Pc Vc/(R Tc)
-# by more than 5 % take Tc, Vc, Zc from one databank whose own Tc, Pc, Vc, Zc agree (the one nearest the median Zc
-# of three or more such), or are left out; so are rows whose polynomial's Cp(298.15 K) is more than 5 % from both
-# the appendix's tabulated value and TRC's.
+# PINAMARTINES (Pina-Martines), ACENTRIC_DEFINITION (omega from the vapour pressure at 0.7 Tc),
+# CRC_ORG/CRC_INORG/COMMON_CHEMISTRY/WIKIDATA (boiling points); group-contribution estimates are never taken.
+# M_source "formula": chemicals' molar mass of the formula (g/mol, divided by 1000). Rows whose Zc differs from
+# Pc Vc/(R Tc) by more than 5 % take Tc, Vc, Zc from one databank whose own Tc, Pc, Vc, Zc agree (the one nearest
+# the median Zc of three or more such), or are left out.
 # natural_gas: the place of the component in the natural gas and its heavier tail that mixtures of
 # 1 to 20 components are cut from (empty: not part of it).
-# CAS: the registry number. Cp_a0 ... Cp_a4: the ideal-gas heat capacity polynomial of the same appendix,
-# Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4 with T in K (coefficients already multiplied out of the
-# book's 10^3, 10^5, 10^8, 10^11 column scales), valid from Cp_Tmin to Cp_Tmax (K; empty: at every
-# temperature, Cp = 2.5 R of a monatomic gas). Transcribed from chemicals.heat_capacity.Cp_data_Poling.
+# CAS: the registry number. Cp_form: the ideal-gas heat capacity correlation, valid from Cp_Tmin to Cp_Tmax (K;
+# empty: at every temperature, Cp = 2.5 R of a monatomic gas). "Poling": the polynomial of the same appendix,
+# Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4 with T in K in Cp_a0 ... Cp_a4 (coefficients already multiplied out of
+# the book's 10^3, 10^5, 10^8, 10^11 column scales; chemicals.heat_capacity.Cp_data_Poling). "TRC": the form of the
+# Thermodynamics Research Center (chemicals.heat_capacity.TRC_gas_data), Cp/R = a0 + (a1/T^2) exp(-a2/T) + a3 y^2
+# + (a4 - a5/(T - a7)^2) y^8, y = (T - a7)/(T + a6) above a7, else 0, coefficients in TRC_a0 ... TRC_a7; taken where
+# the appendix has no polynomial or its polynomial fails the check. Cp_check: the other sources whose Cp(298.15 K)
+# the correlation meets within 5 % (appendix_A: the appendix's tabulated value, TRC, CRC: the CRC Handbook's,
+# CoolProp: its reference equation of state's ideal part; "none": no other source has the compound, and the
+# correlation is held to the ideal-gas bounds of its formula only); a correlation that meets none is not taken.
 # formula: Hill order, from chemicals. synonyms: other spellings, ';'-separated (the appendix's other name,
-# chemicals' common name, curated ones). not_for: why the method is not made for the component (quantum:
-# H2, HD, D2, He, Ne; polar: water, ammonia, HF and other hydrogen-bonded ones), empty otherwise. monatomic: 1 for the
-# noble gases. Fields with commas are in double quotes.
+# chemicals' common name, curated ones, refrigerant numbers by ASHRAE 34's rule and CoolProp's aliases). not_for:
+# why the method is not made for the component (quantum: H2, HD, D2, He, Ne; polar: water, ammonia, HF and other
+# hydrogen-bonded ones), empty otherwise. monatomic: 1 for the noble gases. dipole: debye, from chemicals' dipole
+# databank named in dipole_source. Classes, 1 or 0 (empty: unknown): polar (dipole >= 1.0 debye), hydrogen_bonding
+# (a hydrogen on N, O or F in chemicals' structure of it), quantum (de Boer parameter above about 0.5), halocarbon
+# (carbon with F, Cl, Br or I). Fields with commas are in double quotes.
 """
 
 
@@ -78,10 +98,41 @@ def cv_near_300(Tmin, Tmax, coefficients):
     return R * (Cp_over_R - 1.0)
 
 
-def scope_columns(cas, formula, spellings, name):
-    """The columns after the published ones that every row has: formula, synonyms, scope marks."""
-    return {"formula": formula, "synonyms": ";".join(component_names.synonyms(cas, name, spellings, formula)),
-            "not_for": component_names.not_for(cas), "monatomic": "1" if cas in component_names.MONATOMIC else ""}
+def formula_counts(formula):
+    """{element: count} of a Hill formula."""
+    return dict(formula_key(formula) or ())
+
+
+def structure(smiles):
+    """The Molecule of a SMILES, or None when there is none or it cannot be read."""
+    try:
+        return Molecule(smiles) if smiles else None
+    except ValueError:
+        return None
+
+
+def dipole_of(cas):
+    """(dipole moment in debye, its databank) from chemicals' first databank, or (None, "")."""
+    methods = dipole.dipole_moment_methods(cas)
+    return (dipole.dipole_moment(cas, method=methods[0]), methods[0]) if methods else (None, "")
+
+
+def scope_columns(cas, formula, spellings, name, context):
+    """The columns after the published ones that every row has: formula, synonyms, scope marks,
+    the class marks and the dipole moment they rest on."""
+    _, _, smiles = component_constants.identity(cas)
+    counts = formula_counts(formula)
+    numbers, _ = refrigerants.refrigerant_numbers(cas, smiles, context["refrigerants"])
+    moment, moment_source = dipole_of(cas)
+    columns = {"formula": formula,
+               "synonyms": ";".join(component_names.synonyms(cas, name, list(spellings) + numbers, formula)),
+               "not_for": component_names.not_for(cas),
+               "monatomic": "1" if cas in component_names.MONATOMIC or (
+                   len(counts) == 1 and set(counts) <= component_names.NOBLE_GASES and sum(counts.values()) == 1)
+               else "",
+               "dipole": "" if moment is None else number(moment), "dipole_source": moment_source}
+    columns.update(component_names.class_marks(cas, counts, structure(smiles), moment))
+    return columns
 
 
 def appendix_spellings(appendix_name, chemicals_name):
@@ -91,42 +142,108 @@ def appendix_spellings(appendix_name, chemicals_name):
     return name, others + ([common] if common else [])
 
 
-def new_row(cas, entry):
-    """The table row of one appendix entry (a row of Cp_data_Poling), or (None, reason)."""
+def trc_spellings(trc_name, chemicals_name):
+    """(table name, other spellings) of a compound only TRC's table gives a Cp for: chemicals'
+    common name where it is a plain one, TRC's name otherwise, the other as a synonym."""
+    trc = component_names.cleaned(trc_name).lower()
+    common = component_names.common_name(chemicals_name)
+    return (common, [trc]) if common else (trc, [])
+
+
+def correlations(cas, context):
+    """The published ideal-gas Cp correlations of a compound, in the order they are tried:
+    (form, Tmin, Tmax, coefficients, source's name of the compound) for Poling's polynomial and
+    TRC's form."""
+    found = []
+    if cas in context["poling"].index:
+        entry = context["poling"].loc[cas]
+        found.append(("Poling", float(entry["Tmin"]), float(entry["Tmax"]),
+                      [float(entry[f"a{k}"]) for k in range(5)], entry["Chemical"]))
+    if cas in context["trc"].index:
+        entry = context["trc"].loc[cas]
+        found.append(("TRC", float(entry["Tmin"]), float(entry["Tmax"]),
+                      [float(entry[f"a{k}"]) for k in range(8)], entry["Chemical"]))
+    return found
+
+
+def heat_capacity_choice(cas, found, context):
+    """(form, Tmin, Tmax, coefficients, the sources it agrees with) of the first correlation that
+    passes the checks, or (None, why none does)."""
+    atoms = sum(formula_counts(component_constants.identity(cas)[0]).values())
+    reasons = []
+    for form, Tmin, Tmax, coefficients, _ in correlations(cas, context):
+        Cp = PolingCp(coefficients) if form == "Poling" else TRCCp(coefficients)
+        wrong = component_constants.problems(found, Tmin, Tmax, coefficients)
+        checked, slip = component_constants.heat_capacity_check(cas, form, Cp, context["coolprop"])
+        wrong += [slip] if slip else []
+        if math.isfinite(Tmin) and not wrong:
+            bound = component_constants.heat_capacity_bounds(Cp, Tmin, Tmax, atoms)
+            wrong += [bound] if bound else []
+        if not wrong:
+            return (form, Tmin, Tmax, coefficients, checked), None
+        reasons.append("; ".join(wrong))
+    return None, "; ".join(reasons)
+
+
+def cv_near_300_of(form, Tmin, Tmax, coefficients):
+    if form == "Poling":
+        return cv_near_300(Tmin, Tmax, coefficients)
+    return TRCCp(coefficients)(min(max(CV_TEMPERATURE, Tmin), Tmax)) - R
+
+
+def new_row(cas, context):
+    """The table row of one compound with a published Cp correlation, or (None, reason)."""
+    try:
+        component_constants.identity(cas)
+    except ValueError:
+        return None, "chemicals' identifier databank lacks the CAS number"
     found, reason = component_constants.constants(cas, ZC_TOLERANCE)
     if found is None:
         return None, reason
-    coefficients = [float(entry[f"a{k}"]) for k in range(5)]
-    Tmin, Tmax = float(entry["Tmin"]), float(entry["Tmax"])
-    wrong = component_constants.problems(found, Tmin, Tmax, coefficients)
-    slip = component_constants.heat_capacity_problem(cas, entry, coefficients)
-    wrong += [slip] if slip else []
+    wrong = component_constants.problems(found, 100.0, 200.0, [1.0])  # the constants alone
     if wrong:
         return None, "; ".join(wrong)
-    formula, chemicals_name = component_constants.identity(cas)
-    name, spellings = appendix_spellings(entry["Chemical"], chemicals_name)
+    chosen, reason = heat_capacity_choice(cas, found, context)
+    if chosen is None:
+        return None, reason
+    form, Tmin, Tmax, coefficients, checked = chosen
+    formula, chemicals_name, _ = component_constants.identity(cas)
+    source_name = {f: n for f, _, _, _, n in correlations(cas, context)}
+    if "Poling" in source_name:
+        name, spellings = appendix_spellings(source_name["Poling"], chemicals_name)
+    else:
+        name, spellings = trc_spellings(source_name["TRC"], chemicals_name)
+    named_by = "appendix" if "Poling" in source_name else "TRC"
+    if cas in component_names.NAME_CORRECTIONS:
+        name, spellings = component_names.NAME_CORRECTIONS[cas]
     row = {"name": name, "natural_gas": "", "CAS": cas, "note": "", "origin": "chemicals",
-           "Cv": f"{cv_near_300(Tmin, Tmax, coefficients):.4g}",
+           "Cv": f"{cv_near_300_of(form, Tmin, Tmax, coefficients):.4g}",
            "Cp_Tmin": number(Tmin) if math.isfinite(Tmin) else "",
-           "Cp_Tmax": number(Tmax) if math.isfinite(Tmax) else ""}
-    row.update({f"Cp_a{k}": number(a) for k, a in enumerate(coefficients)})
+           "Cp_Tmax": number(Tmax) if math.isfinite(Tmax) else "",
+           "Cp_form": form, "Cp_check": checked, "_named_by": named_by}
+    columns = [f"Cp_a{k}" for k in range(5)] if form == "Poling" else [f"TRC_a{k}" for k in range(8)]
+    row.update({column: number(a) for column, a in zip(columns, coefficients)})
     row.update({key: number(value) for key, (value, _) in found.items()})
     row.update({f"{key}_source": source for key, (_, source) in found.items()})
-    row.update(scope_columns(cas, formula, spellings, name))
+    row.update(scope_columns(cas, formula, spellings, name, context))
     return row, None
 
 
-def completed_published_row(row, appendix_entry):
+def completed_published_row(row, appendix_entry, context):
     """A published row with the columns that came after it: its values untouched."""
-    formula, chemicals_name = component_constants.identity(row["CAS"])
+    formula, chemicals_name, _ = component_constants.identity(row["CAS"])
     spellings = []
     if appendix_entry is not None:
         name, others = appendix_spellings(appendix_entry["Chemical"], chemicals_name)
         spellings = [name] + others
     source = "worked_example" if row["note"].startswith("constants of the published worked example") else "appendix_A"
     completed = {column: row[column] for column in PUBLISHED_COLUMNS}
-    completed.update(scope_columns(row["CAS"], formula, spellings, row["name"]))
-    completed.update({"origin": "published"}, **{column: source for column in SOURCE_COLUMNS})
+    completed.update(scope_columns(row["CAS"], formula, spellings, row["name"], context))
+    coefficients = [float(row[f"Cp_a{k}"]) for k in range(5)]
+    checked, _ = component_constants.heat_capacity_check(row["CAS"], "Poling", PolingCp(coefficients),
+                                                         context["coolprop"])
+    completed.update({"origin": "published", "Cp_form": "Poling", "Cp_check": checked},
+                     **{column: source for column in SOURCE_COLUMNS})
     return completed
 
 
@@ -147,46 +264,94 @@ def without_clashes(rows):
     return kept, dropped
 
 
+def context_of():
+    """The sources every row is made from, looked up once."""
+    poling = heat_capacity.Cp_data_Poling
+    return {"poling": poling[poling["a0"].notna()], "trc": heat_capacity.TRC_gas_data,
+            "coolprop": component_constants.coolprop_fluids(), "refrigerants": refrigerants.coolprop_numbers()}
+
+
 def table_rows(published_path):
-    """Every row of the table, the published ones first, and the appendix entries left out with why."""
-    appendix = heat_capacity.Cp_data_Poling
-    appendix = appendix[appendix["a0"].notna()]
+    """Every row of the table, the published ones first, and the compounds left out with why.
+    Raises SystemExit when a row's name, CAS number and formula disagree (component_identity)."""
+    context = context_of()
     published = published_rows(published_path)
     taken = {row["CAS"] for row in published}
-    rows = [completed_published_row(row, appendix.loc[row["CAS"]] if row["CAS"] in appendix.index else None)
-            for row in published]
-    dropped = []
-    new = []
-    for cas, entry in appendix.iterrows():
+    appendix = context["poling"]
+    rows = [completed_published_row(row, appendix.loc[row["CAS"]] if row["CAS"] in appendix.index else None,
+                                    context) for row in published]
+    dropped, new = [], []
+    candidates = sorted(set(appendix.index) | set(context["trc"].index))
+    for cas in candidates:
         if cas in taken:
             continue
-        row, reason = new_row(cas, entry)
+        row, reason = new_row(cas, context)
         if row is None:
-            dropped.append((component_names.cleaned(entry["Chemical"]), cas, reason))
+            names = [n for _, _, _, _, n in correlations(cas, context)]
+            dropped.append((component_names.cleaned(names[0]), cas, reason))
         else:
             new.append(row)
     rows, clashes = without_clashes(rows + sorted(new, key=lambda row: row["name"].lower()))
-    return rows, dropped + clashes
+    kept, mismatched = identity_checked(rows)
+    return kept, dropped + mismatched + clashes
+
+
+def identity_checked(rows):
+    """The rows whose name, CAS number and formula agree (their synonyms that fail dropped), and
+    the rows named by TRC that fail, as (name, CAS, reason). Raises SystemExit, writing nothing,
+    when a row named otherwise (by the appendix, a published row) fails."""
+    kept, dropped, mismatches = [], [], []
+    for row in rows:
+        row["synonyms"] = ";".join(component_identity.checked_synonyms(row)[0])
+        wrong = component_identity.mismatches(row)
+        if not wrong:
+            kept.append(row)
+        elif row.get("_named_by") == "TRC":  # TRC's name of its entry disagrees with its CAS number
+            dropped.append((row["name"], row["CAS"], "; ".join(wrong)))
+        else:
+            mismatches += wrong
+    if mismatches:
+        raise SystemExit("name, CAS number and formula disagree:\n" + "\n".join(mismatches))
+    return kept, dropped
 
 
 def table_text(published_path=TABLE):
     """The table as the generator writes it, and the appendix entries it leaves out."""
     rows, dropped = table_rows(published_path)
     out = io.StringIO()
-    out.write(HEADER.format(chemicals=chemicals.__version__))
-    writer = csv.DictWriter(out, fieldnames=COLUMNS, lineterminator="\n")
+    import CoolProp
+
+    out.write(HEADER.format(chemicals=chemicals.__version__, coolprop=CoolProp.__version__))
+    writer = csv.DictWriter(out, fieldnames=COLUMNS, lineterminator="\n", extrasaction="ignore")
     writer.writeheader()
     writer.writerows(rows)
     return out.getvalue(), len(rows), dropped
 
 
+def left_out_text(dropped):
+    """The compounds left out as CSV: name, CAS number, why."""
+    out = io.StringIO()
+    out.write("# Compounds with a published ideal-gas Cp correlation that the component table leaves out, and why;\n"
+              "# written with conductivity_tools/components.csv by `python -m validation.component_table`.\n")
+    writer = csv.writer(out, lineterminator="\n")
+    writer.writerow(["name", "CAS", "reason"])
+    writer.writerows(sorted(dropped, key=lambda item: (item[0].lower(), item[1])))
+    return out.getvalue()
+
+
 def main(argv):
+    import CoolProp
+
     warn_unless_pinned(chemicals, "chemicals")
+    warn_unless_pinned(CoolProp, "CoolProp")
     output = argv[1] if len(argv) > 1 else TABLE
     text, count, dropped = table_text(TABLE)
     with open(output, "w", newline="") as table:
         table.write(text)
-    print(f"{output}: {count} components")
+    if output == TABLE:
+        with open(LEFT_OUT, "w", newline="") as left_out:
+            left_out.write(left_out_text(dropped))
+    print(f"{output}: {count} components, {len(dropped)} left out")
     for name, cas, reason in dropped:
         print(f"left out {name} ({cas}): {reason}")
 
