@@ -22,6 +22,10 @@ constexpr double wilson_screen = 0.5;       // below this Wilson sum the tangent
 constexpr int stability_steps = 200;
 constexpr double stability_tolerance = 1e-10;    // on ln W
 constexpr double tangent_plane_tolerance = 1e-8;  // tm below minus this: the phase splits
+// Every this many steps of successive substitution, one step extrapolated along the dominant
+// eigenvalue of the iteration (Crowe and Nishio, AIChE J. 21 (1975) 528; Michelsen 1982).
+constexpr int acceleration_period = 5;
+constexpr double acceleration_reach = 0.5;  // largest extrapolated move in any ln W_i
 const double sqrt2 = std::sqrt(2.0);
 constexpr double pi = 3.141592653589793;  // math.pi
 
@@ -281,12 +285,24 @@ double total_of(const std::vector<double>& values) {
     return total;
 }
 
-// Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W; true when it ends at a
-// phase other than the feed with a negative tangent-plane distance (sum W > 1).
+// The sums over i of g_i g_i and of h_i g_i, in order.
+std::pair<double, double> dot_products(const std::vector<double>& g, const std::vector<double>& h) {
+    double squares = 0.0, cross = 0.0;
+    for (std::size_t i = 0; i < g.size(); ++i) squares += g[i] * g[i];
+    for (std::size_t i = 0; i < g.size(); ++i) cross += h[i] * g[i];
+    return {squares, cross};
+}
+
+// Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W, every
+// acceleration_period-th step extrapolated by the dominant eigenvalue lambda of the last two
+// steps g, h (lambda = g.g / h.g, ln W += lambda / (1 - lambda) g where 0 < lambda < 1 and
+// that move stays within acceleration_reach). True
+// as soon as the tangent-plane distance tm* = 1 - sum W of a substituted W lies below minus the
+// tolerance; false when it ends back at the feed (the trivial solution) or at tm* above that.
 bool trial_is_lower(const Parameters& params, const std::vector<double>& z, const std::vector<double>& d,
                     std::vector<double> W, double T, double p) {
     const std::size_t n = z.size();
-    std::vector<double> ln_W(n), w(n), fresh(n), ln_phi(n), ln_z(n);
+    std::vector<double> ln_W(n), w(n), fresh(n), ln_phi(n), ln_z(n), step_now(n), step_before(n);
     for (std::size_t i = 0; i < n; ++i) ln_W[i] = python_log(W[i]);
     for (std::size_t i = 0; i < n; ++i) ln_z[i] = python_log(z[i]);  // z_i > 0: never raises
     for (int step = 0; step < stability_steps; ++step) {
@@ -297,9 +313,11 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& z, cons
             if (!std::isfinite(value)) return false;
         }
         double change = 0.0;
+        step_before.swap(step_now);
         for (std::size_t i = 0; i < n; ++i) {
             fresh[i] = d[i] - ln_phi[i];
-            const double difference = std::fabs(fresh[i] - ln_W[i]);
+            step_now[i] = fresh[i] - ln_W[i];
+            const double difference = std::fabs(step_now[i]);
             change = i == 0 ? difference : python_max(change, difference);
         }
         ln_W.swap(fresh);
@@ -310,7 +328,19 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& z, cons
             distance_from_feed = i == 0 ? difference : python_max(distance_from_feed, difference);
         }
         if (distance_from_feed < 1e-6 && change < 1e-6) return false;  // back at the feed: the trivial solution
-        if (change < stability_tolerance) break;
+        if (1.0 - total_of(W) < -tangent_plane_tolerance) return true;
+        if (change < stability_tolerance) return false;
+        if (step % acceleration_period == acceleration_period - 1 && step + 1 < stability_steps) {
+            const auto [squares, cross] = dot_products(step_now, step_before);
+            if (cross > 0.0 && squares < cross) {
+                const double lambda = squares / cross;
+                const double factor = lambda / (1.0 - lambda);
+                if (factor * change <= acceleration_reach) {
+                    for (std::size_t i = 0; i < n; ++i) ln_W[i] += factor * step_now[i];
+                    for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
+                }
+            }
+        }
     }
     return 1.0 - total_of(W) < -tangent_plane_tolerance;
 }
