@@ -119,8 +119,28 @@ def mixed(params: Parameters, x: Sequence[float]) -> tuple[float, float]:
     return a_mix, b_mix
 
 
-def _coefficients(A: float, B: float) -> tuple[float, float, float, float]:
-    return (1.0, -(1.0 - B), A - 3.0 * B * B - 2.0 * B, -(A * B - B * B - B ** 3))
+def _cube_root(magnitude: float) -> float:
+    """libm's cbrt (math.cbrt from Python 3.11, numpy's before)."""
+    if hasattr(math, "cbrt"):
+        return math.cbrt(magnitude)
+    import numpy
+
+    return float(numpy.cbrt(magnitude))
+
+
+def _power(x: float, exponent: int, quick: bool) -> float:
+    """x ** exponent (2 or 3): as Python takes it, or quickly as products (the trial phases of the
+    tangent-plane test, where only the verdict counts), OverflowError past the largest float."""
+    if not quick:
+        return x ** float(exponent)
+    result = x * x if exponent == 2 else x * x * x
+    if math.isinf(result) and math.isfinite(x):
+        raise OverflowError(34, "Numerical result out of range")
+    return result
+
+
+def _coefficients(A: float, B: float, quick: bool = False) -> tuple[float, float, float, float]:
+    return (1.0, -(1.0 - B), A - 3.0 * B * B - 2.0 * B, -(A * B - B * B - _power(B, 3, quick)))
 
 
 def _newton(coefficients: tuple[float, float, float, float], Z: float) -> tuple[float, bool]:
@@ -137,17 +157,19 @@ def _newton(coefficients: tuple[float, float, float, float], Z: float) -> tuple[
     return Z, False
 
 
-def _real_roots(coefficients: tuple[float, float, float, float]) -> list[float]:
-    """Every real root of the monic cubic, polished by Newton's method, ascending."""
+def _real_roots(coefficients: tuple[float, float, float, float], quick: bool = False) -> list[float]:
+    """Every real root of the monic cubic, polished by Newton's method, ascending; quick: its
+    integer powers as products and its cube roots by cbrt."""
     _, c1, c2, c3 = coefficients
     shift = c1 / 3.0  # Z = t - shift: t^3 + P t + Q = 0
     P = c2 - c1 * c1 / 3.0
-    Q = 2.0 * c1 ** 3 / 27.0 - c1 * c2 / 3.0 + c3
-    discriminant = (Q / 2.0) ** 2 + (P / 3.0) ** 3
+    Q = 2.0 * _power(c1, 3, quick) / 27.0 - c1 * c2 / 3.0 + c3
+    discriminant = _power(Q / 2.0, 2, quick) + _power(P / 3.0, 3, quick)
     if discriminant > 0.0:
         root = math.sqrt(discriminant)
         u, v = -Q / 2.0 + root, -Q / 2.0 - root
-        guesses = [math.copysign(abs(u) ** (1.0 / 3.0), u) + math.copysign(abs(v) ** (1.0 / 3.0), v) - shift]
+        cube_root = _cube_root if quick else (lambda magnitude: magnitude ** (1.0 / 3.0))
+        guesses = [math.copysign(cube_root(abs(u)), u) + math.copysign(cube_root(abs(v)), v) - shift]
     elif P == 0.0:
         guesses = [-shift]
     else:
@@ -191,19 +213,21 @@ def newton_root(A: float, B: float, phase: str) -> tuple[float, bool]:
 
 
 def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p: float,
-                             phase: str) -> tuple[list[float], float]:
+                             phase: str, quick: bool = False) -> list[float]:
     """ln phi_i of each component at the root of the phase asked for ("gas": the largest,
-    "liquid": the smallest, "stable": the one of lower Gibbs energy), and that root's residual
-    Gibbs energy over R T."""
+    "liquid": the smallest, "stable": the one of lower Gibbs energy); quick: the roots by
+    quick powers (_real_roots). Whatever the residual Gibbs energy of a physical root raises,
+    the steps of ln phi_i raise too, and nothing else first: it is evaluated only to choose
+    between two roots."""
     a_mix, b_mix = mixed(params, x)
     RT = R * T
     A, B = a_mix * p / (RT * RT), b_mix * p / RT
-    found = [Z for Z in _real_roots(_coefficients(A, B)) if Z > B]
+    found = [Z for Z in _real_roots(_coefficients(A, B, quick), quick) if Z > B]
     if not found:
-        return [math.nan] * len(x), math.nan
+        return [math.nan] * len(x)
     if phase == "gas":
         Z = found[-1]
-    elif phase == "liquid":
+    elif phase == "liquid" or len(found) == 1:
         Z = found[0]
     else:
         Z = min(found, key=lambda root: residual_gibbs(root, A, B))
@@ -216,7 +240,7 @@ def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p
             attraction += x[j] * params.a_ij[i][j]
         result.append(b_ratio * (Z - 1.0) - math.log(Z - B)
                       - A / (2.0 * SQRT2 * B) * (2.0 * attraction / a_mix - b_ratio) * log_ratio)
-    return result, residual_gibbs(Z, A, B)
+    return result
 
 
 # -- the density of one phase, its checks -------------------------------------------------------
@@ -227,9 +251,9 @@ WILSON_SCREEN = 0.5
 STABILITY_STEPS = 200
 STABILITY_TOLERANCE = 1e-10  # on ln W
 TANGENT_PLANE_TOLERANCE = 1e-8  # tm below minus this: the phase splits
-# Every this many steps of successive substitution, one step extrapolated along the dominant
+# Every this many steps of successive substitution, the last one extrapolated along the dominant
 # eigenvalue of the iteration (Crowe and Nishio, AIChE J. 21 (1975) 528; Michelsen 1982).
-ACCELERATION_PERIOD = 5
+ACCELERATION_PERIOD = 3  # two plain steps, then one extrapolated
 ACCELERATION_REACH = 0.5  # largest extrapolated move in any ln W_i
 
 # What a state is, or why the phase asked for has no density there (the compiled codes).
@@ -336,7 +360,7 @@ def _stability_test(params: Parameters, x: Sequence[float], present: list[int], 
         screen += zi / Ki if phase == "gas" else zi * Ki
     if screen < WILSON_SCREEN:
         return None
-    ln_phi_feed, _ = ln_fugacity_coefficients(sub, z, T, p, phase)
+    ln_phi_feed = ln_fugacity_coefficients(sub, z, T, p, phase)
     d = [math.log(zi) + ln_phi for zi, ln_phi in zip(z, ln_phi_feed)]
     return sub, z, d, ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)])
 
@@ -388,7 +412,7 @@ def _substitution(params: Parameters, z: list[float], d: list[float], W: list[fl
         for Wi in W:
             total += Wi
         w = [Wi / total for Wi in W]
-        ln_phi, _ = ln_fugacity_coefficients(params, w, T, p, "stable")
+        ln_phi = ln_fugacity_coefficients(params, w, T, p, "stable", quick=accelerated)
         if not all(math.isfinite(value) for value in ln_phi):
             return False, math.nan, step + 1
         new = [di - value for di, value in zip(d, ln_phi)]
