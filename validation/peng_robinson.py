@@ -420,7 +420,12 @@ def _substitution(params: Parameters, z: list[float], d: list[float], W: list[fl
         change = max(abs(g) for g in step_now)
         ln_W = new
         W = [math.exp(value) for value in ln_W]
-        if max(abs(math.log(Wi / total) - lz) for Wi, lz in zip(W, ln_z)) < 1e-6 and change < 1e-6:
+        if accelerated:
+            ln_total = math.log(total)
+            distance_from_feed = max(abs(value - ln_total - lz) for value, lz in zip(ln_W, ln_z))
+        else:
+            distance_from_feed = max(abs(math.log(Wi / total) - lz) for Wi, lz in zip(W, ln_z))
+        if distance_from_feed < 1e-6 and change < 1e-6:
             return False, math.nan, step + 1  # back at the feed: the trivial solution
         distance = 1.0 - _total(W)
         if accelerated and distance < -TANGENT_PLANE_TOLERANCE:

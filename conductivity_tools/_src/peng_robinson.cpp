@@ -359,9 +359,10 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& z, cons
         }
         ln_W.swap(fresh);
         for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
-        double distance_from_feed = 0.0;
+        double distance_from_feed = 0.0;  // in ln w_i = ln W_i - ln(total)
+        const double ln_total = python_log(total);
         for (std::size_t i = 0; i < n; ++i) {
-            const double difference = std::fabs(python_log(python_divide(W[i], total)) - ln_z[i]);
+            const double difference = std::fabs(ln_W[i] - ln_total - ln_z[i]);
             distance_from_feed = i == 0 ? difference : python_max(distance_from_feed, difference);
         }
         if (distance_from_feed < 1e-6 && change < 1e-6) return false;  // back at the feed: the trivial solution
