@@ -61,8 +61,11 @@ def quietly(function):
 
 
 def from_pressures(rounds, states, cantera):
-    """evaluate(T, x, p=...) per state against Cantera's TPX and property, n = 2; and against
-    evaluate(rho=...) at the densities it found."""
+    """evaluate(T, x, p=...) per state against evaluate(rho=...) at the densities it found, n = 2; with
+    Cantera, the tables of peer_cantera_tables.py instead, all interleaved in Cantera's process."""
+    if cantera is not None:
+        print_beside_cantera(cantera(states, rounds))
+        return
     import numpy as np
 
     from conductivity_tools.table_density import densities
@@ -78,13 +81,35 @@ def from_pressures(rounds, states, cantera):
           f"1-100 bar, one thread; {rounds} rounds, median (range) ns/state")
     print(f"  evaluate(T, x, p=...)                {spread(by_p, 1e9):>24}")
     print(f"  evaluate(T, x, rho=...) at its rho   {spread(by_rho, 1e9):>24}")
-    print(f"  evaluate(p) / evaluate(rho): {spread(ratios(by_p, by_rho), digits=1)} (goal <= 1.3; the density "
-          "is the compiled Peng-Robinson with its phase and stability checks)")
-    if cantera is not None:
-        figures = cantera(states, rounds)
-        print(f"  Cantera TPX = T, p, X + thermal_conductivity  {spread(figures['ns']):>24}   (its own rounds)")
-        print(f"  evaluate(p) / Cantera: {statistics.median(by_p) * 1e9 / statistics.median(figures['ns']):.1f}"
-              f" (Cantera's value at the first state {figures['value']:.5f} W/(m K))")
+    print(f"  evaluate(p) / evaluate(rho): {spread(ratios(by_p, by_rho), digits=1)} (the density is the compiled"
+          " Peng-Robinson with its phase and stability checks)")
+
+
+# The goals of the tables beside Cantera: evaluate(p) / evaluate(rho) at most this, by n.
+PRESSURE_OVER_DENSITY_GOAL = {2: 2.2, 5: 2.0}
+THREADED_OVER_CANTERA_GOAL = 10.0  # evaluate(p=, threads=all cores) against Cantera's loop, n = 5
+
+
+def print_beside_cantera(rows):
+    """The rows of peer_cantera_tables.py: ns per state, and the ratios taken within each round."""
+    for n in sorted({row["n"] for row in rows}):
+        table = {row["subject"]: row for row in rows if row["n"] == n}
+        first = next(iter(table.values()))
+        print(f"from pressures beside Cantera: natural_gas({n}), {first['states']:,} states (Cantera: every"
+              f" {first['states'] // first['cantera_states']}th), {first['T_range'][0]:.0f}-{first['T_range'][1]:.0f} K,"
+              f" 1-100 bar,"
+              f" {first['below_highest_Tc']:.0%} below the highest Tc; interleaved rounds in one process,"
+              f" median (range) ns/state")
+        for subject, row in table.items():
+            print(f"  {subject:<32} {spread(row['ns']):>24}")
+        by_p, by_rho = table["evaluate(p=)"]["ns"], table["evaluate(rho=)"]["ns"]
+        threaded = next(row["ns"] for name, row in table.items() if name.startswith("evaluate(p=, threads"))
+        print(f"  evaluate(p) / evaluate(rho): {spread(ratios(by_p, by_rho), digits=2)}"
+              f" (goal <= {PRESSURE_OVER_DENSITY_GOAL.get(n, float('nan'))})")
+        for cantera in ("Cantera TP loop", "Cantera TPX loop"):
+            print(f"  {cantera} / evaluate(p): {spread(ratios(table[cantera]['ns'], by_p), digits=2)},"
+                  f" / evaluate(p, all cores): {spread(ratios(table[cantera]['ns'], threaded), digits=1)}"
+                  + (f" (goal >= {THREADED_OVER_CANTERA_GOAL:.0f} at n = 5)" if n == 5 else ""))
 
 
 def beside_the_model(rounds, states, model_ns):

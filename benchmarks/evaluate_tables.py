@@ -3,13 +3,13 @@ environment builds the same states)."""
 from conductivity_tools.components import natural_gas
 
 
-def pressure_table(states, n=2):
-    """n-component natural gas from pressures: temperatures 250 to 450 K against pressures 1 to
-    100 bar, one composition, as flat arrays of `states` states."""
+def pressure_table(states, n=2, T_range=(250.0, 450.0)):
+    """n-component natural gas from pressures: temperatures over T_range (K) against pressures 1
+    to 100 bar, one composition, as flat arrays of `states` states."""
     import numpy as np
 
     names, x = natural_gas(n)
-    T = np.linspace(250.0, 450.0, states)
+    T = np.linspace(*T_range, states)
     p = np.geomspace(1e5, 1e7, states)[np.random.default_rng(3).permutation(states)]
     return names, x, T, p
 

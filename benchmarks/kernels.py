@@ -119,10 +119,10 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--states", type=int, default=1_000_000)
     args = parser.parse_args()
-    import run as bench  # beside this script
+    from targets import BUILD, build_benchmark_targets  # beside this script
 
-    bench.build_benchmark_targets()
-    run(bench.BUILD, args.rounds, args.states)
+    build_benchmark_targets()
+    run(BUILD, args.rounds, args.states)
 
 
 if __name__ == "__main__":

@@ -1,9 +1,14 @@
 """One state from a pressure: the companion's Mixture.conductivity(T, x, p=...) (Peng-Robinson density, Cv,
-checks and the model, in one compiled call where it has nothing to say) beside Cantera's TPX + thermal
-conductivity on a Peng-Robinson phase with high-pressure transport, whose species carry the same critical
-constants (benchmarks/peer_cantera.py's own species). Natural gas of n = 1, 2, 5, 10 and 20 components at
-400 K and 30 bar, one gas phase for Peng-Robinson at every n; each side timed at the same T every call and at
-a new T every call (T steps of 1 mK, so that nothing of the last T can be kept).
+checks and the model, in one compiled call where it has nothing to say) beside Cantera's thermal conductivity
+on a Peng-Robinson phase with high-pressure transport, whose species carry the same critical constants
+(benchmarks/peer_cantera.py's own species). Cantera is timed in both of its ways of setting a state: `TP`
+with X set once (the fastest, for a fixed composition) and `TPX` with the composition each call.
+
+States: 400 K and 30 bar, above every component's Tc up to n = 5 (the stability test never runs), and 300 K
+and 50 bar, below the Tc of ethane and heavier (Wilson's screen or the tangent-plane test decides), for the
+natural gas natural_gas(n) of n = 1, 2, 5, 10, 20 (at 300 K: 2 and 5, the larger ones are liquid there) and the lean gas (methane 0.90, ethane 0.05, propane 0.03,
+nitrogen 0.01, carbon dioxide 0.01). Each side is also timed at a new T every call (steps of 1 mK), so that
+nothing of the last T can be kept. All subjects of a case are interleaved in one process, round by round.
 Prints a JSON list of rows; run by benchmarks/run.py (`--only one-state`) in Cantera's environment."""
 import itertools
 import json
@@ -14,28 +19,40 @@ import warnings
 import cantera as ct
 
 from conductivity_tools import Mixture
-from conductivity_tools.components import natural_gas
+from conductivity_tools.components import constants, natural_gas
 from peer_cantera import own_mechanism, species_name
 from timing import interleaved_medians, median
 
-SIZES = (1, 2, 5, 10, 20)
-T, P = 400.0, 3e6  # K, Pa
+# (K, Pa, natural_gas sizes): at 300 K and 50 bar the gases of 10 and more components are liquid.
+STATES = ((400.0, 3e6, (1, 2, 5, 10, 20)), (300.0, 5e6, (2, 5)))
+LEAN_GAS = (["methane", "ethane", "propane", "nitrogen", "carbon dioxide"], [0.90, 0.05, 0.03, 0.01, 0.01])
 NEW_T_STEP = 1e-3  # K
 
 
-def subjects(n):
-    """{name: (function, ())} of the library and Cantera at n components, same and new T."""
-    names, x = natural_gas(n)
+def mixtures(sizes):
+    """[(label, names, x)] of the benchmark: natural_gas(n) of the sizes, and the lean gas."""
+    return [(f"natural gas n={n}", *natural_gas(n)) for n in sizes] + [("lean gas n=5", *LEAN_GAS)]
+
+
+def subjects(names, x, T, P):
+    """{name: (function, ())} of the library and Cantera's TP and TPX, at the same T each call and at a new
+    one; and the values and whether the compiled call answered."""
     mixture = Mixture.from_names(names)
     gas = ct.Solution(yaml=own_mechanism(names))
     composition = dict(zip((species_name(name) for name in names), x))
     conductivity = mixture.conductivity
 
-    def library_same():
+    def library():
         return conductivity(T, x, p=P)
 
-    def cantera_same():
+    def cantera_tpx():
         gas.TPX = T, P, composition
+        return gas.thermal_conductivity
+
+    gas.TPX = T, P, composition  # X once, for TP
+
+    def cantera_tp():
+        gas.TP = T, P
         return gas.thermal_conductivity
 
     library_T = itertools.count(T, NEW_T_STEP)
@@ -44,30 +61,36 @@ def subjects(n):
     def library_new():
         return conductivity(next(library_T), x, p=P)
 
-    def cantera_new():
-        gas.TPX = next(cantera_T), P, composition
+    def cantera_tp_new():
+        gas.TP = next(cantera_T), P
         return gas.thermal_conductivity
 
-    values = {"library_value": library_same(), "cantera_value": cantera_same(),
-              "compiled": mixture._one_state is not None and mixture._one_state.conductivity(T, P, x, 2) is not None}
-    return {"library same T": (library_same, ()), "cantera same T": (cantera_same, ()),
-            "library new T": (library_new, ()), "cantera new T": (cantera_new, ())}, values
+    values = {"library_value": library(), "cantera_value": cantera_tp(),
+              "compiled": mixture._one_state is not None and mixture._one_state.conductivity(T, P, x, 2) is not None,
+              "below_highest_Tc": T < max(constants(names)[0])}
+    return {"library": (library, ()), "cantera TP": (cantera_tp, ()), "cantera TPX": (cantera_tpx, ()),
+            "library new T": (library_new, ()), "cantera TP new T": (cantera_tp_new, ())}, values
+
+
+def ratio_row(library, cantera):
+    ratios = sorted(c / lib for c, lib in zip(cantera, library))
+    return {"library_ns": median(library), "cantera_ns": median(cantera), "ratio": statistics.median(ratios),
+            "ratio_low": ratios[0], "ratio_high": ratios[-1], "ratio_q1": ratios[len(ratios) // 4],
+            "ratio_q3": ratios[(3 * len(ratios)) // 4]}
 
 
 def main():
     rounds = int(sys.argv[1]) if len(sys.argv) > 1 else 15
     warnings.simplefilter("ignore")  # the scope notes of helium and water at n = 20, written once per call
     rows = []
-    for n in SIZES:
-        timed, values = subjects(n)
-        samples = interleaved_medians(timed, rounds)
-        for which in ("same T", "new T"):
-            library, cantera = samples[f"library {which}"], samples[f"cantera {which}"]
-            ratios = sorted(c / lib for c, lib in zip(cantera, library))
-            rows.append({"n": n, "T": which, "library_ns": median(library), "cantera_ns": median(cantera),
-                         "ratio": statistics.median(ratios), "ratio_low": ratios[0], "ratio_high": ratios[-1],
-                         "ratio_q1": ratios[len(ratios) // 4], "ratio_q3": ratios[(3 * len(ratios)) // 4],
-                         **values})
+    for T, P, sizes in STATES:
+        for label, names, x in mixtures(sizes):
+            timed, values = subjects(names, x, T, P)
+            samples = interleaved_medians(timed, rounds)
+            common = {"state": f"{T:.0f} K, {P / 1e5:.0f} bar", "mixture": label, **values}
+            for against, library, cantera in (("TP", "library", "cantera TP"), ("TPX", "library", "cantera TPX"),
+                                              ("TP, new T", "library new T", "cantera TP new T")):
+                rows.append({**common, "cantera": against, **ratio_row(samples[library], samples[cantera])})
     print(json.dumps(rows))
 
 

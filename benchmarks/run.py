@@ -12,8 +12,6 @@ The machine is noisy: every figure is a median of interleaved rounds, and every 
 measured within a round, side by side, before taking the median.
 """
 import argparse
-import importlib.machinery
-import importlib.util
 import math
 import os
 import subprocess
@@ -21,11 +19,11 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-BUILD = os.path.join(ROOT, "build", "bench")
 # benchmarks/ is this script's folder, hence first on the path: cases and timing are found
 # beside it; the package itself is installed.
 import evaluate  # noqa: E402
 import kernels  # noqa: E402
+from targets import BUILD, build_benchmark_targets, load_floor  # noqa: E402
 from cases import CASES, build, write_model_cases  # noqa: E402
 from timing import interleaved_medians, median, median_ratio  # noqa: E402
 from validation.peer_environments import peer_python, run_script  # noqa: E402
@@ -39,28 +37,6 @@ PEERS = {
     "chemicals": (["chemicals"], "peer_chemicals.py"),
     "cantera": (["cantera"], "peer_cantera.py"),
 }
-
-
-def build_benchmark_targets():
-    bin_dir = os.path.dirname(sys.executable)
-    subprocess.run([os.path.join(bin_dir, "cmake"), "-S", ROOT, "-B", BUILD, "-G", "Ninja",
-                    f"-DCMAKE_MAKE_PROGRAM={os.path.join(bin_dir, 'ninja')}",
-                    f"-DPython_EXECUTABLE={sys.executable}", "-DCONDUCTIVITY_BENCHMARKS=ON"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run([os.path.join(bin_dir, "cmake"), "--build", BUILD], check=True, stdout=subprocess.DEVNULL)
-
-
-def load_floor():
-    """The floor module, loaded from the build folder by its file name."""
-    folder = os.path.join(BUILD, "benchmarks")
-    for suffix in importlib.machinery.EXTENSION_SUFFIXES:
-        path = os.path.join(folder, "conductivity_floor" + suffix)
-        if os.path.exists(path):
-            floor_spec = importlib.util.spec_from_file_location("conductivity_floor", path)
-            module = importlib.util.module_from_spec(floor_spec)
-            floor_spec.loader.exec_module(module)
-            return module
-    raise FileNotFoundError(f"no conductivity_floor module in {folder}")
 
 
 def time_library(rounds):
@@ -165,14 +141,16 @@ def print_one_state(rounds):
     except subprocess.CalledProcessError as error:
         print(f"\none state: Cantera could not be installed or run ({error})")
         return
-    print(f"\nOne state from a pressure, natural gas at 400 K and 30 bar: Mixture.conductivity(T, x, p=...) beside"
-          f" Cantera's TPX + thermal_conductivity (Peng-Robinson, high-pressure transport, the same critical"
-          f" constants); {rounds} interleaved rounds, medians; ratio = Cantera / library within a round, its"
-          f" median, quartiles and range over the rounds")
-    print(f"{'n':>3} {'T each call':<12} {'library ns':>11} {'Cantera ns':>11} {'ratio':>7} {'quartiles':>13}"
-          f" {'range':>13} {'compiled':>9} {'library W/(m K)':>16} {'Cantera W/(m K)':>16}")
+    print(f"\nOne state from a pressure: Mixture.conductivity(T, x, p=...) beside Cantera's thermal_conductivity"
+          f" (Peng-Robinson, high-pressure transport, the same critical constants), its state set by TP (X set"
+          f" once) or by TPX (X each call); {rounds} interleaved rounds in one process, medians; ratio = Cantera /"
+          f" library within a round, its median, quartiles and range over the rounds")
+    print(f"{'state':<13} {'mixture':<18} {'below Tc':>8} {'Cantera':<10} {'library ns':>11} {'Cantera ns':>11}"
+          f" {'ratio':>7} {'quartiles':>13} {'range':>13} {'compiled':>9} {'library W/(m K)':>16}"
+          f" {'Cantera W/(m K)':>16}")
     for row in rows:
-        print(f"{row['n']:3d} {row['T']:<12} {row['library_ns']:11.0f} {row['cantera_ns']:11.0f} {row['ratio']:7.2f}"
+        print(f"{row['state']:<13} {row['mixture']:<18} {'yes' if row['below_highest_Tc'] else 'no':>8}"
+              f" {row['cantera']:<10} {row['library_ns']:11.0f} {row['cantera_ns']:11.0f} {row['ratio']:7.2f}"
               f" {row['ratio_q1']:6.2f}-{row['ratio_q3']:<6.2f} {row['ratio_low']:6.2f}-{row['ratio_high']:<6.2f}"
               f" {'yes' if row['compiled'] else 'no':>9} {row['library_value']:16.6f} {row['cantera_value']:16.6f}")
 
@@ -207,7 +185,7 @@ def main():
         build_benchmark_targets()
         print()
         cantera = None if args.no_peers else (lambda states, rounds: run_in_peer(
-            "cantera", ["cantera"], "peer_cantera_tpx.py", str(states), str(rounds)))
+            "cantera", ["cantera"], "peer_cantera_tables.py", str(states), str(rounds)))
         evaluate.run(args.evaluate_rounds, model_ns=lambda: kernels.model_ns(BUILD), cantera=cantera,
                      states=args.evaluate_states, pressure_states=args.pressure_states,
                      dask_states=args.dask_states, dask_workers=args.dask_workers)

@@ -87,6 +87,12 @@ GRIDS = [
      np.geomspace(1e3, 3e6, 9)),
     ("natural gas", ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"],
      [0.85, 0.06, 0.03, 0.04, 0.02], [180.0, 220.0, 300.0], np.geomspace(1e5, 2e7, 9)),
+    # Where the tangent-plane test runs long (its early exit, the extrapolated steps, states at its
+    # step limit near the mixture's critical point): the benchmark's gases near their envelope.
+    ("rich binary near its envelope", ["methane", "ethane"], [0.54, 0.46], [260.0, 279.4, 290.0, 300.0],
+     np.linspace(3e6, 9e6, 13)),
+    ("rich gas near its envelope", ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"],
+     [0.27, 0.23, 0.19, 0.17, 0.14], [259.0, 300.0, 318.3], np.linspace(3e6, 1.2e7, 10)),
     ("one component absent", ["methane", "ethane", "n-butane"], [0.8, 0.0, 0.2], [250.0, 300.0],
      np.geomspace(1e5, 1e7, 7)),
     ("far out", ["methane", "ethane"], [0.5, 0.5], [1e-200, 5.0, 3000.0], [1e-300, 1e-5, 1e200, 1e305]),

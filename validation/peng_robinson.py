@@ -13,10 +13,13 @@ equation the fluid is supercritical; below it, a root at a molar volume under th
 (V < 3.95 b) is a liquid, else a gas. For a mixture, the tangent-plane test (Michelsen, Fluid
 Phase Equilib. 9 (1982) 1) tells whether the state lies inside the two-phase envelope.
 
-This is the independent transcription the compiled density of the companion
-(conductivity_tools._kernels.PengRobinson) is held to bit for bit: `density` returns what that
-one returns, the same codes and numbers, and raises Python's own errors where a step of the
-arithmetic does (the compiled one returns a code for each).
+This transcription mirrors the algorithm of the compiled density of the companion
+(conductivity_tools._kernels.PengRobinson), step for step and in the same order of operations,
+and the compiled one is held to it bit for bit: `density` returns what that one returns, the
+same codes and numbers, and raises Python's own errors where a step of the arithmetic does (the
+compiled one returns a code for each). Being a mirror, it is no independent check of the
+algorithm: the independent checks are numpy's polynomial roots (the cubic) and thermo's
+Peng-Robinson mixture (roots, fugacities and phase stability).
 """
 import math
 from collections.abc import Sequence
@@ -116,8 +119,28 @@ def mixed(params: Parameters, x: Sequence[float]) -> tuple[float, float]:
     return a_mix, b_mix
 
 
-def _coefficients(A: float, B: float) -> tuple[float, float, float, float]:
-    return (1.0, -(1.0 - B), A - 3.0 * B * B - 2.0 * B, -(A * B - B * B - B ** 3))
+def _cube_root(magnitude: float) -> float:
+    """libm's cbrt (math.cbrt from Python 3.11, numpy's before)."""
+    if hasattr(math, "cbrt"):
+        return math.cbrt(magnitude)
+    import numpy
+
+    return float(numpy.cbrt(magnitude))
+
+
+def _power(x: float, exponent: int, quick: bool) -> float:
+    """x ** exponent (2 or 3): as Python takes it, or quickly as products (the trial phases of the
+    tangent-plane test, where only the verdict counts), OverflowError past the largest float."""
+    if not quick:
+        return x ** float(exponent)
+    result = x * x if exponent == 2 else x * x * x
+    if math.isinf(result) and math.isfinite(x):
+        raise OverflowError(34, "Numerical result out of range")
+    return result
+
+
+def _coefficients(A: float, B: float, quick: bool = False) -> tuple[float, float, float, float]:
+    return (1.0, -(1.0 - B), A - 3.0 * B * B - 2.0 * B, -(A * B - B * B - _power(B, 3, quick)))
 
 
 def _newton(coefficients: tuple[float, float, float, float], Z: float) -> tuple[float, bool]:
@@ -134,17 +157,19 @@ def _newton(coefficients: tuple[float, float, float, float], Z: float) -> tuple[
     return Z, False
 
 
-def _real_roots(coefficients: tuple[float, float, float, float]) -> list[float]:
-    """Every real root of the monic cubic, polished by Newton's method, ascending."""
+def _real_roots(coefficients: tuple[float, float, float, float], quick: bool = False) -> list[float]:
+    """Every real root of the monic cubic, polished by Newton's method, ascending; quick: its
+    integer powers as products and its cube roots by cbrt."""
     _, c1, c2, c3 = coefficients
     shift = c1 / 3.0  # Z = t - shift: t^3 + P t + Q = 0
     P = c2 - c1 * c1 / 3.0
-    Q = 2.0 * c1 ** 3 / 27.0 - c1 * c2 / 3.0 + c3
-    discriminant = (Q / 2.0) ** 2 + (P / 3.0) ** 3
+    Q = 2.0 * _power(c1, 3, quick) / 27.0 - c1 * c2 / 3.0 + c3
+    discriminant = _power(Q / 2.0, 2, quick) + _power(P / 3.0, 3, quick)
     if discriminant > 0.0:
         root = math.sqrt(discriminant)
         u, v = -Q / 2.0 + root, -Q / 2.0 - root
-        guesses = [math.copysign(abs(u) ** (1.0 / 3.0), u) + math.copysign(abs(v) ** (1.0 / 3.0), v) - shift]
+        cube_root = _cube_root if quick else (lambda magnitude: magnitude ** (1.0 / 3.0))
+        guesses = [math.copysign(cube_root(abs(u)), u) + math.copysign(cube_root(abs(v)), v) - shift]
     elif P == 0.0:
         guesses = [-shift]
     else:
@@ -188,19 +213,21 @@ def newton_root(A: float, B: float, phase: str) -> tuple[float, bool]:
 
 
 def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p: float,
-                             phase: str) -> tuple[list[float], float]:
+                             phase: str, quick: bool = False) -> list[float]:
     """ln phi_i of each component at the root of the phase asked for ("gas": the largest,
-    "liquid": the smallest, "stable": the one of lower Gibbs energy), and that root's residual
-    Gibbs energy over R T."""
+    "liquid": the smallest, "stable": the one of lower Gibbs energy); quick: the roots by
+    quick powers (_real_roots). Whatever the residual Gibbs energy of a physical root raises,
+    the steps of ln phi_i raise too, and nothing else first: it is evaluated only to choose
+    between two roots."""
     a_mix, b_mix = mixed(params, x)
     RT = R * T
     A, B = a_mix * p / (RT * RT), b_mix * p / RT
-    found = [Z for Z in _real_roots(_coefficients(A, B)) if Z > B]
+    found = [Z for Z in _real_roots(_coefficients(A, B, quick), quick) if Z > B]
     if not found:
-        return [math.nan] * len(x), math.nan
+        return [math.nan] * len(x)
     if phase == "gas":
         Z = found[-1]
-    elif phase == "liquid":
+    elif phase == "liquid" or len(found) == 1:
         Z = found[0]
     else:
         Z = min(found, key=lambda root: residual_gibbs(root, A, B))
@@ -213,7 +240,7 @@ def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p
             attraction += x[j] * params.a_ij[i][j]
         result.append(b_ratio * (Z - 1.0) - math.log(Z - B)
                       - A / (2.0 * SQRT2 * B) * (2.0 * attraction / a_mix - b_ratio) * log_ratio)
-    return result, residual_gibbs(Z, A, B)
+    return result
 
 
 # -- the density of one phase, its checks -------------------------------------------------------
@@ -224,6 +251,10 @@ WILSON_SCREEN = 0.5
 STABILITY_STEPS = 200
 STABILITY_TOLERANCE = 1e-10  # on ln W
 TANGENT_PLANE_TOLERANCE = 1e-8  # tm below minus this: the phase splits
+# Every this many steps of successive substitution, the last one extrapolated along the dominant
+# eigenvalue of the iteration (Crowe and Nishio, AIChE J. 21 (1975) 528; Michelsen 1982).
+ACCELERATION_PERIOD = 3  # two plain steps, then one extrapolated
+ACCELERATION_REACH = 0.5  # largest extrapolated move in any ln W_i
 
 # What a state is, or why the phase asked for has no density there (the compiled codes).
 GAS, LIQUID, SUPERCRITICAL = 0, 1, 2
@@ -302,6 +333,21 @@ def _splits(params: Parameters, x: Sequence[float], present: list[int], T: float
             Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float]) -> bool:
     """Michelsen's tangent-plane test on the present components: True when a trial phase of
     lower tangent-plane distance exists, so that the one-phase state is not stable."""
+    test = _stability_test(params, x, present, T, p, phase, Tc, Vc, Zc, omega)
+    if test is None:
+        return False
+    sub, z, d, trials = test
+    for trial in trials:
+        if _trial_is_lower(sub, z, d, trial, T, p):
+            return True
+    return False
+
+
+def _stability_test(params: Parameters, x: Sequence[float], present: list[int], T: float, p: float, phase: str,
+                    Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float]):
+    """(parameters of the present components, their fractions z, d_i = ln z_i + ln phi_i(z),
+    the liquid-like and gas-like Wilson trials) of the tangent-plane test, or None where
+    Wilson's screen settles it."""
     sub = Parameters([params.a[i] for i in present], [params.b[i] for i in present],
                      [[params.a_ij[i][j] for j in present] for i in present])
     total = 0.0
@@ -313,37 +359,97 @@ def _splits(params: Parameters, x: Sequence[float], present: list[int], T: float
     for zi, Ki in zip(z, K):
         screen += zi / Ki if phase == "gas" else zi * Ki
     if screen < WILSON_SCREEN:
-        return False
-    ln_phi_feed, _ = ln_fugacity_coefficients(sub, z, T, p, phase)
+        return None
+    ln_phi_feed = ln_fugacity_coefficients(sub, z, T, p, phase)
     d = [math.log(zi) + ln_phi for zi, ln_phi in zip(z, ln_phi_feed)]
-    for trial in ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)]):
-        if _trial_is_lower(sub, z, d, trial, T, p):
-            return True
-    return False
+    return sub, z, d, ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)])
+
+
+def stability_distances(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float],
+                        omega: Sequence[float], x: Sequence[float], phase: str,
+                        kij: Optional[Sequence[Sequence[float]]] = None) -> list[tuple[bool, float, int]]:
+    """The plain tangent-plane test of the one-phase state of `phase` ("gas" or "liquid") at
+    T (K), p (Pa), x: (verdict, tm*, steps) of each Wilson trial (tangent_plane_distance); empty
+    where Wilson's screen settles it or the state cannot split."""
+    present = [i for i, xi in enumerate(x) if xi > 0.0]
+    if not (len(present) > 1 and T < max(Tc[i] for i in present)):
+        return []
+    test = _stability_test(parameters(T, Tc, Vc, Zc, omega, kij), x, present, T, p, phase, Tc, Vc, Zc, omega)
+    if test is None:
+        return []
+    sub, z, d, trials = test
+    return [tangent_plane_distance(sub, z, d, trial, T, p) for trial in trials]
 
 
 def _trial_is_lower(params: Parameters, z: list[float], d: list[float], W: list[float], T: float,
                     p: float) -> bool:
-    """Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W; True when it ends at
-    a phase other than the feed with a negative tangent-plane distance (sum W > 1)."""
+    """Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W, every
+    ACCELERATION_PERIOD-th step extrapolated by the dominant eigenvalue lambda of the last two
+    steps g, h (lambda = g.g / h.g, ln W += lambda / (1 - lambda) g where 0 < lambda < 1 and that
+    move stays within ACCELERATION_REACH). True as soon as the tangent-plane distance
+    tm* = 1 - sum W of a substituted W lies below minus the tolerance; False when it ends back
+    at the feed (the trivial solution) or at tm* above that."""
+    return _substitution(params, z, d, W, T, p, accelerated=True)[0]
+
+
+def tangent_plane_distance(params: Parameters, z: list[float], d: list[float], W: list[float], T: float,
+                           p: float) -> tuple[bool, float, int]:
+    """The plain successive substitution of Michelsen (1982) from the trial W, run to its end
+    (convergence, the trivial solution or STABILITY_STEPS): whether it ends below minus the
+    tolerance, tm* = 1 - sum W where it ends (nan at the trivial solution), and its steps. It
+    tells how far from zero the distance of a state lies, where the accelerated test and this
+    one disagree."""
+    return _substitution(params, z, d, W, T, p, accelerated=False)
+
+
+def _substitution(params: Parameters, z: list[float], d: list[float], W: list[float], T: float, p: float,
+                  accelerated: bool) -> tuple[bool, float, int]:
     ln_W = [math.log(Wi) for Wi in W]
-    for _ in range(STABILITY_STEPS):
+    ln_z = [math.log(zi) for zi in z]
+    step_now = [0.0] * len(z)
+    for step in range(STABILITY_STEPS):
         total = 0.0
         for Wi in W:
             total += Wi
         w = [Wi / total for Wi in W]
-        ln_phi, _ = ln_fugacity_coefficients(params, w, T, p, "stable")
+        ln_phi = ln_fugacity_coefficients(params, w, T, p, "stable", quick=accelerated)
         if not all(math.isfinite(value) for value in ln_phi):
-            return False
+            return False, math.nan, step + 1
         new = [di - value for di, value in zip(d, ln_phi)]
-        change = max(abs(a - b) for a, b in zip(new, ln_W))
+        step_before, step_now = step_now, [a - b for a, b in zip(new, ln_W)]
+        change = max(abs(g) for g in step_now)
         ln_W = new
         W = [math.exp(value) for value in ln_W]
-        if max(abs(math.log(Wi / total) - math.log(zi)) for Wi, zi in zip(W, z)) < 1e-6 and change < 1e-6:
-            return False  # back at the feed: the trivial solution
+        if accelerated:
+            ln_total = math.log(total)
+            distance_from_feed = max(abs(value - ln_total - lz) for value, lz in zip(ln_W, ln_z))
+        else:
+            distance_from_feed = max(abs(math.log(Wi / total) - lz) for Wi, lz in zip(W, ln_z))
+        if distance_from_feed < 1e-6 and change < 1e-6:
+            return False, math.nan, step + 1  # back at the feed: the trivial solution
+        distance = 1.0 - _total(W)
+        if accelerated and distance < -TANGENT_PLANE_TOLERANCE:
+            return True, distance, step + 1
         if change < STABILITY_TOLERANCE:
-            break
+            return distance < -TANGENT_PLANE_TOLERANCE, distance, step + 1
+        if accelerated and step % ACCELERATION_PERIOD == ACCELERATION_PERIOD - 1 and step + 1 < STABILITY_STEPS:
+            squares, cross = 0.0, 0.0
+            for g in step_now:
+                squares += g * g
+            for g, h in zip(step_now, step_before):
+                cross += h * g
+            if cross > 0.0 and squares < cross:
+                eigenvalue = squares / cross
+                factor = eigenvalue / (1.0 - eigenvalue)
+                if factor * change <= ACCELERATION_REACH:
+                    ln_W = [value + factor * g for value, g in zip(ln_W, step_now)]
+                    W = [math.exp(value) for value in ln_W]
+    distance = 1.0 - _total(W)
+    return distance < -TANGENT_PLANE_TOLERANCE, distance, STABILITY_STEPS
+
+
+def _total(values: list[float]) -> float:
     total = 0.0
-    for Wi in W:
-        total += Wi
-    return 1.0 - total < -TANGENT_PLANE_TOLERANCE
+    for value in values:
+        total += value
+    return total

@@ -3,6 +3,7 @@
 #include "peng_robinson.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "poling_cp.h"
@@ -22,6 +23,10 @@ constexpr double wilson_screen = 0.5;       // below this Wilson sum the tangent
 constexpr int stability_steps = 200;
 constexpr double stability_tolerance = 1e-10;    // on ln W
 constexpr double tangent_plane_tolerance = 1e-8;  // tm below minus this: the phase splits
+// Every this many steps of successive substitution, the last one extrapolated along the dominant
+// eigenvalue of the iteration (Crowe and Nishio, AIChE J. 21 (1975) 528; Michelsen 1982).
+constexpr int acceleration_period = 3;  // two plain steps, then one extrapolated
+constexpr double acceleration_reach = 0.5;  // largest extrapolated move in any ln W_i
 const double sqrt2 = std::sqrt(2.0);
 constexpr double pi = 3.141592653589793;  // math.pi
 
@@ -84,9 +89,11 @@ Parameters parameters(double T, const std::vector<double>& Tc, const std::vector
     return params;
 }
 
-// The parameters of the components `present`, in their order.
-Parameters subset(const Parameters& params, const std::vector<std::size_t>& present) {
-    Parameters sub;
+// The parameters of the components `present`, in their order, into `sub` (its storage reused).
+void subset(const Parameters& params, const std::vector<std::size_t>& present, Parameters& sub) {
+    sub.a.clear();
+    sub.b.clear();
+    sub.a_ij.clear();
     for (const std::size_t i : present) {
         sub.a.push_back(params.a[i]);
         sub.b.push_back(params.b[i]);
@@ -94,7 +101,6 @@ Parameters subset(const Parameters& params, const std::vector<std::size_t>& pres
     for (const std::size_t i : present) {
         for (const std::size_t j : present) sub.a_ij.push_back(params.cross(i, j));
     }
-    return sub;
 }
 
 // (a_mix, b_mix) by van der Waals one-fluid mixing, in plain loops.
@@ -113,10 +119,27 @@ struct Cubic {
     double c0, c1, c2, c3;  // c0 Z^3 + c1 Z^2 + c2 Z + c3, c0 = 1
 };
 
-Cubic coefficients(double A, double B) {
+// How a cubic's integer powers and cube roots are taken: as Python takes them (x ** 3 and
+// x ** (1/3) by libm's pow), or quickly (products and cbrt, the last bits of the roots apart),
+// which the tangent-plane test's trial phases use: only its verdict counts there.
+enum class Powers { as_python, quick };
+
+// x ** 2 and x ** 3, OverflowError past the largest float as x ** y raises it.
+double power(double x, int exponent, Powers powers) {
+    if (powers == Powers::as_python) return python_pow(x, exponent);
+    const double result = exponent == 2 ? x * x : x * x * x;
+    if (std::isinf(result) && std::isfinite(x)) throw MathError{MathFault::power_range};
+    return result;
+}
+
+double cube_root(double magnitude, Powers powers) {
+    return powers == Powers::as_python ? python_pow(magnitude, 1.0 / 3.0) : std::cbrt(magnitude);
+}
+
+Cubic coefficients(double A, double B, Powers powers = Powers::as_python) {
     const double c1 = -(1.0 - B);
     const double c2 = A - 3.0 * B * B - 2.0 * B;
-    return {1.0, c1, c2, -(A * B - B * B - python_pow(B, 3.0))};
+    return {1.0, c1, c2, -(A * B - B * B - power(B, 3, powers))};
 }
 
 struct NewtonRoot {
@@ -161,18 +184,18 @@ struct RootList {
 
 // Every real root of the monic cubic, from the trigonometric or Cardano solution polished by
 // Newton's method, ascending; roots closer than root_tolerance are one.
-RootList real_roots(const Cubic& c) {
+RootList real_roots(const Cubic& c, Powers powers) {
     const double shift = c.c1 / 3.0;  // Z = t - shift: t^3 + P t + Q = 0
     const double P = c.c2 - c.c1 * c.c1 / 3.0;
-    const double Q = 2.0 * python_pow(c.c1, 3.0) / 27.0 - c.c1 * c.c2 / 3.0 + c.c3;
-    const double discriminant = python_pow(Q / 2.0, 2.0) + python_pow(P / 3.0, 3.0);
+    const double Q = 2.0 * power(c.c1, 3, powers) / 27.0 - c.c1 * c.c2 / 3.0 + c.c3;
+    const double discriminant = power(Q / 2.0, 2, powers) + power(P / 3.0, 3, powers);
     double guesses[3];
     int count = 0;
     if (discriminant > 0.0) {
         const double root = python_sqrt(discriminant);
         const double u = -Q / 2.0 + root, v = -Q / 2.0 - root;
-        guesses[count++] = std::copysign(python_pow(std::fabs(u), 1.0 / 3.0), u) +
-                           std::copysign(python_pow(std::fabs(v), 1.0 / 3.0), v) - shift;
+        guesses[count++] = std::copysign(cube_root(std::fabs(u), powers), u) +
+                           std::copysign(cube_root(std::fabs(v), powers), v) - shift;
     } else if (P == 0.0) {
         guesses[count++] = -shift;
     } else {
@@ -198,8 +221,8 @@ RootList real_roots(const Cubic& c) {
 }
 
 // The physical roots (Z > B), ascending.
-RootList physical_roots(double A, double B) {
-    const RootList all = real_roots(coefficients(A, B));
+RootList physical_roots(double A, double B, Powers powers = Powers::as_python) {
+    const RootList all = real_roots(coefficients(A, B, powers), powers);
     RootList physical;
     for (int k = 0; k < all.count; ++k) {
         if (all.Z[k] > B) physical.Z[physical.count++] = all.Z[k];
@@ -235,12 +258,12 @@ double residual_gibbs(double Z, double A, double B) {
 // ln phi_i of each component at the root of `phase` (the largest for gas, the smallest for
 // liquid, the lowest Gibbs energy for stable); NaN everywhere without a physical root.
 void ln_fugacity_coefficients(const Parameters& params, const double* x, double T, double p, Phase phase,
-                              std::vector<double>& result) {
+                              std::vector<double>& result, Powers powers = Powers::as_python) {
     const std::size_t n = params.n();
     const auto [a_mix, b_mix] = mixed(params, x);
     const double RT = R * T;
     const double A = python_divide(a_mix * p, RT * RT), B = python_divide(b_mix * p, RT);
-    const RootList found = physical_roots(A, B);
+    const RootList found = physical_roots(A, B, powers);
     result.assign(n, std::nan(""));
     if (found.count == 0) return;
     double Z;
@@ -248,7 +271,7 @@ void ln_fugacity_coefficients(const Parameters& params, const double* x, double 
         Z = found.Z[found.count - 1];
     } else if (phase == Phase::liquid) {
         Z = found.Z[0];
-    } else {
+    } else if (found.count > 1) {
         Z = found.Z[0];
         double lowest = residual_gibbs(Z, A, B);
         for (int k = 1; k < found.count; ++k) {
@@ -258,16 +281,21 @@ void ln_fugacity_coefficients(const Parameters& params, const double* x, double 
                 Z = found.Z[k];
             }
         }
+    } else {
+        Z = found.Z[0];
     }
+    // Whatever the residual Gibbs energy of a physical root raises (ZeroDivisionError where
+    // B = 0 or Z + (1 - sqrt 2) B = 0, a domain error where their ratio is not positive), the
+    // lines below raise too, and nothing else first: it is evaluated only to choose a root.
     const double log_ratio = python_log(python_divide(Z + (1.0 + sqrt2) * B, Z + (1.0 - sqrt2) * B));
+    const double log_free_volume = python_log(Z - B);  // never raises: Z > B
     for (std::size_t i = 0; i < n; ++i) {
         const double b_ratio = python_divide(params.b[i], b_mix);
         double attraction = 0.0;
         for (std::size_t j = 0; j < n; ++j) attraction += x[j] * params.cross(i, j);
-        result[i] = b_ratio * (Z - 1.0) - python_log(Z - B) -
+        result[i] = b_ratio * (Z - 1.0) - log_free_volume -
                     python_divide(A, 2.0 * sqrt2 * B) * (python_divide(2.0 * attraction, a_mix) - b_ratio) * log_ratio;
     }
-    residual_gibbs(Z, A, B);  // evaluated as the transcription evaluates it: it may raise
 }
 
 double wilson_K(double T, double p, double Tc, double Vc, double Zc, double omega) {
@@ -281,36 +309,76 @@ double total_of(const std::vector<double>& values) {
     return total;
 }
 
-// Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W; true when it ends at a
-// phase other than the feed with a negative tangent-plane distance (sum W > 1).
+// The storage of one thread's tangent-plane tests, kept from one state to the next so that a
+// test allocates nothing once its thread has seen a mixture of that size.
+struct StabilityScratch {
+    Parameters sub;
+    std::vector<double> z, K, ln_phi_feed, d, liquid_like, gas_like;
+    std::vector<double> W, ln_W, w, fresh, ln_phi, ln_z, step_now, step_before;
+};
+
+// The sums over i of g_i g_i and of h_i g_i, in order.
+std::pair<double, double> dot_products(const std::vector<double>& g, const std::vector<double>& h) {
+    double squares = 0.0, cross = 0.0;
+    for (std::size_t i = 0; i < g.size(); ++i) squares += g[i] * g[i];
+    for (std::size_t i = 0; i < g.size(); ++i) cross += h[i] * g[i];
+    return {squares, cross};
+}
+
+// Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W, every
+// acceleration_period-th step extrapolated by the dominant eigenvalue lambda of the last two
+// steps g, h (lambda = g.g / h.g, ln W += lambda / (1 - lambda) g where 0 < lambda < 1 and
+// that move stays within acceleration_reach). True
+// as soon as the tangent-plane distance tm* = 1 - sum W of a substituted W lies below minus the
+// tolerance; false when it ends back at the feed (the trivial solution) or at tm* above that.
 bool trial_is_lower(const Parameters& params, const std::vector<double>& z, const std::vector<double>& d,
-                    std::vector<double> W, double T, double p) {
+                    const std::vector<double>& trial, double T, double p, StabilityScratch& scratch) {
     const std::size_t n = z.size();
-    std::vector<double> ln_W(n), w(n), fresh(n), ln_phi(n), ln_z(n);
+    std::vector<double>&W = scratch.W, &ln_W = scratch.ln_W, &w = scratch.w, &fresh = scratch.fresh,
+    &ln_phi = scratch.ln_phi, &ln_z = scratch.ln_z, &step_now = scratch.step_now, &step_before = scratch.step_before;
+    W = trial;
+    for (std::vector<double>* values : {&ln_W, &w, &fresh, &ln_phi, &ln_z, &step_now, &step_before}) {
+        values->assign(n, 0.0);
+    }
     for (std::size_t i = 0; i < n; ++i) ln_W[i] = python_log(W[i]);
     for (std::size_t i = 0; i < n; ++i) ln_z[i] = python_log(z[i]);  // z_i > 0: never raises
     for (int step = 0; step < stability_steps; ++step) {
         const double total = total_of(W);
         for (std::size_t i = 0; i < n; ++i) w[i] = python_divide(W[i], total);
-        ln_fugacity_coefficients(params, w.data(), T, p, Phase::stable, ln_phi);
+        ln_fugacity_coefficients(params, w.data(), T, p, Phase::stable, ln_phi, Powers::quick);
         for (const double value : ln_phi) {
             if (!std::isfinite(value)) return false;
         }
         double change = 0.0;
+        step_before.swap(step_now);
         for (std::size_t i = 0; i < n; ++i) {
             fresh[i] = d[i] - ln_phi[i];
-            const double difference = std::fabs(fresh[i] - ln_W[i]);
+            step_now[i] = fresh[i] - ln_W[i];
+            const double difference = std::fabs(step_now[i]);
             change = i == 0 ? difference : python_max(change, difference);
         }
         ln_W.swap(fresh);
         for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
-        double distance_from_feed = 0.0;
+        double distance_from_feed = 0.0;  // in ln w_i = ln W_i - ln(total)
+        const double ln_total = python_log(total);
         for (std::size_t i = 0; i < n; ++i) {
-            const double difference = std::fabs(python_log(python_divide(W[i], total)) - ln_z[i]);
+            const double difference = std::fabs(ln_W[i] - ln_total - ln_z[i]);
             distance_from_feed = i == 0 ? difference : python_max(distance_from_feed, difference);
         }
         if (distance_from_feed < 1e-6 && change < 1e-6) return false;  // back at the feed: the trivial solution
-        if (change < stability_tolerance) break;
+        if (1.0 - total_of(W) < -tangent_plane_tolerance) return true;
+        if (change < stability_tolerance) return false;
+        if (step % acceleration_period == acceleration_period - 1 && step + 1 < stability_steps) {
+            const auto [squares, cross] = dot_products(step_now, step_before);
+            if (cross > 0.0 && squares < cross) {
+                const double lambda = squares / cross;
+                const double factor = lambda / (1.0 - lambda);
+                if (factor * change <= acceleration_reach) {
+                    for (std::size_t i = 0; i < n; ++i) ln_W[i] += factor * step_now[i];
+                    for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
+                }
+            }
+        }
     }
     return 1.0 - total_of(W) < -tangent_plane_tolerance;
 }
@@ -335,11 +403,15 @@ private:
 };
 
 bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const {
-    const Parameters sub = subset(params_, present);
+    thread_local StabilityScratch scratch;
+    Parameters& sub = scratch.sub;
+    subset(params_, present, sub);
     const std::size_t m = present.size();
     double total = 0.0;
     for (const std::size_t i : present) total += x_[i];
-    std::vector<double> z(m), K(m);
+    std::vector<double>&z = scratch.z, &K = scratch.K, &d = scratch.d, &liquid_like = scratch.liquid_like,
+    &gas_like = scratch.gas_like;
+    for (std::vector<double>* values : {&z, &K, &d, &liquid_like, &gas_like}) values->assign(m, 0.0);
     for (std::size_t k = 0; k < m; ++k) z[k] = python_divide(x_[present[k]], total);
     for (std::size_t k = 0; k < m; ++k) {
         const std::size_t i = present[k];
@@ -348,13 +420,12 @@ bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const 
     double screen = 0.0;  // Wilson's dew-point sum for a gas, bubble-point sum for a liquid
     for (std::size_t k = 0; k < m; ++k) screen += phase == Phase::gas ? python_divide(z[k], K[k]) : z[k] * K[k];
     if (screen < wilson_screen) return false;
-    std::vector<double> ln_phi_feed;
-    ln_fugacity_coefficients(sub, z.data(), T_, p_, phase, ln_phi_feed);
-    std::vector<double> d(m), liquid_like(m), gas_like(m);
-    for (std::size_t k = 0; k < m; ++k) d[k] = python_log(z[k]) + ln_phi_feed[k];
+    ln_fugacity_coefficients(sub, z.data(), T_, p_, phase, scratch.ln_phi_feed);
+    for (std::size_t k = 0; k < m; ++k) d[k] = python_log(z[k]) + scratch.ln_phi_feed[k];
     for (std::size_t k = 0; k < m; ++k) liquid_like[k] = z[k] * K[k];
     for (std::size_t k = 0; k < m; ++k) gas_like[k] = python_divide(z[k], K[k]);
-    return trial_is_lower(sub, z, d, liquid_like, T_, p_) || trial_is_lower(sub, z, d, gas_like, T_, p_);
+    return trial_is_lower(sub, z, d, liquid_like, T_, p_, scratch) ||
+           trial_is_lower(sub, z, d, gas_like, T_, p_, scratch);
 }
 
 DensityResult Solver::density(Phase phase) const {
