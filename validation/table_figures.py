@@ -134,14 +134,11 @@ def selections(chosen, route):
 
 def summary_rows(points):
     rows = []
-    for fluid in fluids_in_order(points):
-        of_fluid = [point for point in points if point["fluid"] == fluid]
-        for path in ("gas", "liquid"):
-            chosen = [point for point in of_fluid if point["path"] == path]
-            for route in ROUTES:
-                for name, states in selections(chosen, route):
-                    rows.append(dict(statistics(states, route), fluid=fluid, path=path, route=route, region=name,
-                                     **{"class": of_fluid[0]["class"]}))
+    for (fluid, path), chosen in _by_fluid_and_path(points).items():
+        for route in ROUTES:
+            for name, states in selections(chosen, route):
+                rows.append(dict(statistics(states, route), fluid=fluid, path=path, route=route, region=name,
+                                 **{"class": chosen[0]["class"]}))
     return rows
 
 
@@ -166,14 +163,20 @@ def class_rows(points):
     return rows
 
 
+def _by_fluid_and_path(points):
+    """(fluid, path) -> states, in the order of the points."""
+    groups = {}
+    for point in points:
+        groups.setdefault((point["fluid"], point["path"]), []).append(point)
+    return groups
+
+
 def _index(points, route):
     """(fluid, path, region) -> answered states on a route, regions as selections() cuts them."""
     index = {}
-    for fluid in fluids_in_order(points):
-        for path in ("gas", "liquid"):
-            chosen = [point for point in points if point["fluid"] == fluid and point["path"] == path]
-            for name, states in selections(chosen, route):
-                index[(fluid, path, name)] = states
+    for (fluid, path), chosen in _by_fluid_and_path(points).items():
+        for name, states in selections(chosen, route):
+            index[(fluid, path, name)] = states
     return index
 
 
@@ -183,10 +186,12 @@ def leave_one_out_rows(points):
     rows = []
     for route in ROUTES:
         index = _index(points, route)
+        members = {}  # (class, path, region) -> [(fluid, states)] in the order of the index
         for (fluid, path, name), states in index.items():
-            others = [state for (other, other_path, other_name), chosen in index.items() for state in chosen
-                      if other != fluid and classes[other] == classes[fluid] and other_path == path
-                      and other_name == name]
+            members.setdefault((classes[fluid], path, name), []).append((fluid, states))
+        for (fluid, path, name), states in index.items():
+            others = [state for other, chosen in members[(classes[fluid], path, name)] if other != fluid
+                      for state in chosen]
             row = dict(statistics(states, route), fluid=fluid, path=path, route=route, region=name,
                        **{"class": classes[fluid]})
             if others:
@@ -216,13 +221,13 @@ def _groups_over(having, route):
     return len(groups), over
 
 
-def headline_rows(points, summary, loo):
+def headline_rows(points, summary, classes, loo):
     """The share of answered states off by more than twice a figure plus 3 points, for the
     figure told today (path() on the Peng-Robinson route) and for the map's own figures of the
     state's fluid, its class, and its class without the fluid; per route."""
     own = {(row["fluid"], row["path"], row["route"], row["region"]): row["mean_abs_pct"] for row in summary}
     of_class = {}
-    for row in class_rows(points):
+    for row in classes:
         of_class[(row["class"], row["path"], row["route"], row["region"])] = row["mean_abs_pct"]
     without = {(row["fluid"], row["path"], row["route"], row["region"]): row.get("class_mean_abs_pct")
                for row in loo}
@@ -250,8 +255,9 @@ def headline_rows(points, summary, loo):
 
 def derived_tables(points):
     summary = summary_rows(points)
+    classes = class_rows(points)
     loo = leave_one_out_rows(points)
     return {"table_summary.csv": (SUMMARY_COLUMNS, summary),
-            "table_class_figures.csv": (CLASS_FIGURE_COLUMNS, class_rows(points)),
+            "table_class_figures.csv": (CLASS_FIGURE_COLUMNS, classes),
             "table_leave_one_out.csv": (LOO_COLUMNS, loo),
-            "table_headline.csv": (HEADLINE_COLUMNS, headline_rows(points, summary, loo))}
+            "table_headline.csv": (HEADLINE_COLUMNS, headline_rows(points, summary, classes, loo))}

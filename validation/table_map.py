@@ -20,22 +20,12 @@ import sys
 import warnings
 from multiprocessing import Pool
 
-from validation import ACCURACY, ROOT, formulas, grids, reference, table_classes, table_figures, table_page
-from validation.formulas import R
+from validation import ACCURACY, ROOT, grids, reference, table_classes, table_figures, table_page
+from validation.table_regions import band, equivalent_reference_state, outside_reference
 
 TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
 PROCESSES = 4
 ROUTES = ("ref", "pr", "cp")  # reference density, Peng-Robinson, CoolProp
-# The near-critical temperature band at elevated pressure: 1.0 <= T/Tc <= 1.15 above half of pc.
-BAND_TR = (1.0, 1.15)
-BAND_PR = 0.5
-# The range of the reference fluid's correlations, methane: from its triple point to the upper
-# temperature of its equation of state (Setzmann and Wagner 1991, CoolProp's HEOS methane), and
-# up to its saturated-liquid density at the triple point; T0 in K, rho0 in g/cm3.
-REFERENCE_T0_RANGE = (90.6941, 625.0)
-REFERENCE_RHO0_MAX = 0.45119  # g/cm3
-
-
 # Ordinary temperatures, K, for the fluids whose grid (T/Tc up to 3) ends below them: helium, hydrogen
 # and the other light gases at the temperatures they are used at.
 ORDINARY_T = [200.0, 250.0, 300.0, 350.0, 400.0, 450.0, 500.0]
@@ -63,24 +53,6 @@ def ordinary_points(fluid):
 def mapped(classes):
     """The table rows CoolProp has a dedicated conductivity correlation for."""
     return [row for row in classes if row["conductivity_model"] == "dedicated"]
-
-
-def band(T, p, constants):
-    """1 where T/Tc lies in BAND_TR and p above BAND_PR pc (the table's Tc, pc = Zc R Tc / Vc)."""
-    Tc, Vc, Zc = constants["Tc"], constants["Vc"], constants["Zc"]
-    pc = Zc * R * Tc / Vc
-    return int(BAND_TR[0] <= T / Tc <= BAND_TR[1] and p > BAND_PR * pc)
-
-
-def equivalent_reference_state(constants, T, rho):
-    """(T0 in K, rho0 in g/cm3) of the dense method's scaling for a pure fluid: T/f, rho h."""
-    lists = [[float(constants[name])] for name in ("Tc", "Vc", "Zc", "omega", "M", "Tb")]
-    f, h = formulas.TranscribedMixture(*lists).scaling(0, T, rho)
-    return T / f, (16.04 * h) / (1000000.0 / rho)
-
-
-def outside_reference(T0, rho0):
-    return int(not (REFERENCE_T0_RANGE[0] <= T0 <= REFERENCE_T0_RANGE[1]) or rho0 > REFERENCE_RHO0_MAX)
 
 
 def _quiet(call):

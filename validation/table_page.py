@@ -1,6 +1,6 @@
 """The page docs/accuracy/table_map.md, written from the table map's figures alone (the tests
 rewrite it from the committed CSV files)."""
-from validation import grids
+from validation import grids, table_regions
 from validation.table_figures import ALL, ROUTE_NAMES
 
 INTRO = """# What the component table reaches
@@ -14,13 +14,14 @@ estimates). Deviation = library / correlation - 1, per cent.
 The table holds {rows} components; CoolProp has a dedicated correlation for {dedicated}, an
 extended-corresponding-states estimate only for {ecs}, and no conductivity for {none} of those it
 knows ({unknown} it does not know). The {dedicated} are mapped on the accuracy map's gas grid (T/Tc
-0.95-3, 1-300 bar) and liquid grid (T/Tc 0.45-0.9, saturated and 100 bar), on three density routes:
+0.95-3, 1-300 bar; for the gases whose grid ends below them, also 200-500 K at its pressures) and
+liquid grid (T/Tc 0.45-0.9, saturated and 100 bar), on three density routes:
 the reference density (CoolProp's: the method's own error), Peng-Robinson's density from (T, p)
 (the default route: end to end) and CoolProp's density from (T, p) (`eos="coolprop"`). Regions are
-the companion's of today, with the near-critical band (T/Tc 1.0-1.15 above half the critical
+the companion's of today, with the near-critical band (T/Tc {band[0]}-{band[1]} above {band_p} of the critical
 pressure, outside the near-critical box) apart; "outside reference range" collects the gas states
-whose equivalent methane state (T0 = T/f, rho0 = rho h) lies outside 90.7-625 K or above 0.451
-g/cm3. Files: table_classes.csv, table_points.csv, table_summary.csv, table_class_figures.csv,
+whose equivalent methane state (T0 = T/f, rho0 = rho h) lies outside {T0[0]}-{T0[1]} K or above
+{rho0} g/cm3. Files: table_classes.csv, table_points.csv, table_summary.csv, table_class_figures.csv,
 table_leave_one_out.csv, table_headline.csv, table_mixtures.csv.
 """
 
@@ -124,7 +125,8 @@ def class_counts(classes):
 
 def text(derived, mixture_rows, classes):
     models = [row["conductivity_model"] for row in classes]
-    intro = INTRO.format(release=grids.COOLPROP_RELEASE, rows=len(classes), dedicated=models.count("dedicated"),
+    intro = INTRO.format(band=table_regions.BAND_TR, band_p=table_regions.BAND_PR, T0=table_regions.REFERENCE_T0_RANGE,
+                         rho0=table_regions.REFERENCE_RHO0_MAX, release=grids.COOLPROP_RELEASE, rows=len(classes), dedicated=models.count("dedicated"),
                          ecs=models.count("ECS"), none=sum(1 for row in classes if row["coolprop"]
                                                            and row["conductivity_model"] == "none"),
                          unknown=sum(1 for row in classes if not row["coolprop"]))
