@@ -138,3 +138,42 @@ def test_a_class_figure_without_a_fluid_is_made_from_the_other_fluids_alone(poin
     deviations = [abs(100.0 * (p["lambda_pr"] / p["lambda_correlation"] - 1.0)) for p in others]
     assert row["class_n"] == len(others) and row["class_fluids"] == 5
     assert row["class_mean_abs_pct"] == pytest.approx(sum(deviations) / len(deviations), rel=1e-12)
+
+
+def test_the_map_was_made_from_the_tables_constants_as_they_stand(classes):
+    """A changed constant in conductivity_tools/components.csv asks for python -m validation.table_map."""
+    from conductivity_tools import components
+
+    names = [row["name"] for row in classes]
+    table = components.constants(names)
+    committed_columns = [[row[name] for row in classes] for name in ("Tc", "Vc", "Zc", "omega", "M", "Tb")]
+    assert [list(column) for column in table[:6]] == committed_columns
+
+
+# -- against CoolProp itself (the `validation` extra) ----------------------------------------------
+
+@pytest.fixture(scope="module")
+def reference():
+    CoolProp = pytest.importorskip("CoolProp")
+    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
+        pytest.skip(f"the map was made with CoolProp {grids.COOLPROP_RELEASE}, not {CoolProp.__version__}")
+    from validation import reference
+
+    return reference
+
+
+def test_a_sample_of_correlation_values_and_models_is_coolprops(reference, points, classes):
+    import CoolProp.CoolProp as CP
+
+    fluids = {row["name"]: row["coolprop"] for row in classes}
+    for point in points[::97]:
+        state = reference.state_of(fluids[point["fluid"]])
+        inputs = (CP.QT_INPUTS, 0.0, point["T_K"]) if point["condition"] == "saturated" else \
+            (CP.PT_INPUTS, point["p_Pa"], point["T_K"])
+        found = reference.point(state, *inputs, point["T_K"], point["p_Pa"])
+        assert found["lambda_reference"] == pytest.approx(point["lambda_correlation"], rel=1e-9), point["fluid"]
+    models = {row["coolprop"]: row["conductivity_model"] for row in classes if row["coolprop"]}
+    assert (models["Ethanol"], models["R32"], models["Acetone"], models["Helium"]) == \
+        ("dedicated", "ECS", "none", "dedicated")
+    assert [table_classes.conductivity_model(fluid) for fluid in ("Ethanol", "R32", "Acetone", "Helium")] == \
+        ["dedicated", "ECS", "none", "dedicated"]

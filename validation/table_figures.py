@@ -59,7 +59,7 @@ def read(path):
         rows = list(csv.DictReader(source))
     for row in rows:
         for name in row:
-            if name in FLOATS or name in ("lambda_library", "lambda_coolprop", "dev_pct", "x_He") \
+            if name in FLOATS or name in ("lambda_library", "lambda_coolprop", "dev_pct", "share_off_x2") \
                     or name.endswith("_pct") or name in ("T_min_K", "T_max_K", "Tc", "Vc", "Zc", "omega", "M", "Tb"):
                 row[name] = None if row[name] == "" else float(row[name])
             elif name in INTEGERS or name in ("n", "class_n", "fluids", "class_fluids", "states", "off"):
