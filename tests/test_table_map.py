@@ -79,13 +79,17 @@ def test_the_band_and_reference_range_tags_follow_their_rules(points, constants)
 
 # (name, formula, CAS, dipole in D, class): one row for each rule, and the order between them
 CLASS_CASES = [
-    ("helium", "He", "7440-59-7", 0.0, "quantum"), ("xenon", "Xe", "7440-63-3", None, "monatomic"),
-    ("ethanol", "C2H6O", "64-17-5", 1.44, "hydrogen-bonding"), ("ammonia", "H3N", "7664-41-7", 1.47, "hydrogen-bonding"),
-    ("dimethyl ether", "C2H6O", "115-10-6", 1.3, "polar"), ("1,1,1,2-tetrafluoroethane", "C2H2F4", "811-97-2", None,
-                                                              "halocarbon"),
-    ("toluene", "C7H8", "108-88-3", 0.33, "aromatics"), ("neopentane", "C5H12", "463-82-1", 0.0, "heavy hydrocarbons"),
-    ("carbon monoxide", "CO", "630-08-0", 0.11, "simple gases"), ("tetrahydrofuran", "C4H8O", "109-99-9", 1.63,
-                                                                  "polar"),
+    ("helium", "He", "7440-59-7", 0.0, "quantum"),
+    ("xenon", "Xe", "7440-63-3", None, "monatomic"),
+    ("ethanol", "C2H6O", "64-17-5", 1.44, "hydrogen-bonding"),
+    ("ammonia", "H3N", "7664-41-7", 1.47, "hydrogen-bonding"),
+    ("dimethyl ether", "C2H6O", "115-10-6", 1.3, "polar"),
+    ("tetrahydrofuran", "C4H8O", "109-99-9", 1.63, "polar"),
+    ("1,1,1,2-tetrafluoroethane", "C2H2F4", "811-97-2", None, "halocarbon"),
+    ("difluoromethane", "CH2F2", "75-10-5", 1.97, "halocarbon"),
+    ("toluene", "C7H8", "108-88-3", 0.33, "aromatics"),
+    ("neopentane", "C5H12", "463-82-1", 0.0, "heavy hydrocarbons"),
+    ("carbon monoxide", "CO", "630-08-0", 0.11, "simple gases"),
 ]
 
 

@@ -234,16 +234,16 @@ def headline_rows(points, summary, classes, loo):
     rows = []
     for route in ROUTES:
         states = [point for point in points if answered(point, route)]
-        figures = {"told today": lambda point: point["told_mean_abs"] if route == "pr" else None,
-                   "own fluid": lambda point: own.get((point["fluid"], point["path"], route, region(point, route))),
-                   "class": lambda point: of_class.get((point["class"], point["path"], route,
-                                                        region(point, route))),
-                   "class without the fluid": lambda point: without.get((point["fluid"], point["path"], route,
-                                                                         region(point, route)))}
-        for name, figure_of in figures.items():
-            if name == "told today" and route != "pr":
+        keyed = [((point["fluid"], point["path"], route, region(point, route)),
+                  (point["class"], point["path"], route, region(point, route))) for point in states]
+        figures = {"told today": [point["told_mean_abs"] for point in states] if route == "pr" else None,
+                   "own fluid": [own.get(by_fluid) for by_fluid, _ in keyed],
+                   "class": [of_class.get(by_class) for _, by_class in keyed],
+                   "class without the fluid": [without.get(by_fluid) for by_fluid, _ in keyed]}
+        for name, stated in figures.items():
+            if stated is None:
                 continue
-            with_figure = [(point, figure_of(point)) for point in states]
+            with_figure = list(zip(states, stated))
             having = [(point, figure) for point, figure in with_figure if figure is not None]
             off = [point for point, figure in having if _is_off(deviation_pct(point, route), figure)]
             groups, over = _groups_over(having, route)

@@ -55,14 +55,14 @@ def mapped(classes):
     return [row for row in classes if row["conductivity_model"] == "dedicated"]
 
 
-def _quiet(call):
+def _quiet(call, *args, **kwargs):
     """(value, ScopeWarning raised, error class name or '') of one call into the companion."""
     from conductivity_tools import ScopeWarning
 
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
         try:
-            value = call()
+            value = call(*args, **kwargs)
         except (ValueError, ArithmeticError) as error:
             return None, 0, type(error).__name__
     return value, int(any(issubclass(w.category, ScopeWarning) for w in caught)), ""
@@ -76,9 +76,9 @@ def route_values(strict, lenient, T, p, rho_reference, phase):
         kwargs = {"rho": rho_reference} if route == "ref" else {"p": p}
         if route == "cp":
             kwargs["eos"] = "coolprop"
-        _, _, status = _quiet(lambda: strict.conductivity(T, [1.0], phase=phase, **kwargs))
-        path, warned, error = _quiet(lambda: lenient.path(T, [1.0], phase=phase, **kwargs))
-        value = _quiet(lambda: lenient.conductivity(T, [1.0], phase=phase, **kwargs))[0] if path else None
+        _, _, status = _quiet(strict.conductivity, T, [1.0], phase=phase, **kwargs)
+        path, warned, error = _quiet(lenient.path, T, [1.0], phase=phase, **kwargs)
+        value = _quiet(lenient.conductivity, T, [1.0], phase=phase, **kwargs)[0] if path else None
         out[f"status_{route}"] = status or ("" if path else error)
         out[f"rho_{route}"] = path.rho if path else None
         out[f"region_{route}"] = path.region if path else ""
@@ -104,7 +104,7 @@ def fluid_points(row):
             T, p = state["T_K"], state["p_Pa"]
             point = {"fluid": row["name"], "class": row["class"], "path": path, "condition": state["condition"],
                      "Tr": state["Tr"], "T_K": T, "p_Pa": p, "lambda_correlation": state["lambda_reference"],
-                     "Cv_JmolK": _quiet(lambda: lenient.Cv(T))[0][0]}
+                     "Cv_JmolK": _quiet(lenient.Cv, T)[0][0]}
             point.update(route_values(strict, lenient, T, p, state["rho_molm3"], path))
             point["band"] = band(T, p, constants) if path == "gas" else 0
             for route in ROUTES:
@@ -171,7 +171,7 @@ def mixture_rows(system, names, x, reference, kind):
         mean = coolprop_linear_mean(names, x, ROOM_T, ATMOSPHERE)
         kind += f" (mole-fraction mean of its pure values: {100.0 * (reference / mean - 1.0):+.2f} %)"
     for rule, gas_rule in RULES.items():
-        value, _, error = _quiet(lambda: mixture.conductivity(ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule))
+        value, _, error = _quiet(mixture.conductivity, ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule)
         rows.append({"system": system, "x": "/".join(repr(v) for v in x), "T_K": ROOM_T, "p_Pa": ATMOSPHERE,
                      "rule": rule, "lambda_library": value, "lambda_coolprop": reference, "coolprop_kind": kind,
                      "dev_pct": 100.0 * (value / reference - 1.0) if value is not None and reference else None,

@@ -125,10 +125,11 @@ def class_counts(classes):
 
 def text(derived, mixture_rows, classes):
     models = [row["conductivity_model"] for row in classes]
-    intro = INTRO.format(band=table_regions.BAND_TR, band_p=table_regions.BAND_PR, T0=table_regions.REFERENCE_T0_RANGE,
-                         rho0=table_regions.REFERENCE_RHO0_MAX, release=grids.COOLPROP_RELEASE, rows=len(classes), dedicated=models.count("dedicated"),
-                         ecs=models.count("ECS"), none=sum(1 for row in classes if row["coolprop"]
-                                                           and row["conductivity_model"] == "none"),
+    intro = INTRO.format(band=table_regions.BAND_TR, band_p=table_regions.BAND_PR,
+                         T0=table_regions.REFERENCE_T0_RANGE, rho0=table_regions.REFERENCE_RHO0_MAX,
+                         release=grids.COOLPROP_RELEASE, rows=len(classes), dedicated=models.count("dedicated"),
+                         ecs=models.count("ECS"),
+                         none=sum(1 for row in classes if row["coolprop"] and row["conductivity_model"] == "none"),
                          unknown=sum(1 for row in classes if not row["coolprop"]))
     return "\n".join([intro, headline(derived["table_headline.csv"][1]), class_counts(classes),
                       class_figures(derived["table_class_figures.csv"][1]),
