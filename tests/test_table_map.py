@@ -1,0 +1,183 @@
+"""The committed map of the component table (docs/accuracy/table_*) follows from its committed
+inputs: every library value on each density route is the installed library's for the table's
+constants, the state's Cv and the route's density; the Peng-Robinson densities are the
+independent transcription's; the classes, the band and reference-range tags follow from their
+stated rules; and the figures and the page follow from the points. No CoolProp needed."""
+import os
+
+import pytest
+
+from helpers import same_bits
+from validation import ACCURACY, grids, library, table_classes, table_figures, table_page, table_regions
+from validation import peng_robinson as pr
+
+ROUTES = table_figures.ROUTES
+SAMPLE_EVERY = 11  # states whose Peng-Robinson density is solved again
+
+
+def committed(name):
+    return os.path.join(ACCURACY, name)
+
+
+@pytest.fixture(scope="module")
+def classes():
+    return table_figures.read(committed("table_classes.csv"))
+
+
+@pytest.fixture(scope="module")
+def constants(classes):
+    return {row["name"]: row for row in classes}
+
+
+@pytest.fixture(scope="module")
+def points():
+    return table_figures.read(committed("table_points.csv"))
+
+
+def test_every_library_value_is_the_installed_librarys(points, constants):
+    differing = []
+    for point in points:
+        for route in ROUTES:
+            rho, value = point[f"rho_{route}"], point[f"lambda_{route}"]
+            if rho is None:
+                continue
+            computed = library.conductivity(constants[point["fluid"]], point["path"], point["T_K"], rho,
+                                            point["Cv_JmolK"])
+            if not same_bits(computed, value):
+                differing.append((point["fluid"], point["T_K"], point["p_Pa"], route))
+    assert differing == []
+
+
+def test_the_peng_robinson_densities_are_the_transcriptions(points, constants):
+    differing = []
+    for point in points[::SAMPLE_EVERY]:
+        if point["rho_pr"] is None:
+            continue
+        c = constants[point["fluid"]]
+        found = pr.density(point["T_K"], point["p_Pa"], [c["Tc"]], [c["Vc"]], [c["Zc"]], [c["omega"]], [1.0],
+                           point["path"])
+        if not same_bits(found.rho, point["rho_pr"]):
+            differing.append((point["fluid"], point["T_K"], point["p_Pa"]))
+    assert differing == []
+
+
+def test_the_band_and_reference_range_tags_follow_their_rules(points, constants):
+    wrong = []
+    for point in points:
+        c = constants[point["fluid"]]
+        band = table_regions.band(point["T_K"], point["p_Pa"], c) if point["path"] == "gas" else 0
+        flags = [table_regions.outside_reference(*table_regions.equivalent_reference_state(c, point["T_K"], rho))
+                 if point["path"] == "gas" and rho else None for rho in (point[f"rho_{r}"] for r in ROUTES)]
+        if band != point["band"] or flags != [point[f"outside_{r}"] for r in ROUTES]:
+            wrong.append((point["fluid"], point["T_K"], point["p_Pa"]))
+    assert wrong == []
+    # helium at room temperature maps far past methane's range; methane onto itself, inside it
+    tagged = {(point["fluid"], point["T_K"]): point["outside_ref"] for point in points if point["p_Pa"] == 1e5}
+    assert tagged[("helium", 300.0)] == 1
+    assert {flag for (fluid, _), flag in tagged.items() if fluid == "methane"} == {0}
+
+
+# (name, formula, CAS, dipole in D, class): one row for each rule, and the order between them
+CLASS_CASES = [
+    ("helium", "He", "7440-59-7", 0.0, "quantum"),
+    ("xenon", "Xe", "7440-63-3", None, "monatomic"),
+    ("ethanol", "C2H6O", "64-17-5", 1.44, "hydrogen-bonding"),
+    ("ammonia", "H3N", "7664-41-7", 1.47, "hydrogen-bonding"),
+    ("dimethyl ether", "C2H6O", "115-10-6", 1.3, "polar"),
+    ("tetrahydrofuran", "C4H8O", "109-99-9", 1.63, "polar"),
+    ("1,1,1,2-tetrafluoroethane", "C2H2F4", "811-97-2", None, "halocarbon"),
+    ("difluoromethane", "CH2F2", "75-10-5", 1.97, "halocarbon"),
+    ("toluene", "C7H8", "108-88-3", 0.33, "aromatics"),
+    ("neopentane", "C5H12", "463-82-1", 0.0, "heavy hydrocarbons"),
+    ("carbon monoxide", "CO", "630-08-0", 0.11, "simple gases"),
+]
+
+
+@pytest.mark.parametrize("name, formula, cas, dipole, expected", CLASS_CASES)
+def test_a_class_follows_its_rule(name, formula, cas, dipole, expected):
+    row = {"name": name, "formula": formula, "CAS": cas}
+    assert table_classes.class_of(row, table_classes.flags(row, dipole), {}) == expected
+
+
+def test_the_committed_classes_follow_from_their_columns(classes):
+    by_fluid = {row["CAS"]: row["coolprop"] for row in classes if row["coolprop"]}
+    gas_classes = table_classes.gas_class_by_cas(by_fluid)
+    wrong = [row["name"] for row in classes
+             if table_classes.class_of(row, table_classes.flags(row, row["dipole_D"]), gas_classes) != row["class"]]
+    assert wrong == []
+
+
+def test_the_map_holds_every_dedicated_fluid_of_the_table_and_no_other(points, classes):
+    dedicated = [row["name"] for row in classes if row["conductivity_model"] == "dedicated"]
+    assert table_figures.fluids_in_order(points) == dedicated
+    assert {point["path"] for point in points} == {"gas", "liquid"}
+    assert {name for name in grids.GAS_IN_SCOPE} <= {row["coolprop"] for row in classes
+                                                     if row["conductivity_model"] == "dedicated"}
+
+
+@pytest.fixture(scope="module")
+def derived(points):
+    return table_figures.derived_tables(points)
+
+
+@pytest.mark.parametrize("name", ["table_summary.csv", "table_class_figures.csv", "table_leave_one_out.csv",
+                                  "table_headline.csv"])
+def test_the_figures_follow_from_the_points(derived, name):
+    columns, rows = derived[name]
+    assert table_figures.table_lines(columns, rows) == table_figures.csv_rows(committed(name))
+
+
+def test_the_page_follows_from_the_tables(derived, classes):
+    with open(committed("table_map.md"), encoding="utf-8") as source:
+        assert source.read() == table_page.text(derived, table_figures.read(committed("table_mixtures.csv")), classes)
+
+
+def test_a_class_figure_without_a_fluid_is_made_from_the_other_fluids_alone(points, derived):
+    """Leave-one-fluid-out: the class figure beside toluene's is that of the other aromatics."""
+    rows = derived["table_leave_one_out.csv"][1]
+    row = next(r for r in rows if r["fluid"] == "toluene" and r["path"] == "gas" and r["route"] == "pr"
+               and r["region"] == "all")
+    others = [p for p in points if p["class"] == "aromatics" and p["fluid"] != "toluene" and p["path"] == "gas"
+              and table_figures.answered(p, "pr")]
+    deviations = [abs(100.0 * (p["lambda_pr"] / p["lambda_correlation"] - 1.0)) for p in others]
+    assert row["class_n"] == len(others) and row["class_fluids"] == 5
+    assert row["class_mean_abs_pct"] == pytest.approx(sum(deviations) / len(deviations), rel=1e-12)
+
+
+def test_the_map_was_made_from_the_tables_constants_as_they_stand(classes):
+    """A changed constant in conductivity_tools/components.csv asks for python -m validation.table_map."""
+    from conductivity_tools import components
+
+    names = [row["name"] for row in classes]
+    table = components.constants(names)
+    committed_columns = [[row[name] for row in classes] for name in ("Tc", "Vc", "Zc", "omega", "M", "Tb")]
+    assert [list(column) for column in table[:6]] == committed_columns
+
+
+# -- against CoolProp itself (the `validation` extra) ----------------------------------------------
+
+@pytest.fixture(scope="module")
+def reference():
+    CoolProp = pytest.importorskip("CoolProp")
+    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
+        pytest.skip(f"the map was made with CoolProp {grids.COOLPROP_RELEASE}, not {CoolProp.__version__}")
+    from validation import reference
+
+    return reference
+
+
+def test_a_sample_of_correlation_values_and_models_is_coolprops(reference, points, classes):
+    import CoolProp.CoolProp as CP
+
+    fluids = {row["name"]: row["coolprop"] for row in classes}
+    for point in points[::97]:
+        state = reference.state_of(fluids[point["fluid"]])
+        inputs = (CP.QT_INPUTS, 0.0, point["T_K"]) if point["condition"] == "saturated" else \
+            (CP.PT_INPUTS, point["p_Pa"], point["T_K"])
+        found = reference.point(state, *inputs, point["T_K"], point["p_Pa"])
+        assert found["lambda_reference"] == pytest.approx(point["lambda_correlation"], rel=1e-9), point["fluid"]
+    models = {row["coolprop"]: row["conductivity_model"] for row in classes if row["coolprop"]}
+    assert (models["Ethanol"], models["R32"], models["Acetone"], models["Helium"]) == \
+        ("dedicated", "ECS", "none", "dedicated")
+    assert [table_classes.conductivity_model(fluid) for fluid in ("Ethanol", "R32", "Acetone", "Helium")] == \
+        ["dedicated", "ECS", "none", "dedicated"]

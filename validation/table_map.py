@@ -1,0 +1,228 @@
+"""The map of what the component table reaches: every component of conductivity_tools'
+table for which CoolProp has a conductivity correlation of its own (not its extended
+corresponding-states estimate), on the map's gas and liquid grids (validation.reference),
+through the companion as a user calls it (`Mixture.from_names`: the table's constants and its
+Cp polynomial), on three density routes at each state (T, p):
+
+    reference    the library at CoolProp's density: the method's own error
+    pr           the density from Peng-Robinson (the default route from a pressure): end to end
+    coolprop     the density from CoolProp (eos="coolprop"): end to end
+
+    python -m validation.table_map [OUTPUT_DIR]       (docs/accuracy; the `validation` extra)
+
+Writes table_classes.csv (every row of the table, its class and CoolProp model), table_points.csv
+and the figures made from them (validation.table_figures). The companion is the thing judged
+here, called only through its public API; the library values it returns are recomputed bit for
+bit by the tests from the committed constants, Cv and densities through validation.library.
+"""
+import os
+import sys
+import warnings
+from multiprocessing import Pool
+
+from validation import ACCURACY, ROOT, grids, reference, table_classes, table_figures, table_page
+from validation.table_regions import band, equivalent_reference_state, outside_reference
+
+TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
+PROCESSES = 4
+ROUTES = ("ref", "pr", "cp")  # reference density, Peng-Robinson, CoolProp
+# Ordinary temperatures, K, for the fluids whose grid (T/Tc up to 3) ends below them: helium, hydrogen
+# and the other light gases at the temperatures they are used at.
+ORDINARY_T = [200.0, 250.0, 300.0, 350.0, 400.0, 450.0, 500.0]
+
+
+def ordinary_points(fluid):
+    """Gas states at ORDINARY_T above the grid's highest T/Tc, at the grid's pressures."""
+    import CoolProp.CoolProp as CP
+
+    state = reference.state_of(fluid)
+    Tc = state.T_critical()
+    highest = max(grids.GAS_TR) * Tc
+    points = []
+    for T in ORDINARY_T:
+        if T <= highest or T > state.Tmax():
+            continue
+        for p_bar in grids.GAS_P_BAR:
+            p = p_bar * grids.BAR
+            row = reference.point(state, CP.PT_INPUTS, p, T, T, p) if p <= state.pmax() else None
+            if row is not None:
+                points.append(dict(row, Tr=T / Tc, condition="ordinary T"))
+    return points
+
+
+def mapped(classes):
+    """The table rows CoolProp has a dedicated conductivity correlation for."""
+    return [row for row in classes if row["conductivity_model"] == "dedicated"]
+
+
+def _quiet(call, *args, **kwargs):
+    """(value, ScopeWarning raised, error class name or '') of one call into the companion."""
+    from conductivity_tools import ScopeWarning
+
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        try:
+            value = call(*args, **kwargs)
+        except (ValueError, ArithmeticError) as error:
+            return None, 0, type(error).__name__
+    return value, int(any(issubclass(w.category, ScopeWarning) for w in caught)), ""
+
+
+def route_values(strict, lenient, T, p, rho_reference, phase):
+    """One state on the three routes: density, region, conductivity, whether the default call
+    answers (status '' or the error it raises) and, on the Peng-Robinson route, what path() tells."""
+    out = {}
+    for route in ROUTES:
+        kwargs = {"rho": rho_reference} if route == "ref" else {"p": p}
+        if route == "cp":
+            kwargs["eos"] = "coolprop"
+        _, _, status = _quiet(strict.conductivity, T, [1.0], phase=phase, **kwargs)
+        path, warned, error = _quiet(lenient.path, T, [1.0], phase=phase, **kwargs)
+        value = _quiet(lenient.conductivity, T, [1.0], phase=phase, **kwargs)[0] if path else None
+        out[f"status_{route}"] = status or ("" if path else error)
+        out[f"rho_{route}"] = path.rho if path else None
+        out[f"region_{route}"] = path.region if path else ""
+        out[f"lambda_{route}"] = value
+        if route == "pr":
+            out.update(told_bias=path.bias if path else None, told_mean_abs=path.mean_abs if path else None,
+                       told_for=path.figures_for if path else "", told_warning=warned)
+    return out
+
+
+def fluid_points(row):
+    """Every gas and liquid state of one mapped fluid."""
+    from conductivity_tools import Mixture
+
+    strict = Mixture.from_names([row["name"]])
+    lenient = Mixture.from_names([row["name"]], extrapolate_Cp=True)
+    constants = {name: float(row[name]) for name in ("Tc", "Vc", "Zc", "omega", "M", "Tb")}
+    points = []
+    for path in ("gas", "liquid"):
+        states = (reference.gas_points(row["coolprop"]) + ordinary_points(row["coolprop"]) if path == "gas"
+                  else reference.liquid_points(row["coolprop"]))
+        for state in states:
+            T, p = state["T_K"], state["p_Pa"]
+            point = {"fluid": row["name"], "class": row["class"], "path": path, "condition": state["condition"],
+                     "Tr": state["Tr"], "T_K": T, "p_Pa": p, "lambda_correlation": state["lambda_reference"],
+                     "Cv_JmolK": _quiet(lenient.Cv, T)[0][0]}
+            point.update(route_values(strict, lenient, T, p, state["rho_molm3"], path))
+            point["band"] = band(T, p, constants) if path == "gas" else 0
+            for route in ROUTES:
+                rho = point[f"rho_{route}"]
+                flag = ""
+                if path == "gas" and rho:
+                    flag = outside_reference(*equivalent_reference_state(constants, T, rho))
+                point[f"outside_{route}"] = flag
+            if path == "gas":
+                T0, rho0 = equivalent_reference_state(constants, T, state["rho_molm3"])
+                point["T0_K"], point["rho0_gcm3"] = f"{T0:.6g}", f"{rho0:.6g}"  # for reading; the flags hold the bits
+            points.append(point)
+    return points
+
+
+def all_points(rows):
+    with Pool(PROCESSES) as pool:
+        found = pool.map(fluid_points, rows, chunksize=1)
+    return [point for points in found for point in points]
+
+
+AIR = (["nitrogen", "oxygen", "argon"], [0.7812, 0.2096, 0.0092])
+HELIUM_PARTNERS = ["carbon dioxide", "methane", "nitrogen", "ethane", "propane"]
+HELIUM_FRACTIONS = [0.25, 0.5, 0.75]
+ROOM_T, ATMOSPHERE = 300.0, 101325.0  # K, Pa
+RULES = {"dense": "corresponding-states", "low-pressure": "low-pressure"}
+
+
+def coolprop_mixture(names, x, T, p):
+    """CoolProp's HEOS mixture conductivity at (T, p), or None where it has none."""
+    import CoolProp.CoolProp as CP
+
+    fluids = table_classes.coolprop_fluids()
+    from conductivity_tools import components
+
+    state = CP.AbstractState("HEOS", "&".join(fluids[components.CAS[components.table_name(n)]] for n in names))
+    state.set_mole_fractions(x)
+    try:
+        state.update(CP.PT_INPUTS, p, T)
+        return state.conductivity()
+    except ValueError:
+        return None
+
+
+def coolprop_linear_mean(names, x, T, p):
+    """The mole-fraction mean of CoolProp's pure-fluid conductivities at (T, p), W/(m K)."""
+    import CoolProp.CoolProp as CP
+
+    from conductivity_tools import components
+
+    fluids = table_classes.coolprop_fluids()
+    total = 0.0
+    for name, xi in zip(names, x):
+        total += xi * CP.PropsSI("L", "T", T, "P", p, fluids[components.CAS[components.table_name(name)]])
+    return total
+
+
+def mixture_rows(system, names, x, reference, kind):
+    from conductivity_tools import Mixture
+
+    mixture = Mixture.from_names(names)
+    rows = []
+    if kind == "HEOS mixture" and reference is not None:
+        mean = coolprop_linear_mean(names, x, ROOM_T, ATMOSPHERE)
+        kind += f" (mole-fraction mean of its pure values: {100.0 * (reference / mean - 1.0):+.2f} %)"
+    for rule, gas_rule in RULES.items():
+        value, _, error = _quiet(mixture.conductivity, ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule)
+        rows.append({"system": system, "x": "/".join(repr(v) for v in x), "T_K": ROOM_T, "p_Pa": ATMOSPHERE,
+                     "rule": rule, "lambda_library": value, "lambda_coolprop": reference, "coolprop_kind": kind,
+                     "dev_pct": 100.0 * (value / reference - 1.0) if value is not None and reference else None,
+                     "note": error and f"{error} (the rule does not answer)"})
+    return rows
+
+
+def mixture_checks():
+    """Air against CoolProp's pseudo-pure air and its N2/O2/Ar mixture; helium with five gases at
+    1 atm against CoolProp's mixture conductivity, on the dense and the low-pressure rules."""
+    import CoolProp.CoolProp as CP
+
+    names, x = AIR
+    rows = mixture_rows("air", names, x, CP.PropsSI("L", "T", ROOM_T, "P", ATMOSPHERE, "Air"), "pseudo-pure Air")
+    rows += mixture_rows("air", names, x, coolprop_mixture(names, x, ROOM_T, ATMOSPHERE), "HEOS mixture")
+    for partner in HELIUM_PARTNERS:
+        for x_he in HELIUM_FRACTIONS:
+            x = [x_he, 1.0 - x_he]
+            rows += mixture_rows(f"helium-{partner}", ["helium", partner], x,
+                                 coolprop_mixture(["helium", partner], x, ROOM_T, ATMOSPHERE), "HEOS mixture")
+    return rows
+
+
+def write_all(output_dir, classes, points, mixtures):
+    def path_of(name):
+        return os.path.join(output_dir, name)
+
+    table_figures.write(path_of("table_classes.csv"), table_figures.CLASS_COLUMNS, classes)
+    table_figures.write(path_of("table_points.csv"), table_figures.POINT_COLUMNS, points)
+    table_figures.write(path_of("table_mixtures.csv"), table_figures.MIXTURE_COLUMNS, mixtures)
+    points = table_figures.read(path_of("table_points.csv"))  # the figures from the committed text
+    derived = table_figures.derived_tables(points)
+    for name, (columns, rows) in derived.items():
+        table_figures.write(path_of(name), columns, rows)
+    with open(path_of("table_map.md"), "w", encoding="utf-8") as out:
+        out.write(table_page.text(derived, table_figures.read(path_of("table_mixtures.csv")),
+                                  table_figures.read(path_of("table_classes.csv"))))
+
+
+def main(output_dir):
+    import CoolProp
+
+    from validation import warn_unless_pinned
+
+    warn_unless_pinned(CoolProp, "CoolProp")
+    os.makedirs(output_dir, exist_ok=True)
+    classes = table_classes.rows(TABLE)
+    points = all_points(mapped(classes))
+    mixtures = mixture_checks()
+    write_all(output_dir, classes, points, mixtures)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else ACCURACY)
