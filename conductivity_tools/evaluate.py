@@ -15,11 +15,10 @@ from concurrent.futures import ProcessPoolExecutor
 from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, NamedTuple, Optional
 
-from . import inputs, scope
+from . import inputs, words
 from .errors import PhaseWarning, RangeWarning, ScopeWarning
 from .progress import reporter
-from .rules import correlation
-from .table_loop import CvSource, Loop, Tally, _Cv
+from .table_loop import Columns, Cv_at, CvSource, Loop, Tally
 from .types import Basis, Conductivities, EquationOfState, GasRule, Phase, StateCompositions, States
 
 # Frames from the warning to the user's call: `_announce`, `evaluate` here, Mixture.evaluate.
@@ -112,7 +111,7 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
         _check_travels(mixture)
     at_least = STATES_PER_WORKER_AT_LEAST["p" if how.by_pressure else "rho"]
     workers = min(workers, os.cpu_count() or 1, max(1, states.size // at_least))
-    Cv_low = _Cv(mixture, T_low)
+    Cv_low = Cv_at(mixture, T_low)
     report, close = reporter(progress, states.size)
     try:
         if workers == 1:
@@ -242,29 +241,13 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
     """Each kind of warning once for the table, with the number of states it concerns."""
     size = states.size
     if tally.count:
-        note = tally.first
-        warnings.warn(f"{tally.count} of {size} states: {note[0].upper() + note[1:]} (the first of them).",
-                      PhaseWarning, stacklevel=_WARNING_STACKLEVEL)
-    present = tally.present
-    union = [float(flag) / float(present.sum()) for flag in present.tolist()]
-    dense = any(correlation(how.key, r, t, how.low_pressure) == "dense gas"
-                for r, t in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
-    names, cas = mixture.names, mixture.cas
-    pressure = float(states.given.max()) if how.by_pressure and how.eos == "peng-robinson" else None
-    found = scope.Notes([], [])
-    for T in sorted({T_low, T_high}):
-        more = scope.notes(T, 0.0, union, names, cas, mixture.Tc, mixture.Vc, mixture.Tb, Cv,
-                           "liquid" if how.key == 1 else "gas", "dense gas" if dense else "dilute gas", pressure)
-        found.scope.extend(n for n in more.scope if n not in found.scope)
-        found.range.extend(n for n in more.range if n not in found.range)
-    if how.key == 2 and tally.near:
-        figure = scope.figure("near-critical", cas, names, union)
-        found.scope.append(f"{tally.near} of {size} states are near the critical point, where the method has no "
-                           "critical enhancement" + (f": {figure.text()}" if figure else ""))
+        warnings.warn(words.phase_count(tally.count, size, tally.first), PhaseWarning, stacklevel=_WARNING_STACKLEVEL)
+    found = words.table_notes(mixture, tally, size, how.key, how.low_pressure, Cv, T_low, T_high,
+                              float(states.given.max()) if how.by_pressure and how.eos == "peng-robinson" else None)
     for note in range_notes + found.range:
-        warnings.warn(note[0].upper() + note[1:] + ".", RangeWarning, stacklevel=_WARNING_STACKLEVEL)
+        warnings.warn(words.sentence(note), RangeWarning, stacklevel=_WARNING_STACKLEVEL)
     for note in found.scope:
-        warnings.warn(note[0].upper() + note[1:] + ".", ScopeWarning, stacklevel=_WARNING_STACKLEVEL)
+        warnings.warn(words.sentence(note), ScopeWarning, stacklevel=_WARNING_STACKLEVEL)
 
 
 # -- worker processes ---------------------------------------------------------------------------

@@ -11,7 +11,7 @@ import math
 from _collections_abc import Mapping  # collections.abc's own class, without importing collections
 
 from . import components as _table
-from .constants import R
+from .limits import FRACTION_TOLERANCE, LOWEST_CP, MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MONATOMIC_CP
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -28,10 +28,6 @@ PHASE_KEYS: dict[Phase, int] = {"liquid": 1, "gas": 2}  # the module's phase key
 EOS_CHOICES: tuple[EquationOfState, ...] = ("peng-robinson", "coolprop")
 BASIS_CHOICES: tuple[Basis, ...] = ("mole", "mass")
 GAS_RULES: tuple[GasRule, ...] = ("corresponding-states", "low-pressure")
-FRACTION_TOLERANCE = 1e-6
-MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
-MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
-MONATOMIC_CP = 2.5 * R  # J/(mol K): no ideal gas has a smaller Cp
 ONE_STATE = "give exactly one of p (pressure, Pa) and rho (molar density, mol/m3)."
 
 
@@ -128,7 +124,7 @@ def interaction_parameters(names: Sequence[str], kij: Optional[Sequence[Sequence
 def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float]) -> None:
     """Every Cp at T a finite ideal-gas heat capacity of at least 2.5 R, J/(mol K)."""
     for name, value in zip(names, Cp):
-        if not (value >= MONATOMIC_CP * 0.99 and math.isfinite(value)):
+        if not (value >= LOWEST_CP and math.isfinite(value)):
             slip = " (kJ/(mol K) given?)" if 0.0 < value < 1.0 else ""
             raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K){slip}: no ideal "
                              f"gas has less than 2.5 R = {MONATOMIC_CP:.3f} J/(mol K).")

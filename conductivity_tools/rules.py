@@ -14,13 +14,13 @@ import _thread
 import Conductivity
 
 from .constants import R
+from .limits import DILUTE_LIMIT
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
     from collections.abc import Sequence
     from typing import Optional
 
-DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure
 FIELDS = ("Tc", "Vc", "Zc", "omega", "M", "Tb")
 RULE_NAMES = {"liquid": "the liquid rule (Sato-Riedel with the Filippov rule)",
               "dilute gas": "the dilute-gas rule (Wassiljewa with Mason-Saxena)"}

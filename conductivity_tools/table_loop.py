@@ -12,10 +12,12 @@ Python once per distinct temperature.
 import math
 from typing import Any, Callable, NamedTuple, Optional
 
-from . import inputs, scope
+from . import density as _density
+from . import inputs, limits
 from .constants import R
 from .heat_capacity import PolingCp
-from .rules import DILUTE_LIMIT, FIELDS, Rules
+from .rules import FIELDS, Rules
+from .state import REGION_CODES
 from .table_density import densities
 
 # States per chunk and thread: a progress report, a Ctrl-C check of the caller and the chunk's
@@ -54,6 +56,18 @@ class Tally(NamedTuple):
                      max(self.rho_max, other.rho_max), self.near + other.near, self.present | other.present)
 
 
+class Columns(NamedTuple):
+    """Per-state facts of a table beside its conductivities, filled chunk by chunk (flat index
+    order): what `Mixture.evaluate(columns=True)` returns is made of them."""
+
+    rho: Any
+    """Molar densities, mol/m3."""
+    code: Any
+    """What each state is for the density route: the compiled density's codes (uint8)."""
+    region: Any
+    """The accuracy map's region of each state: the compiled part's codes (uint8)."""
+
+
 class CvSource:
     """The Cv argument of the compiled loop for the record or one of its sub-records: compiled
     polynomials, or a table of Cv (J/(mol K)) at the distinct temperatures (K), reusing the Cv
@@ -74,13 +88,13 @@ class CvSource:
         else:
             self.temperatures = np.unique(temperatures)
             known = known or {}
-            self.table = np.array([known[T] if T in known else _Cv(mixture, T)
+            self.table = np.array([known[T] if T in known else Cv_at(mixture, T)
                                    for T in self.temperatures.tolist()]).reshape(
                 self.temperatures.size, len(functions))
 
     def _checked_polynomials(self, np: Any, mixture: Any, temperatures: Any) -> None:
         """Every Cp above 2.5 R: the lowest temperature of a Cp below it fails as `Mixture.Cv` fails."""
-        floor = inputs.MONATOMIC_CP * 0.99
+        floor = limits.LOWEST_CP
         if all(_far_above(np, a, float(np.min(temperatures)), float(np.max(temperatures)), floor)
                for a in self._coefficients):
             return
@@ -92,7 +106,7 @@ class CvSource:
             T = T[T < lowest]
             bad = compiled.first_below(T, floor)
             if bad < 0:
-                _Cv(mixture, lowest)  # raises the message of one state
+                Cv_at(mixture, lowest)  # raises the message of one state
 
     def of(self, components: tuple[int, ...]) -> tuple[Any, dict[str, Any]]:
         """(cv, keywords) of the compiled loop for the given components (indices, in order)."""
@@ -118,7 +132,7 @@ def _far_above(np: Any, a: Any, T_low: float, T_high: float, floor: float) -> bo
     return all(math.isfinite(value) and value > floor * (1.0 + CP_MARGIN) for value in values)
 
 
-def _Cv(mixture: Any, T: float) -> list[float]:
+def Cv_at(mixture: Any, T: float) -> list[float]:
     """Cv = Cp - R of each component at T (K), J/(mol K), the Cp checked as `Mixture.Cv` checks it."""
     Cp = mixture.Cp(T)
     inputs.checked_Cp(mixture.names, T, Cp)
@@ -139,10 +153,17 @@ class Loop:
         self._rules = Rules(mixture.names, self._constants)  # its refusal of more than two present
         n = len(mixture.names)
         self.plain: bool = n == 1 or (n == 2 and not how.low_pressure)  # the module's own rule for every state
+        self._solver = None  # the record's compiled Peng-Robinson, one for the table
+        if how.by_pressure and how.eos == "peng-robinson":
+            c = self._constants
+            self._solver = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], mixture.kij)
+        self.columns: Optional[Columns] = None
+        """Where given, the per-state facts of the table are written there."""
 
     def run(self, states: Any, out: Any, progress: Optional[Callable[[int], None]] = None) -> Tally:
         """Conductivities, W/(m K), of every state into out (1-d, as long as the table), chunk
-        by chunk, `progress(done)` called after each; the table's tally."""
+        by chunk, `progress(done)` called after each (and the per-state facts into `columns`,
+        where given); the table's tally."""
         np, size = self.np, states.size
         step = (STATES_PER_CHUNK_FROM_PRESSURE if self.how.by_pressure else STATES_PER_CHUNK) * self.threads
         tally = None
@@ -161,12 +182,24 @@ class Loop:
         T, given, rows = states.chunk(start, end)
         x = rows if rows is not None else np.asarray(states.one, dtype=float)
         notes = (0, None)
-        rho = given
+        rho, code = given, None
         if how.by_pressure:
-            rho, notes = densities(np, self.mixture, T, given, x, how.phase, how.eos, start, self.threads)
+            rho, notes, code = densities(np, self.mixture, T, given, x, how.phase, how.eos, start, self.threads,
+                                         self._solver)
         self._conductivities(T, rho, x, start, out)
         present = (x > 0.0).any(axis=0) if x.ndim == 2 else x > 0.0
-        near = _near_critical(np, self.mixture, T, rho, x) if how.key == 2 else 0
+        columns = self.columns
+        if columns is None and how.key == 1:
+            near = 0
+        else:
+            regions = _regions(np, self.mixture, T, rho, x, how.key)
+            near = int(np.count_nonzero(regions == REGION_CODES["near_critical"])) if how.key == 2 else 0
+            if columns is not None:
+                end = start + T.size
+                columns.rho[start:end] = rho
+                columns.region[start:end] = regions
+                if code is not None:
+                    columns.code[start:end] = code
         return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present)
 
     def _call(self, components: Optional[tuple[int, ...]], T: Any, rho: Any, x: Any, out: Any) -> None:
@@ -185,7 +218,7 @@ class Loop:
         if self.plain:
             self._call(None, T, rho, x, out)
             return
-        dense = None if how.key == 1 or how.low_pressure else ~((R * rho) * T < DILUTE_LIMIT)
+        dense = None if how.key == 1 or how.low_pressure else ~((R * rho) * T < limits.DILUTE_LIMIT)
         if dense is not None and dense.all():
             self._call(None, T, rho, x, out)
             return
@@ -238,12 +271,26 @@ def _present_groups(np: Any, x: Any, count: int) -> list[tuple[Any, Any]]:
     return [(present[first[k]], np.flatnonzero(inverse == k)) for k in range(len(distinct))]
 
 
-def _near_critical(np: Any, mixture: Any, T: Any, rho: Any, x: Any) -> int:
-    """The states near the critical point (reduced T and rho of the mixture's pseudo-critical point)."""
+def _regions(np: Any, mixture: Any, T: Any, rho: Any, x: Any, key: int) -> Any:
+    """The accuracy map's region of each state (the compiled part's codes, uint8): the facts'
+    test over arrays, with the mixture's pseudo-critical T and molar volume by Kay's rule summed
+    in component order, as the facts of one state sum them."""
     rows = x if x.ndim == 2 else x[None, :]
-    reduced_T = T / (rows @ np.asarray(mixture.Tc))
-    reduced_rho = rho * (rows @ np.asarray(mixture.Vc))
-    low_T, high_T = scope.NEAR_CRITICAL_T
-    low_rho, high_rho = scope.NEAR_CRITICAL_RHO
-    inside = (reduced_T >= low_T) & (reduced_T <= high_T) & (reduced_rho >= low_rho) & (reduced_rho <= high_rho)
-    return int(inside.sum())
+    Tc_mix = np.zeros(rows.shape[0])
+    Vc_mix = np.zeros(rows.shape[0])
+    for i, (Tc, Vc) in enumerate(zip(mixture.Tc, mixture.Vc)):
+        Tc_mix += rows[:, i] * Tc
+        Vc_mix += rows[:, i] * Vc
+    reduced_T = T / Tc_mix
+    codes = REGION_CODES
+    if key == 1:
+        return np.where(reduced_T < limits.LIQUID_TR_SPLIT, codes["liquid_low_T"], codes["liquid_high_T"]).astype(
+            np.uint8)
+    reduced_rho = rho * Vc_mix
+    low_T, high_T = limits.NEAR_CRITICAL_T
+    low_rho, high_rho = limits.NEAR_CRITICAL_RHO
+    near = (low_T <= reduced_T) & (reduced_T <= high_T) & (low_rho <= reduced_rho) & (reduced_rho <= high_rho)
+    found = np.where(reduced_rho < limits.LOW_DENSITY_LIMIT, codes["low_density"],
+                     np.where(reduced_rho <= limits.HIGH_DENSITY_LIMIT, codes["moderate_density"],
+                              codes["high_density"]))
+    return np.where(near, codes["near_critical"], found).astype(np.uint8)

@@ -11,7 +11,8 @@ import warnings
 
 import pytest
 
-from conductivity_tools import Mixture, ScopeWarning
+from conductivity_tools import Mixture
+from conductivity_tools._kernels import STATE_FACTS
 from conductivity_tools.components import natural_gas
 from conductivity_tools.heat_capacity import PolingCp
 
@@ -30,9 +31,10 @@ def outcome(mixture, T, x, phase, **state):
 
 
 def python_path(mixture):
-    """A copy of the record that always takes the Python path."""
+    """A copy of the record that always takes the Python path (its steps one by one, the facts of each state
+    from the compiled facts)."""
     twin = copy.copy(mixture)
-    twin._one_state = twin._one_state_conductivity = twin._one_state_at_density = None
+    twin._one_state_conductivity = twin._one_state_at_density = None
     return twin
 
 
@@ -90,25 +92,27 @@ def test_the_compiled_call_is_the_python_path(make, compositions, temperatures, 
         assert outcome(mixture, T, x, phase, **state) == outcome(reference, T, x, phase, **state), (x, T, state, phase)
 
 
-def test_the_compiled_call_answers_only_where_the_python_path_is_silent_or_owes_scope_notes():
-    """It never answers a state the Python path has a word about beyond its components' scope notes (and then
-    with the masks of those); it declines a few silent ones too (a two-component rule with a third component in
-    the record)."""
-    answered, declined = {"p": 0, "rho": 0}, 0
+def test_the_compiled_call_answers_alone_only_where_the_python_path_is_silent():
+    """A bare float (the answer with nothing remarkable about the state) only where the Python path says
+    nothing; where it has a word, the call hands on its facts (a tuple), and the value in them, where the facts
+    leave it to the call, is the Python path's."""
+    answered, remarkable, left = {"p": 0, "rho": 0}, 0, 0
     for _, make, compositions, temperatures, pressures in RECORDS:
         mixture = make()
-        if mixture._one_state is None:
-            continue
         for x, T, state, phase in itertools.product(compositions, temperatures, states(pressures), ("gas", "liquid")):
             result, given = outcome(python_path(mixture), T, x, phase, **state)
             silent = isinstance(result, str) and not given
             call = mixture._one_state.conductivity if "p" in state else mixture._one_state.conductivity_at_density
             value = call(T, state.get("p", state.get("rho")), x, 2 if phase == "gas" else 1)
-            only_scope = isinstance(result, str) and given and all(w[0] is ScopeWarning for w in given)
-            assert value is None or silent or (isinstance(value, tuple) and only_scope), (x, T, state, phase, given)
-            answered[next(iter(state))] += value is not None
-            declined += not silent
-    assert answered["p"] > 50 and answered["rho"] > 50 and declined > 50
+            assert not isinstance(value, float) or (silent and value.hex() == result), (x, T, state, phase, given)
+            if isinstance(value, tuple):
+                remarkable += 1
+                if value[5] & STATE_FACTS["answer_left_to_python"]:
+                    left += 1
+                else:
+                    assert isinstance(result, str) and value[0].hex() == result, (x, T, state, phase)
+            answered[next(iter(state))] += isinstance(value, float)
+    assert answered["p"] > 50 and answered["rho"] > 50 and remarkable > 50 and left > 20
 
 
 @pytest.mark.parametrize("T, x, state", BAD_INPUTS)
@@ -133,10 +137,10 @@ def test_a_record_that_the_compiled_call_cannot_stand_for_goes_the_python_way():
 
     names = ["methane", "ethane"]
     own = OwnDensity.from_names(names)
-    assert own._one_state is None
+    assert own._one_state_conductivity is None
     assert own.conductivity(300.0, [0.9, 0.1], p=5e6) == own.conductivity(300.0, [0.9, 0.1], rho=1000.0)
     function_cp = Mixture.from_names(names)
-    assert function_cp._one_state is not None
+    assert function_cp._one_state_conductivity is not None
     cp = function_cp.Cp_functions[0]
     with pytest.raises(AttributeError):
         cp.coefficients = (1.0, 0.0, 0.0, 0.0, 0.0)  # the record's Cp is read-only, as its constants are

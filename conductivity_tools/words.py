@@ -1,0 +1,156 @@
+"""Facts -> words: the warnings a state or a table owes its user, written here and nowhere else.
+
+Every text the companion says about what a number is worth - the accuracy map's figure for a
+component, a region or a mixture, a state far outside the method's range, a liquid above Tc, a
+Peng-Robinson pressure past its range, the low-pressure rule away from low density - is made
+here from the facts of the state (`state.Facts`, found by the compiled part) and the record's
+names. A table's words are those of its states, each kind once, with a count and the first.
+"""
+from __future__ import annotations
+
+from . import limits, rules, scope
+from .state import STATE
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from typing import Any, NamedTuple, Optional
+
+    from .state import Facts
+else:
+    from ._light import NamedTuple
+
+
+class Notes(NamedTuple):
+    """What a call owes its user: scope notes (`ScopeWarning`) and range notes (`RangeWarning`)."""
+
+    scope: list[str]
+    range: list[str]
+
+
+def sentence(note: str) -> str:
+    """A note as a warning's text: a capital first letter and a full stop."""
+    return note[0].upper() + note[1:] + "."
+
+
+def figure_text(figure: scope.Figure) -> str:
+    """The accuracy map's figures for a case, as a clause."""
+    span = f" over {figure.T_range[0]:.0f}-{figure.T_range[1]:.0f} K" if figure.T_range else ""
+    return (f"the accuracy map reads {figure.label} {figure.mean_abs:.1f} % off on average{span} "
+            f"(bias {figure.bias:+.1f} %, {figure.states} states)")
+
+
+def not_for_notes(present: Sequence[int], names: Sequence[str], cas: Sequence[str], phase: str) -> list[str]:
+    """The scope notes of the present components (indices) the method is not for, in order."""
+    found = []
+    for i in present:
+        reason = scope.not_for(cas[i], names[i])
+        if reason:
+            own = scope.own_figure(cas[i], names[i], phase)
+            found.append(f"the method is not for {names[i]} ({reason})" + (f": {figure_text(own)}" if own else ""))
+    return found
+
+
+def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], cas: Sequence[str],
+                        Tb: Sequence[float]) -> list[str]:
+    """On the liquid rule: the scope notes of the present components that boil below the limit."""
+    found = []
+    for i in liquefied:
+        own = scope.own_figure(cas[i], names[i], "liquid")
+        found.append(f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), which the liquid rule reads "
+                     + (figure_text(own).replace("the accuracy map reads ", "the accuracy map: ")
+                        if own else "22-45 % high for methane, nitrogen, argon and propane on the map"))
+    return found
+
+
+def monatomic_note(monatomic: Sequence[str]) -> str:
+    """On the dense rule: the scope note of a mixture with the named monatomic components."""
+    dense, dilute = scope.monatomic_figures()
+    return (f"a mixture with the monatomic {', '.join(monatomic)} reads far low on the dense rule, whose "
+            "internal-energy part loses every pair with a monatomic gas"
+            + (f" ({figure_text(dense)}; the low-pressure rule: {dilute.mean_abs:.1f} % off)" if dense and dilute
+               else "")
+            + "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule")
+
+
+def notes(facts: Facts, T: float, x: Sequence[float], phase: str, names: Sequence[str], cas: Sequence[str],
+          Tc: Sequence[float], Tb: Sequence[float], pressure: Optional[float],
+          correlation: Optional[str] = None) -> Notes:
+    """The scope and range notes the facts of a state at T (K), mole fractions x, owe; the
+    pressure (Pa) where the density came from Peng-Robinson at it; `correlation` in place of
+    the facts' own (a table's words)."""
+    present = facts.which("present")
+    found = not_for_notes(present, names, cas, phase)
+    if facts.region == "near-critical":
+        near = scope.figure(facts.region, cas, names, x)
+        found.append("the state is near the critical point, where the method has no critical enhancement"
+                     + (f": {figure_text(near)}" if near else ""))
+    if phase == "liquid":
+        found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
+    monatomic = facts.which("monatomic")
+    if (correlation or facts.correlation) == "dense gas" and monatomic and len(present) > 1:
+        found.append(monatomic_note([names[i] for i in monatomic]))
+    ranges: list[str] = []
+    cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
+    for i in present:
+        if i in cold:
+            ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below the "
+                          "triple point of every common fluid: the method does not hold there")
+        elif i in hot and i not in not_for:
+            ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), twice "
+                          "the accuracy map's highest reduced temperature: the method is not held there")
+    if facts.flags & STATE["above_pressure_limit"]:
+        ranges.append(f"p = {pressure!r} Pa is beyond {limits.PENG_ROBINSON_PRESSURE_LIMIT:g} Pa, past what "
+                      "Peng-Robinson's densities are good for")
+    return Notes(found, ranges)
+
+
+def state_notes(facts: Facts, T: float, x: Sequence[float], key: int, names: Sequence[str], cas: Sequence[str],
+                Tc: Sequence[float], Tb: Sequence[float], pressure: Optional[float]) -> Notes:
+    """What one call at a state owes: `notes`, and the words of the rule chosen there (a liquid
+    above a component's Tc, the low-pressure rule away from low density)."""
+    found = notes(facts, T, x, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure)
+    if key == 1:
+        above = [f"{names[i]} ({Tc[i]!r} K)" for i in facts.which("above_Tc")]
+        if above:
+            found.range.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
+                               "does not hold there (it gives NaN)")
+    if facts.flags & STATE["low_pressure_rule"] and key == 2 and facts.region != "low-density":
+        found.range.append(f"the low-pressure rule at a {facts.region} state: it holds for gases at low density")
+    return found
+
+
+def phase_count(count: int, size: int, first: str) -> str:
+    """A table's phase note: how many of its states, and the first of them."""
+    return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)."
+
+
+def near_critical_count(near: int, size: int, cas: Sequence[str], names: Sequence[str],
+                        present: Sequence[float]) -> str:
+    """A table's scope note of its near-critical states."""
+    figure = scope.figure("near-critical", cas, names, present)
+    return (f"{near} of {size} states are near the critical point, where the method has no critical enhancement"
+            + (f": {figure_text(figure)}" if figure else ""))
+
+
+def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: bool, Cv: Sequence[float],
+                T_low: float, T_high: float, pressure: Optional[float]) -> Notes:
+    """What a table owes, each kind of note once: the notes of its components (every one present
+    in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
+    its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
+    near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states)."""
+    present = tally.present
+    union = [float(flag) / float(present.sum()) for flag in present.tolist()]
+    dense = any(rules.correlation(key, rho, T, low_pressure) == "dense gas"
+                for rho, T in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
+    names, cas, Tc, Tb = mixture.names, mixture.cas, mixture.Tc, mixture.Tb
+    found = Notes([], [])
+    for T in sorted({T_low, T_high}):
+        facts = mixture._facts_at(T, 0.0, union, key, Cv, pressure)
+        more = notes(facts, T, union, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure,
+                     "dense gas" if dense else "dilute gas")
+        found.scope.extend(n for n in more.scope if n not in found.scope)
+        found.range.extend(n for n in more.range if n not in found.range)
+    if key == 2 and tally.near:
+        found.scope.append(near_critical_count(tally.near, size, cas, names, union))
+    return found
