@@ -19,7 +19,7 @@ from . import inputs, words
 from .errors import PhaseWarning, RangeWarning, ScopeWarning
 from .progress import reporter
 from .table_loop import Columns, Cv_at, CvSource, Loop, Tally
-from .types import Basis, Conductivities, EquationOfState, GasRule, Phase, StateCompositions, States
+from .types import Basis, EquationOfState, GasRule, Phase, StateCompositions, States
 
 # Frames from the warning to the user's call: `_announce`, `evaluate` here, Mixture.evaluate.
 _WARNING_STACKLEVEL = 4
@@ -44,6 +44,8 @@ class _How(NamedTuple):
     low_pressure: bool
     threads: int = 1
     """Threads of each call of the compiled loop."""
+    columns: bool = False
+    """Whether the per-state facts of the table are kept for its columns."""
 
 
 class _States(NamedTuple):
@@ -95,16 +97,19 @@ def _flat_rows(view: Any, start: int, end: int) -> Any:
 
 def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
              phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int, threads: int = 1,
-             progress: Any = None) -> Conductivities:
-    """`Mixture.evaluate` (its docstring tells the arguments and units)."""
+             progress: Any = None, columns: bool = False) -> Any:
+    """`Mixture.evaluate` (its docstring tells the arguments and units): the conductivities, or
+    with `columns` the table's `columns.Table`."""
     np = _numpy()
     how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),
-               inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads))
+               inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads),
+               _flag("columns", columns))
     inputs.choice("basis", basis, inputs.BASIS_CHOICES)
     workers = inputs.workers(workers)
     shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis, how.by_pressure)
     if states.size == 0:
-        return np.empty(shape)
+        return _result(np, mixture, shape, states, how, np.empty(0), _no_columns(np, 0)) if how.columns \
+            else np.empty(shape)
     T_low, T_high = float(states.T_given.min()), float(states.T_given.max())
     range_notes = inputs.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high, mixture.extrapolate_Cp)
     if workers > 1:
@@ -115,15 +120,38 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
     report, close = reporter(progress, states.size)
     try:
         if workers == 1:
-            out, tally = _evaluate_flat(mixture, states, how, report, {T_low: Cv_low})
+            out, tally, facts = _evaluate_flat(mixture, states, how, report, {T_low: Cv_low})
         elif report is None:
-            out, tally = _in_workers(np, mixture, states, how, workers)
+            out, tally, facts = _in_workers(np, mixture, states, how, workers)
         else:
-            out, tally = _in_workers(np, mixture, states, how, workers, report)
+            out, tally, facts = _in_workers(np, mixture, states, how, workers, report)
     finally:
         close()
     _announce(np, mixture, states, how, Cv_low, range_notes, tally, T_low, T_high)
+    if how.columns:
+        return _result(np, mixture, shape, states, how, out, facts)
     return out.reshape(shape)
+
+
+def _flag(field: str, value: Any) -> bool:
+    if not isinstance(value, bool):
+        raise TypeError(f"{field} must be True or False, not {value!r}.")
+    return value
+
+
+def _no_columns(np: Any, size: int) -> Columns:
+    return Columns(np.empty(size), np.zeros(size, dtype=np.uint8), np.zeros(size, dtype=np.uint8))
+
+
+def _result(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how: _How, out: Any,
+            facts: Columns) -> Any:
+    """The table's columns (`columns.Table`) from the conductivities and the facts of its states."""
+    from .columns import table
+
+    T, _, rows = states.chunk(0, states.size)
+    x = rows if rows is not None else np.asarray(states.one, dtype=float)
+    return table(np, mixture, shape, T, x, out, facts.rho, facts.code, facts.region, how.key, how.phase,
+                 how.by_pressure, how.low_pressure)
 
 
 def _threads(count: Any) -> int:
@@ -224,15 +252,17 @@ def _check_states(np: Any, T_flat: Any, given: Any, by_pressure: bool) -> None:
 
 # -- one process --------------------------------------------------------------------------------
 def _evaluate_flat(mixture: Any, states: _States, how: _How, progress: Optional[Callable[[int], None]] = None,
-                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, Tally]:
+                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, Tally, Optional[Columns]]:
     """Thermal conductivity, W/(m K), of each of the states, in flat index order, through the
-    compiled loop (Cv_of: Cv already computed at some temperatures); and the table's tally for
-    its warnings."""
+    compiled loop (Cv_of: Cv already computed at some temperatures); the table's tally for its
+    warnings; and with `how.columns` the facts of each state."""
     import numpy as np
 
     out = np.empty(states.size)
     loop = Loop(np, mixture, how, CvSource(np, mixture, states.T_given, Cv_of), how.threads)
-    return out, loop.run(states, out, progress)
+    if how.columns:
+        loop.columns = _no_columns(np, states.size)
+    return out, loop.run(states, out, progress), loop.columns
 
 
 # -- the words owed -----------------------------------------------------------------------------
@@ -252,7 +282,7 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
 
 # -- worker processes ---------------------------------------------------------------------------
 def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
-                progress: Optional[Callable[[int], None]] = None) -> tuple[Any, Tally]:
+                progress: Optional[Callable[[int], None]] = None) -> tuple[Any, Tally, Optional[Columns]]:
     """The flat states cut into contiguous ranges, RANGES_PER_WORKER per worker process, each
     evaluated on the worker's own copy of the mixture, and joined in order (`progress(done)`
     after each range). An interrupt (or any error) cancels what is queued and ends the workers
@@ -261,13 +291,17 @@ def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
     ranges = min(size, workers * RANGES_PER_WORKER)
     bounds = [size * k // ranges for k in range(ranges + 1)]
     out = np.empty(size)
+    facts = _no_columns(np, size) if how.columns else None
     tally = None
     pool = ProcessPoolExecutor(max_workers=workers, mp_context=multiprocessing.get_context("spawn"),
                                initializer=_ignore_interrupts)
     try:
         parts = [pool.submit(_evaluate_part, mixture, states.part(a, b), how) for a, b in zip(bounds[:-1], bounds[1:])]
         for part, start, end in zip(parts, bounds[:-1], bounds[1:]):
-            out[start:end], part_tally = part.result()
+            out[start:end], part_tally, part_facts = part.result()
+            if facts is not None:
+                for whole, piece in zip(facts, part_facts):
+                    whole[start:end] = piece
             tally = part_tally if tally is None else tally.joined(part_tally)
             if progress is not None:
                 progress(end)
@@ -280,7 +314,7 @@ def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
         _stop(pool)
         raise
     pool.shutdown(wait=True)
-    return out, tally
+    return out, tally, facts
 
 
 def _stop(pool: ProcessPoolExecutor) -> None:
@@ -320,7 +354,7 @@ def _check_travels(mixture: Any) -> None:
                         "session (the mixture's class or a Cp class here); define it in a module, or use workers=1.")
 
 
-def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, Tally]:
+def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, Tally, Optional[Columns]]:
     """Runs in a worker process, on the worker's own copy of the mixture."""
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")  # the parent says what the table owes

@@ -29,7 +29,9 @@ from .sources import chemicals_record, coolprop_record
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
     from collections.abc import Sequence
-    from typing import Any, Callable, NamedTuple, Optional, Union
+    from typing import Any, Callable, Literal, NamedTuple, Optional, Union, overload
+
+    from .columns import Table
 
     from .types import (
         Basis,
@@ -556,11 +558,29 @@ class Mixture:
                      "" if figure is None else figure.label, state.state)
 
     # -- many states ------------------------------------------------------------------------
+    if TYPE_CHECKING:
+        @overload
+        def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+                     rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
+                     basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
+                     workers: int = 1, threads: int = 1,
+                     progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
+                     columns: Literal[False] = False) -> Conductivities: ...
+
+        @overload
+        def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+                     rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
+                     basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
+                     workers: int = 1, threads: int = 1,
+                     progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
+                     columns: Literal[True]) -> Table: ...
+
     def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
                  rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                  basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                  workers: int = 1, threads: int = 1,
-                 progress: Optional[Union[bool, Callable[[int, int], object]]] = None) -> Conductivities:
+                 progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
+                 columns: bool = False) -> Union[Conductivities, Table]:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters
@@ -598,12 +618,21 @@ class Mixture:
             count of states done after each chunk (about 65536 states per thread, or each
             worker's range), ending with ``done == total``. True draws a tqdm bar on stderr
             (tqdm must be installed: an ImportError otherwise).
+        columns : bool
+            False (default): the conductivities alone. True: a `Table` of the columns the
+            command line writes per state - ``conductivity`` and the fields of `path`'s Route
+            (``rho``, ``correlation``, ``region``, ``bias``, ``mean_abs``, ``figures_for``,
+            ``state``) - each a 1-d array over the states in flat (C) order of the broadcast
+            shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made from
+            what the compiled loop found; the values are those of `path` state by state (no
+            figure: NaN and "").
 
         Returns
         -------
         numpy.ndarray
             Thermal conductivity, W/(m K), of the broadcast shape of T, p or rho, and x without
-            its last axis: bit for bit a loop over `conductivity`.
+            its last axis: bit for bit a loop over `conductivity`. With ``columns=True``, a
+            `Table`.
 
         Notes
         -----
@@ -614,7 +643,7 @@ class Mixture:
         from .evaluate import evaluate as evaluate_states
 
         return evaluate_states(self, T, x, p=p, rho=rho, phase=phase, eos=eos, basis=basis, gas_rule=gas_rule,
-                               workers=workers, threads=threads, progress=progress)
+                               workers=workers, threads=threads, progress=progress, columns=columns)
 
 
 # The steps of a state that the compiled one-state call stands in for.

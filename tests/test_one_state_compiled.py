@@ -11,8 +11,10 @@ import warnings
 
 import pytest
 
-from conductivity_tools import Mixture
-from conductivity_tools._kernels import STATE_FACTS
+from conductivity_tools import Mixture, limits, scope
+from conductivity_tools import state as state_facts
+from conductivity_tools._kernels import COMPONENT_FACTS, STATE_FACTS
+from conductivity_tools.constants import R
 from conductivity_tools.components import natural_gas
 from conductivity_tools.heat_capacity import PolingCp
 
@@ -113,6 +115,74 @@ def test_the_compiled_call_answers_alone_only_where_the_python_path_is_silent():
                     assert isinstance(result, str) and value[0].hex() == result, (x, T, state, phase)
             answered[next(iter(state))] += isinstance(value, float)
     assert answered["p"] > 50 and answered["rho"] > 50 and remarkable > 50 and left > 20
+
+
+def facts_by_hand(mixture, T, rho, x, key, Cv, p, low_pressure):
+    """The facts of a state transcribed from their definitions (limits and the record's constants), in plain
+    Python: (state flags, region, correlation, component flags)."""
+    state, component = STATE_FACTS, COMPONENT_FACTS
+    flags, components = state["low_pressure_rule"] if low_pressure else 0, []
+    for xi, Tc, Tb, Cvi, cas, name in zip(x, mixture.Tc, mixture.Tb, Cv, mixture.cas, mixture.names):
+        own = 0
+        if xi > 0.0:
+            own = component["present"]
+            own |= component["not_for"] if scope.not_for(cas, name) else 0
+            own |= component["monatomic"] if abs(Cvi / R - limits.MONATOMIC_CV) < limits.MONATOMIC_CV_TOLERANCE else 0
+            own |= component["too_cold"] if T < limits.LOWEST_REDUCED_T * Tc else 0
+            own |= component["too_hot"] if T > limits.HIGHEST_REDUCED_T * Tc else 0
+            own |= component["above_Tc"] if T > Tc else 0
+            own |= component["boils_below_limit"] if Tb < limits.LIQUEFIED_GAS_TB else 0
+            for fact in ("not_for", "monatomic", "too_cold", "too_hot"):
+                flags |= state[fact] if own & component[fact] else 0
+            if key == 1:
+                flags |= state["liquid_above_Tc"] if own & component["above_Tc"] else 0
+                flags |= state["liquefied_gas"] if own & component["boils_below_limit"] else 0
+        components.append(own)
+    Tc_mix = Vc_mix = 0.0
+    for xi, Tc, Vc in zip(x, mixture.Tc, mixture.Vc):
+        Tc_mix += xi * Tc
+        Vc_mix += xi * Vc
+    reduced_T, reduced_rho = T / Tc_mix, rho * Vc_mix
+    if key == 1:
+        region = "liquid, Tr<0.8" if reduced_T < limits.LIQUID_TR_SPLIT else "liquid, Tr>=0.8"
+    elif (limits.NEAR_CRITICAL_T[0] <= reduced_T <= limits.NEAR_CRITICAL_T[1]
+          and limits.NEAR_CRITICAL_RHO[0] <= reduced_rho <= limits.NEAR_CRITICAL_RHO[1]):
+        region = "near-critical"
+        flags |= state["near_critical"]
+    else:
+        region = ("low-density" if reduced_rho < limits.LOW_DENSITY_LIMIT
+                  else "moderate-density" if reduced_rho <= limits.HIGH_DENSITY_LIMIT else "high-density")
+    if p is not None and p > limits.PENG_ROBINSON_PRESSURE_LIMIT:
+        flags |= state["above_pressure_limit"]
+    correlation = ("liquid" if key == 1 else "dilute gas" if low_pressure or (R * rho) * T < limits.DILUTE_LIMIT
+                   else "dense gas")
+    return flags, region, correlation, bytes(components)
+
+
+@pytest.mark.parametrize("make, compositions, temperatures, pressures", [row[1:] for row in RECORDS],
+                         ids=[row[0] for row in RECORDS])
+def test_the_compiled_facts_are_their_definitions(make, compositions, temperatures, pressures):
+    """The facts every word is made of, held to a transcription of their definitions over the grid (with the
+    low-pressure rule too), at the densities and Cv of the Python path."""
+    mixture = make()
+    checked = 0
+    for x, T, state, phase in itertools.product(compositions, temperatures, states(pressures), ("gas", "liquid")):
+        try:
+            with warnings.catch_warnings():
+                warnings.simplefilter("ignore")
+                found = python_path(mixture)._state(T, x, state.get("p"), state.get("rho"), phase, "peng-robinson",
+                                                    "mole", "corresponding-states")
+                Cv = mixture.Cv(T)
+        except ValueError:
+            continue
+        for low_pressure in (False, True):
+            key = 2 if phase == "gas" else 1
+            compiled = mixture._one_state.facts(T, found.rho, found.x, key, Cv, found.pressure, low_pressure)
+            codes = state_facts.of_codes(*compiled)
+            assert tuple(codes) == facts_by_hand(mixture, T, found.rho, found.x, key, Cv, found.pressure,
+                                                 low_pressure), (x, T, state, phase, low_pressure)
+            checked += 1
+    assert checked > 10
 
 
 @pytest.mark.parametrize("T, x, state", BAD_INPUTS)
