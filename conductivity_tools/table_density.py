@@ -17,12 +17,14 @@ class PhaseNotes(NamedTuple):
     """States whose density is not that of the stable phase."""
     first: Optional[str]
     """The note of the first of them, in state order, or None."""
+    code: Any = None
+    """What each state is: a uint8 array of the compiled density's codes (gas, liquid or
+    supercritical)."""
 
 
 def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: str,
-              first_index: int, threads: int = 1, solver: Any = None) -> tuple[Any, PhaseNotes, Any]:
-    """Molar densities, mol/m3, and what each state is (a uint8 array of the compiled density's
-    codes: gas, liquid or supercritical) of states at T (K, 1-d float array) and p (Pa, as long as T),
+              first_index: int, threads: int = 1, solver: Any = None) -> tuple[Any, PhaseNotes]:
+    """Molar densities, mol/m3, of states at T (K, 1-d float array) and p (Pa, as long as T),
     mole fractions x (one row for every state, shape (n,), or one row per state, shape
     (len(T), n)), of the phase asked for by the equation of state `eos`.
 
@@ -47,11 +49,11 @@ def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: st
         if found.notes:
             count += 1
             first = first or found.notes[0]
-    return rho, PhaseNotes(count, first), code
+    return rho, PhaseNotes(count, first, code)
 
 
 def _compiled(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, first_index: int, threads: int,
-              solver: Any = None) -> tuple[Any, PhaseNotes, Any]:
+              solver: Any = None) -> tuple[Any, PhaseNotes]:
     """The Peng-Robinson densities of the run in one compiled call (on `solver`, the record's
     compiled Peng-Robinson, built here when not given); the first failure in state order is
     raised; of the states that owe a note, the first is worded and the others counted."""
@@ -69,8 +71,8 @@ def _compiled(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, first_i
             raise type(error)(f"state {first_index + k} (T = {T_k!r} K, p = {p_k!r} Pa): {error}") from None
     noted = np.flatnonzero(notes != 0)
     if noted.size == 0:
-        return rho, PhaseNotes(0, None), code
+        return rho, PhaseNotes(0, None, code)
     k = int(noted[0])
     first = _density.describe(float(rho[k]), int(code[k]), int(notes[k]), float(number[k]), float(T[k]), float(p[k]),
                               phase).notes[0]
-    return rho, PhaseNotes(int(noted.size), first), code
+    return rho, PhaseNotes(int(noted.size), first, code)

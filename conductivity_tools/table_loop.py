@@ -184,8 +184,9 @@ class Loop:
         notes = (0, None)
         rho, code = given, None
         if how.by_pressure:
-            rho, notes, code = densities(np, self.mixture, T, given, x, how.phase, how.eos, start, self.threads,
-                                         self._solver)
+            rho, notes = densities(np, self.mixture, T, given, x, how.phase, how.eos, start, self.threads,
+                                   self._solver)
+            code = notes.code
         self._conductivities(T, rho, x, start, out)
         present = (x > 0.0).any(axis=0) if x.ndim == 2 else x > 0.0
         columns = self.columns

@@ -13,10 +13,13 @@ equation the fluid is supercritical; below it, a root at a molar volume under th
 (V < 3.95 b) is a liquid, else a gas. For a mixture, the tangent-plane test (Michelsen, Fluid
 Phase Equilib. 9 (1982) 1) tells whether the state lies inside the two-phase envelope.
 
-This is the independent transcription the compiled density of the companion
-(conductivity_tools._kernels.PengRobinson) is held to bit for bit: `density` returns what that
-one returns, the same codes and numbers, and raises Python's own errors where a step of the
-arithmetic does (the compiled one returns a code for each).
+This transcription mirrors the algorithm of the compiled density of the companion
+(conductivity_tools._kernels.PengRobinson) step for step, and that one is held to it bit for
+bit: `density` returns what the compiled one returns, the same codes and numbers, and raises
+Python's own errors where a step of the arithmetic does (the compiled one returns a code for
+each). Being the same algorithm, it is the test oracle of the compiled code, not an independent
+check of the physics: the independent checks of both are numpy's roots of the same cubic and
+thermo's Peng-Robinson (tests/test_density_compiled.py, tests/test_guards.py).
 """
 import math
 from collections.abc import Sequence
