@@ -160,6 +160,7 @@ class Mixture:
         c = self._constants
         self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
         self._one_state = self._compiled_one_state()
+        self._words = words.StateWords(self._names, self._cas, self._constants["Tc"], self._constants["Tb"])
         own_steps = all(getattr(type(self), step) is getattr(Mixture, step) for step in _STATE_STEPS)
         self._one_state_conductivity = self._one_state.conductivity if own_steps else None
         self._one_state_at_density = self._one_state.conductivity_at_density if own_steps else None
@@ -417,9 +418,7 @@ class Mixture:
         return _facts.of_codes(*self._one_state.facts(T, rho, list(x), key, list(Cv), p, False))
 
     def _worded(self, state: _State, facts: _facts.Facts) -> words.Notes:
-        c = self._constants
-        return words.state_notes(facts, state.T, state.x, state.key, self._names, self._cas, c["Tc"], c["Tb"],
-                                 state.pressure)
+        return self._words.notes(facts, state.T, state.key, state.pressure)
 
     def _notes(self, state: _State, Cv: Sequence[float]) -> words.Notes:
         return self._worded(state, self._facts(state, Cv))
@@ -655,7 +654,8 @@ _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
 _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
-                   "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_one_state_at_density"}
+                   "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_one_state_at_density",
+                   "_words"}
 
 
 def _rebuild(cls: Any, arguments: Optional[dict[str, Any]] = None, extra: Optional[dict[str, Any]] = None) -> Mixture:

@@ -21,6 +21,9 @@ else:
     from ._light import NamedTuple
 
 
+_FAR_OUTSIDE = STATE["too_cold"] | STATE["too_hot"]
+
+
 class Notes(NamedTuple):
     """What a call owes its user: scope notes (`ScopeWarning`) and range notes (`RangeWarning`)."""
 
@@ -73,16 +76,16 @@ def monatomic_note(monatomic: Sequence[str]) -> str:
             + "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule")
 
 
-def notes(facts: Facts, T: float, x: Sequence[float], phase: str, names: Sequence[str], cas: Sequence[str],
-          Tc: Sequence[float], Tb: Sequence[float], pressure: Optional[float],
-          correlation: Optional[str] = None) -> Notes:
-    """The scope and range notes the facts of a state at T (K), mole fractions x, owe; the
-    pressure (Pa) where the density came from Peng-Robinson at it; `correlation` in place of
-    the facts' own (a table's words)."""
+def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
+                correlation: Optional[str] = None) -> list[str]:
+    """The scope notes the facts of a state owe: what the method is not for, and the map's
+    figure for it. They depend on the facts alone (the composition by its present components),
+    so that a caller may keep them per facts; `correlation` in place of the facts' own (a
+    table's words)."""
     present = facts.which("present")
     found = not_for_notes(present, names, cas, phase)
     if facts.region == "near-critical":
-        near = scope.figure(facts.region, cas, names, x)
+        near = scope.figure(facts.region, cas, names, [1.0 if i in present else 0.0 for i in range(len(names))])
         found.append("the state is near the critical point, where the method has no critical enhancement"
                      + (f": {figure_text(near)}" if near else ""))
     if phase == "liquid":
@@ -90,34 +93,80 @@ def notes(facts: Facts, T: float, x: Sequence[float], phase: str, names: Sequenc
     monatomic = facts.which("monatomic")
     if (correlation or facts.correlation) == "dense gas" and monatomic and len(present) > 1:
         found.append(monatomic_note([names[i] for i in monatomic]))
+    return found
+
+
+def range_notes(facts: Facts, T: float, names: Sequence[str], Tc: Sequence[float],
+                pressure: Optional[float]) -> list[str]:
+    """The range notes the facts of a state at T (K) owe: far outside the method's range, or
+    past Peng-Robinson's (the pressure in Pa where the density came from it)."""
     ranges: list[str] = []
-    cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
-    for i in present:
-        if i in cold:
-            ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below the "
-                          "triple point of every common fluid: the method does not hold there")
-        elif i in hot and i not in not_for:
-            ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), twice "
-                          "the accuracy map's highest reduced temperature: the method is not held there")
+    if facts.flags & _FAR_OUTSIDE:
+        cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
+        for i in facts.which("present"):
+            if i in cold:
+                ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below "
+                              "the triple point of every common fluid: the method does not hold there")
+            elif i in hot and i not in not_for:
+                ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), "
+                              "twice the accuracy map's highest reduced temperature: the method is not held there")
     if facts.flags & STATE["above_pressure_limit"]:
         ranges.append(f"p = {pressure!r} Pa is beyond {limits.PENG_ROBINSON_PRESSURE_LIMIT:g} Pa, past what "
                       "Peng-Robinson's densities are good for")
-    return Notes(found, ranges)
+    return ranges
 
 
-def state_notes(facts: Facts, T: float, x: Sequence[float], key: int, names: Sequence[str], cas: Sequence[str],
-                Tc: Sequence[float], Tb: Sequence[float], pressure: Optional[float]) -> Notes:
-    """What one call at a state owes: `notes`, and the words of the rule chosen there (a liquid
-    above a component's Tc, the low-pressure rule away from low density)."""
-    found = notes(facts, T, x, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure)
+def notes(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float],
+          Tb: Sequence[float], pressure: Optional[float], correlation: Optional[str] = None) -> Notes:
+    """The scope and range notes the facts of a state at T (K) owe (`scope_notes`, `range_notes`)."""
+    return Notes(scope_notes(facts, phase, names, cas, Tb, correlation), range_notes(facts, T, names, Tc, pressure))
+
+
+def rule_notes(facts: Facts, key: int, names: Sequence[str], Tc: Sequence[float]) -> list[str]:
+    """The range notes of the rule chosen at a state: a liquid above a component's Tc, the
+    low-pressure rule away from low density."""
+    found = []
     if key == 1:
         above = [f"{names[i]} ({Tc[i]!r} K)" for i in facts.which("above_Tc")]
         if above:
-            found.range.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
-                               "does not hold there (it gives NaN)")
+            found.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule does not "
+                         "hold there (it gives NaN)")
     if facts.flags & STATE["low_pressure_rule"] and key == 2 and facts.region != "low-density":
-        found.range.append(f"the low-pressure rule at a {facts.region} state: it holds for gases at low density")
+        found.append(f"the low-pressure rule at a {facts.region} state: it holds for gases at low density")
     return found
+
+
+def state_notes(facts: Facts, T: float, key: int, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float],
+                Tb: Sequence[float], pressure: Optional[float]) -> Notes:
+    """What one call at a state owes: `notes`, then `rule_notes`."""
+    return StateWords(names, cas, Tc, Tb).notes(facts, T, key, pressure)
+
+
+class StateWords:
+    """The words of the states of one record (component names, CAS numbers, Tc in K, Tb in K):
+    `state_notes`, with what depends on the facts alone (all but the T and p quoted in range
+    notes) kept per facts seen."""
+
+    KEPT = 256  # sets of facts kept (then the record starts afresh)
+
+    def __init__(self, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float], Tb: Sequence[float]) -> None:
+        self._names, self._cas, self._Tc, self._Tb = names, cas, Tc, Tb
+        self._kept: dict[tuple[Facts, int], tuple[list[str], list[str], bool]] = {}
+
+    def notes(self, facts: Facts, T: float, key: int, pressure: Optional[float]) -> Notes:
+        """The notes a state at T (K) with these facts owes (`pressure` in Pa where the density
+        came from Peng-Robinson at it)."""
+        names, Tc = self._names, self._Tc
+        kept = self._kept.get((facts, key))
+        if kept is None:
+            if len(self._kept) >= self.KEPT:
+                self._kept.clear()
+            found = scope_notes(facts, "liquid" if key == 1 else "gas", names, self._cas, self._Tb)
+            # whether range notes are owed depends on the facts alone; only their texts quote T and p
+            kept = self._kept[(facts, key)] = (found, rule_notes(facts, key, names, Tc),
+                                               bool(range_notes(facts, T, names, Tc, pressure)))
+        found, rule, ranged = kept
+        return Notes(list(found), (range_notes(facts, T, names, Tc, pressure) if ranged else []) + rule)
 
 
 def phase_count(count: int, size: int, first: str) -> str:
@@ -147,7 +196,7 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
     found = Notes([], [])
     for T in sorted({T_low, T_high}):
         facts = mixture._facts_at(T, 0.0, union, key, Cv, pressure)
-        more = notes(facts, T, union, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure,
+        more = notes(facts, T, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure,
                      "dense gas" if dense else "dilute gas")
         found.scope.extend(n for n in more.scope if n not in found.scope)
         found.range.extend(n for n in more.range if n not in found.range)
