@@ -32,7 +32,6 @@ if TYPE_CHECKING:
     from typing import Any, Callable, Literal, NamedTuple, Optional, Union, overload
 
     from .columns import Table
-
     from .types import (
         Basis,
         ComponentNames,

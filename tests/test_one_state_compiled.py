@@ -14,8 +14,8 @@ import pytest
 from conductivity_tools import Mixture, limits, scope
 from conductivity_tools import state as state_facts
 from conductivity_tools._kernels import COMPONENT_FACTS, STATE_FACTS
-from conductivity_tools.constants import R
 from conductivity_tools.components import natural_gas
+from conductivity_tools.constants import R
 from conductivity_tools.heat_capacity import PolingCp
 
 

@@ -57,7 +57,8 @@ COLUMN_TABLES = [  # (id, names, T, x, state): states across every region, route
 ]
 
 
-@pytest.mark.parametrize("names, T, x, state", [row[1:] for row in COLUMN_TABLES], ids=[row[0] for row in COLUMN_TABLES])
+@pytest.mark.parametrize("names, T, x, state", [row[1:] for row in COLUMN_TABLES],
+                         ids=[row[0] for row in COLUMN_TABLES])
 def test_evaluate_columns_are_the_routes_of_path(names, T, x, state):
     """evaluate(columns=True) gives per state what path() gives (the CLI's columns), and the conductivity of the
     plain call; pandas takes the table as it is."""
