@@ -64,6 +64,10 @@ RECORDS = [  # (id, mixture, compositions, temperatures in K, pressures in Pa)
      [[1.0]], [300.0], [5e6]),
     ("near-critical methane", lambda: Mixture.from_names(["methane", "ethane"]), [[1.0, 0.0]], [190.0, 195.0],
      [4.6e6]),
+    ("Cp below 2.5 R above 100 K", lambda: Mixture(names=["methane"], Tc=[190.56], Vc=[9.86e-5], Zc=[0.286],
+                                                   omega=[0.011], M=[0.016043], Tb=[111.66],
+                                                   Cp=[PolingCp((3.0, -0.005, 0.0, 0.0, 0.0))]),
+     [[1.0]], [50.0, 300.0], [1e5]),
 ]
 # Molar densities, mol/m3, at which every record is also called: dilute (R rho T below 1 Pa), gas, about
 # methane's critical density, liquid.
@@ -183,6 +187,24 @@ def test_the_compiled_facts_are_their_definitions(make, compositions, temperatur
                                                  low_pressure), (x, T, state, phase, low_pressure)
             checked += 1
     assert checked > 10
+
+
+def test_the_grid_reaches_every_fact():
+    """Every fact the compiled call reports is met somewhere on the grid, so that the words made of it are held
+    equal on both paths by the grid above (a new fact needs a row that reaches it)."""
+    seen = 0
+    for _, make, compositions, temperatures, pressures in RECORDS:
+        mixture = make()
+        for x, T, state, phase in itertools.product(compositions, temperatures, states(pressures), ("gas", "liquid")):
+            call = mixture._one_state.conductivity if "p" in state else mixture._one_state.conductivity_at_density
+            value = call(T, state.get("p", state.get("rho")), x, 2 if phase == "gas" else 1)
+            if isinstance(value, tuple):
+                seen |= value[5]
+    # The call asks for the low-pressure rule only through facts(); the model raises only for arguments (phase
+    # key, lengths) the call refuses before.
+    unseen = [name for name, flag in STATE_FACTS.items()
+              if name not in ("answer_left_to_python", "low_pressure_rule", "model_error") and not seen & flag]
+    assert not unseen
 
 
 @pytest.mark.parametrize("T, x, state", BAD_INPUTS)
