@@ -435,6 +435,12 @@ class Mixture:
         its value, density, facts): its facts worded, and where the call left it the value found
         from the call's density. The call took T, p or rho and x as plain numbers."""
         value, found_rho, code, notes, number, flags, region, route, components = found
+        if not flags & _NOT_SCOPE_ONLY:
+            sentences = self._words.scope_only((flags, region, route, components), key)
+            if sentences is not None:  # only scope notes, the same for every state of these facts
+                for sentence in sentences:
+                    warnings.warn(sentence, ScopeWarning, stacklevel=3)
+                return value
         T = float(T)
         x = [float(xi) for xi in x]
         if p is not None:
@@ -647,6 +653,8 @@ class Mixture:
 # The steps of a state that the compiled one-state call stands in for.
 _STATE_STEPS = ("_state", "_density", "_notes", "_announce", "_Cv_and_notes", "_Cp_range_notes", "Cp", "mole_fractions",
                 "_compiled_one_state", "_facts", "_worded", "_answer")
+# The facts after which a state owes more than the scope notes its facts alone decide.
+_NOT_SCOPE_ONLY = _facts.NO_CV | _facts.LEFT_TO_PYTHON | _facts.STATE["density_note"]
 # The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
 _GAS, _LIQUID = "gas", "liquid"
 _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]

@@ -9,7 +9,7 @@ names. A table's words are those of its states, each kind once, with a count and
 from __future__ import annotations
 
 from . import limits, rules, scope
-from .state import STATE
+from .state import STATE, of_codes
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -152,21 +152,38 @@ class StateWords:
     def __init__(self, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float], Tb: Sequence[float]) -> None:
         self._names, self._cas, self._Tc, self._Tb = names, cas, Tc, Tb
         self._kept: dict[tuple[Facts, int], tuple[list[str], list[str], bool]] = {}
+        self._sentences: dict[tuple[tuple[int, int, int, bytes], int], Optional[tuple[str, ...]]] = {}
 
     def notes(self, facts: Facts, T: float, key: int, pressure: Optional[float]) -> Notes:
         """The notes a state at T (K) with these facts owes (`pressure` in Pa where the density
         came from Peng-Robinson at it)."""
-        names, Tc = self._names, self._Tc
+        found, rule, ranged = self._of(facts, key)
+        return Notes(list(found), (range_notes(facts, T, self._names, self._Tc, pressure) if ranged else []) + rule)
+
+    def scope_only(self, codes: tuple[int, int, int, bytes], key: int) -> Optional[tuple[str, ...]]:
+        """The ScopeWarning texts of a state whose notes are all scope notes, by the compiled
+        call's codes of its facts (flags, region, correlation, component facts); None where the
+        state owes another kind of note."""
+        found = self._sentences.get((codes, key), self)
+        if found is self:
+            if len(self._sentences) >= self.KEPT:
+                self._sentences.clear()
+            scope_found, rule, ranged = self._of(of_codes(*codes), key)
+            found = self._sentences[(codes, key)] = (None if rule or ranged
+                                                     else tuple(sentence(note) for note in scope_found))
+        return found  # type: ignore[return-value]
+
+    def _of(self, facts: Facts, key: int) -> tuple[list[str], list[str], bool]:
         kept = self._kept.get((facts, key))
         if kept is None:
             if len(self._kept) >= self.KEPT:
                 self._kept.clear()
+            names, Tc = self._names, self._Tc
             found = scope_notes(facts, "liquid" if key == 1 else "gas", names, self._cas, self._Tb)
-            # whether range notes are owed depends on the facts alone; only their texts quote T and p
+            # Whether range notes are owed depends on the facts alone; only their texts quote T and p.
             kept = self._kept[(facts, key)] = (found, rule_notes(facts, key, names, Tc),
-                                               bool(range_notes(facts, T, names, Tc, pressure)))
-        found, rule, ranged = kept
-        return Notes(list(found), (range_notes(facts, T, names, Tc, pressure) if ranged else []) + rule)
+                                               bool(range_notes(facts, 0.0, names, Tc, None)))
+        return kept
 
 
 def phase_count(count: int, size: int, first: str) -> str:
