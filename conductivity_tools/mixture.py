@@ -416,6 +416,11 @@ class Mixture:
         density came from Peng-Robinson at it (a table's words ask for them so)."""
         return _facts.of_codes(*self._one_state.facts(T, rho, list(x), key, list(Cv), p, False))
 
+    def _regions_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
+        """The region codes (`state.REGIONS`) of states at T (K) and rho (mol/m3), 1-d float64
+        arrays, fractions x of one row (n,) or one row per state: a table's regions."""
+        return self._one_state.regions(T, rho, x, key)
+
     def _worded(self, state: _State, facts: _facts.Facts) -> words.Notes:
         return self._words.notes(facts, state.T, state.key, state.pressure)
 

@@ -193,7 +193,7 @@ class Loop:
         if columns is None and how.key == 1:
             near = 0
         else:
-            regions = _regions(np, self.mixture, T, rho, x, how.key)
+            regions = self.mixture._regions_of(T, rho, x, how.key)
             near = int(np.count_nonzero(regions == REGION_CODES["near_critical"])) if how.key == 2 else 0
             if columns is not None:
                 end = start + T.size
@@ -270,28 +270,3 @@ def _present_groups(np: Any, x: Any, count: int) -> list[tuple[Any, Any]]:
         distinct, first, inverse = np.unique(present, axis=0, return_index=True, return_inverse=True)
     inverse = inverse.reshape(-1)
     return [(present[first[k]], np.flatnonzero(inverse == k)) for k in range(len(distinct))]
-
-
-def _regions(np: Any, mixture: Any, T: Any, rho: Any, x: Any, key: int) -> Any:
-    """The accuracy map's region of each state (the compiled part's codes, uint8): the facts'
-    test over arrays, with the mixture's pseudo-critical T and molar volume by Kay's rule summed
-    in component order, as the facts of one state sum them."""
-    rows = x if x.ndim == 2 else x[None, :]
-    Tc_mix = np.zeros(rows.shape[0])
-    Vc_mix = np.zeros(rows.shape[0])
-    for i, (Tc, Vc) in enumerate(zip(mixture.Tc, mixture.Vc)):
-        Tc_mix += rows[:, i] * Tc
-        Vc_mix += rows[:, i] * Vc
-    reduced_T = T / Tc_mix
-    codes = REGION_CODES
-    if key == 1:
-        return np.where(reduced_T < limits.LIQUID_TR_SPLIT, codes["liquid_low_T"], codes["liquid_high_T"]).astype(
-            np.uint8)
-    reduced_rho = rho * Vc_mix
-    low_T, high_T = limits.NEAR_CRITICAL_T
-    low_rho, high_rho = limits.NEAR_CRITICAL_RHO
-    near = (low_T <= reduced_T) & (reduced_T <= high_T) & (low_rho <= reduced_rho) & (reduced_rho <= high_rho)
-    found = np.where(reduced_rho < limits.LOW_DENSITY_LIMIT, codes["low_density"],
-                     np.where(reduced_rho <= limits.HIGH_DENSITY_LIMIT, codes["moderate_density"],
-                              codes["high_density"]))
-    return np.where(near, codes["near_critical"], found).astype(np.uint8)

@@ -30,8 +30,6 @@ const std::vector<std::pair<std::string, double Limits::*>>& Limits::fields() {
     return names;
 }
 
-namespace {
-
 Region region_of(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x,
                  bool liquid) {
     double Tc_mix = 0.0, Vc_mix = 0.0;
@@ -49,8 +47,6 @@ Region region_of(const FactsRecord& record, const Limits& limits, double T, doub
     if (reduced_rho < limits.low_density_limit) return Region::low_density;
     return reduced_rho <= limits.high_density_limit ? Region::moderate_density : Region::high_density;
 }
-
-}  // namespace
 
 void state_facts(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x,
                  int phase_key, const double* Cv, double p, bool low_pressure, StateFacts& into) {

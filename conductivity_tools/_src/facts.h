@@ -91,6 +91,10 @@ struct StateFacts {
     std::vector<std::uint8_t> components;    // ComponentFact flags, one per component
 };
 
+// The accuracy map's region of a state at T (K), rho (mol/m3), mole fractions x: Kay's rule
+// summed in component order (the region of `state_facts`, and of a table's states).
+Region region_of(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x, bool liquid);
+
 // The facts at T (K), rho (mol/m3), mole fractions x, phase_key (1 liquid, 2 gas), Cv (J/(mol
 // K)) of each component; p (Pa) when the density came from Peng-Robinson at it, else NaN;
 // low_pressure when the low-pressure rule is asked for. `into` is reused (its components too).

@@ -60,6 +60,11 @@ public:
         state_facts(facts_record_, limits_, T, rho, x, phase_key, Cv, p, low_pressure, into);
     }
 
+    // The region (facts.h) of a state whose density is known.
+    Region region(double T, double rho, const double* x, int phase_key) const {
+        return region_of(facts_record_, limits_, T, rho, x, phase_key == 1);
+    }
+
 private:
     void answer_at(double T, double rho, const std::vector<double>& x, int phase_key, double p,
                    OneStateAnswer& answer);

@@ -11,6 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include <pybind11/numpy.h>
+
+#include "float_buffer.h"
 #include "number_casters.h"
 #include "one_state.h"
 #include "poling_cp.h"
@@ -159,6 +162,35 @@ py::tuple state_facts_of(const OneStateCall& call, Real T, Real rho, const List&
                           component_bytes(facts));
 }
 
+// The region code of every state: T (K) and rho (mol/m3) of shape (len,), x (n,) or (len, n).
+py::array_t<std::uint8_t> regions_of(const OneStateCall& call, const py::object& T_object,
+                                     const py::object& rho_object, const py::object& x_object, PhaseKey phase_key) {
+    const FloatBuffer T_buffer(T_object, "T"), rho_buffer(rho_object, "rho"), x_buffer(x_object, "x");
+    T_buffer.require_ndim(1, "a 1-d array of temperatures, K");
+    const std::size_t size = T_buffer.extent(0), n = call.state.size();
+    if (rho_buffer.ndim() != 1 || rho_buffer.extent(0) != size) {
+        throw py::value_error("rho must be a 1-d array of molar densities, mol/m3, as long as T (" +
+                              std::to_string(size) + "); its shape is " + rho_buffer.shape_text() + ".");
+    }
+    const bool one_row = x_buffer.ndim() == 1 && x_buffer.extent(0) == n;
+    if (!one_row && !(x_buffer.ndim() == 2 && x_buffer.extent(0) == size && x_buffer.extent(1) == n)) {
+        throw py::value_error("x must hold the mole fractions of " + std::to_string(n) + " components, as one row of "
+                              "shape (" + std::to_string(n) + ",) or one row per state; its shape is " +
+                              x_buffer.shape_text() + ".");
+    }
+    const StridedValues T = T_buffer.values(), rho = rho_buffer.values();
+    const StridedRows x = one_row ? x_buffer.one_row() : x_buffer.rows();
+    py::array_t<std::uint8_t> codes(static_cast<py::ssize_t>(size));
+    std::uint8_t* out = codes.mutable_data();
+    std::vector<double> row(n);
+    if (one_row) x.copy_row(0, row);
+    for (std::size_t state = 0; state < size; ++state) {
+        if (!one_row) x.copy_row(state, row);
+        out[state] = static_cast<std::uint8_t>(call.state.region(T[state], rho[state], row.data(), phase_key.value));
+    }
+    return codes;
+}
+
 const char* const class_doc = R"(Mixture.conductivity(T, x, p=...) in one call, and the facts of a state: the
 Peng-Robinson density, Cv from the Poling polynomials, what is remarkable about the state and
 its components (judged by the limits given), and the model's value. It words nothing: the
@@ -200,8 +232,11 @@ void define_one_state(py::module_& m) {
              py::arg("Cv"), py::arg("p") = py::none(), py::arg("low_pressure") = false,
              "The facts at T (K), rho (mol/m3), mole fractions x, Cv (J/(mol K)) of each component; p (Pa) where "
              "the density came from Peng-Robinson at it: the tuple (state facts, region, correlation, component "
-             "facts).");
-    py::dict state_facts;
+             "facts).")
+        .def("regions", &regions_of, py::arg("T"), py::arg("rho"), py::arg("x"), py::arg("phase_key"),
+             "The region code of every state: T (K) and rho (mol/m3) float64 arrays of shape (len,), x of shape (n,) "
+             "or (len, n); a uint8 numpy array (REGION_CODES).");
+    py::dict state_flags;
     const std::pair<const char*, std::uint32_t> state_names[] = {
         {"density_note", density_note},       {"density_error", density_error},
         {"Cp_outside", Cp_outside},           {"Cp_low", Cp_low},
@@ -212,8 +247,8 @@ void define_one_state(py::module_& m) {
         {"liquid_above_Tc", liquid_above_Tc}, {"near_critical", near_critical},
         {"above_pressure_limit", above_pressure_limit}, {"low_pressure_rule", low_pressure_rule},
         {"answer_left_to_python", answer_left_to_python}};
-    for (const auto& [name, flag] : state_names) state_facts[name] = flag;
-    m.attr("STATE_FACTS") = state_facts;
+    for (const auto& [name, flag] : state_names) state_flags[name] = flag;
+    m.attr("STATE_FACTS") = state_flags;
     py::dict component_facts;
     const std::pair<const char*, std::uint8_t> component_names[] = {
         {"present", present},         {"not_for", method_not_for},   {"monatomic", monatomic_Cv},
