@@ -39,14 +39,21 @@ def _where(T: float, p: float) -> str:
 
 
 # -- Peng-Robinson -----------------------------------------------------------------------------
-# The compiled density's codes (conductivity_tools/_src/peng_robinson.h): what a state is, or why
-# the phase asked for has no density there; and its note flags.
-_SUPERCRITICAL = 2
-SUPERCRITICAL_CODE = _SUPERCRITICAL  # codes up to this one are densities; those above, errors
-_NO_PHYSICAL_ROOT, _NO_GAS, _NO_LIQUID_SUPERCRITICAL, _NO_LIQUID_GAS = 3, 4, 5, 6
-_MATH_ERRORS = {7: (ValueError, "math domain error"), 8: (OverflowError, (34, "Numerical result out of range")),
-                9: (OverflowError, "math range error"), 10: (ZeroDivisionError, "float division by zero")}
-_METASTABLE, _INSIDE_ENVELOPE, _ERROR_IN_ENVELOPE = 1, 2, 4
+# The compiled density's codes, as the compiled part defines them (_src/peng_robinson.h): what a
+# state is, or why the phase asked for has no density there; and its note flags.
+_CODES: dict[str, int] = _kernels.DENSITY_CODES
+_NOTES: dict[str, int] = _kernels.DENSITY_NOTES
+_SUPERCRITICAL: int = _CODES["supercritical"]
+SUPERCRITICAL_CODE: int = _SUPERCRITICAL  # codes up to this one are densities; those above, errors
+_NO_PHYSICAL_ROOT, _NO_GAS = _CODES["no_physical_root"], _CODES["no_gas"]
+_NO_LIQUID_SUPERCRITICAL, _NO_LIQUID_GAS = _CODES["no_liquid_supercritical"], _CODES["no_liquid_gas"]
+# The Python errors the transcription's arithmetic raises at each error code, with their texts.
+_MATH_ERRORS = {_CODES["math_domain"]: (ValueError, "math domain error"),
+                _CODES["power_range"]: (OverflowError, (34, "Numerical result out of range")),
+                _CODES["exp_range"]: (OverflowError, "math range error"),
+                _CODES["zero_division"]: (ZeroDivisionError, "float division by zero")}
+_METASTABLE, _INSIDE_ENVELOPE = _NOTES["metastable"], _NOTES["inside_envelope"]
+_ERROR_IN_ENVELOPE = _NOTES["error_in_envelope"]
 
 
 def solver(Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float],

@@ -15,12 +15,11 @@ from concurrent.futures import ProcessPoolExecutor
 from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, NamedTuple, Optional
 
-from . import inputs, scope
+from . import inputs, limits, words
 from .errors import PhaseWarning, RangeError, RangeWarning, ScopeWarning
 from .progress import reporter
-from .rules import correlation, past_any_liquid
-from .table_loop import CvSource, Loop, Tally, _Cv
-from .types import Basis, Conductivities, EquationOfState, GasRule, Phase, StateCompositions, States
+from .table_loop import Columns, Cv_at, CvSource, Loop, Tally
+from .types import Basis, EquationOfState, GasRule, Phase, StateCompositions, States
 
 # Frames from the warning to the user's call: `_announce`, `evaluate` here, Mixture.evaluate.
 _WARNING_STACKLEVEL = 4
@@ -45,6 +44,8 @@ class _How(NamedTuple):
     low_pressure: bool
     threads: int = 1
     """Threads of each call of the compiled loop."""
+    columns: bool = False
+    """Whether the per-state facts of the table are kept for its columns."""
 
 
 class _States(NamedTuple):
@@ -96,36 +97,62 @@ def _flat_rows(view: Any, start: int, end: int) -> Any:
 
 def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
              phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int, threads: int = 1,
-             progress: Any = None) -> Conductivities:
-    """`Mixture.evaluate` (its docstring tells the arguments and units)."""
+             progress: Any = None, columns: bool = False) -> Any:
+    """`Mixture.evaluate` (its docstring tells the arguments and units): the conductivities, or
+    with `columns` the table's `columns.Table`."""
     np = _numpy()
     how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),
-               inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads))
+               inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads),
+               _flag("columns", columns))
     inputs.choice("basis", basis, inputs.BASIS_CHOICES)
     workers = inputs.workers(workers)
     shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis, how.by_pressure)
     if states.size == 0:
-        return np.empty(shape)
+        return _result(np, mixture, shape, states, how, np.empty(0), _no_columns(np, 0)) if how.columns \
+            else np.empty(shape)
     T_low, T_high = float(states.T_given.min()), float(states.T_given.max())
     range_notes = inputs.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high, mixture.extrapolate_Cp)
     if workers > 1:
         _check_travels(mixture)
     at_least = STATES_PER_WORKER_AT_LEAST["p" if how.by_pressure else "rho"]
     workers = min(workers, os.cpu_count() or 1, max(1, states.size // at_least))
-    Cv_low = _Cv(mixture, T_low)
+    Cv_low = Cv_at(mixture, T_low)
     report, close = reporter(progress, states.size)
     try:
         if workers == 1:
-            out, tally = _evaluate_flat(mixture, states, how, report, {T_low: Cv_low})
+            out, tally, facts = _evaluate_flat(mixture, states, how, report, {T_low: Cv_low})
         elif report is None:
-            out, tally = _in_workers(np, mixture, states, how, workers)
+            out, tally, facts = _in_workers(np, mixture, states, how, workers)
         else:
-            out, tally = _in_workers(np, mixture, states, how, workers, report)
+            out, tally, facts = _in_workers(np, mixture, states, how, workers, report)
     finally:
         close()
     _refuse_infinite(np, out, states, how)
     _announce(np, mixture, states, how, Cv_low, range_notes, tally, T_low, T_high)
+    if how.columns:
+        return _result(np, mixture, shape, states, how, out, facts)
     return out.reshape(shape)
+
+
+def _flag(field: str, value: Any) -> bool:
+    if not isinstance(value, bool):
+        raise TypeError(f"{field} must be True or False, not {value!r}.")
+    return value
+
+
+def _no_columns(np: Any, size: int) -> Columns:
+    return Columns(np.empty(size), np.zeros(size, dtype=np.uint8), np.zeros(size, dtype=np.uint8))
+
+
+def _result(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how: _How, out: Any,
+            facts: Columns) -> Any:
+    """The table's columns (`columns.Table`) from the conductivities and the facts of its states."""
+    from .columns import table
+
+    T, _, rows = states.chunk(0, states.size)
+    x = rows if rows is not None else np.asarray(states.one, dtype=float)
+    return table(np, mixture, shape, T, x, out, facts.rho, facts.code, facts.region, how.key, how.phase,
+                 how.by_pressure, how.low_pressure)
 
 
 def _threads(count: Any) -> int:
@@ -260,13 +287,13 @@ def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
 def _check_states(np: Any, T_flat: Any, given: Any, by_pressure: bool) -> None:
     if not (np.isfinite(T_flat).all() and (T_flat > 0.0).all()):
         raise ValueError("every T must be a positive, finite temperature in K.")
-    outside = (T_flat < inputs.LOWEST_TEMPERATURE) | (T_flat > inputs.HIGHEST_TEMPERATURE)
+    outside = (T_flat < limits.LOWEST_TEMPERATURE) | (T_flat > limits.HIGHEST_TEMPERATURE)
     if outside.any():
         raise RangeError(inputs.temperature_limits(f"T = {float(T_flat[outside].flat[0])!r} K (of T) is"))
     if by_pressure and not (np.isfinite(given).all() and (given > 0.0).all()):
         raise ValueError("every p must be a positive, finite pressure in Pa.")
-    if by_pressure and (given > inputs.HIGHEST_PRESSURE).any():
-        raise RangeError(inputs.pressure_limit(f"p = {float(given[given > inputs.HIGHEST_PRESSURE].flat[0])!r} Pa "
+    if by_pressure and (given > limits.HIGHEST_PRESSURE).any():
+        raise RangeError(inputs.pressure_limit(f"p = {float(given[given > limits.HIGHEST_PRESSURE].flat[0])!r} Pa "
                                                "(of p) is"))
     if not by_pressure and not (np.isfinite(given).all() and (given >= 0.0).all()):
         raise ValueError("every rho must be a finite molar density, not negative, in mol/m3.")
@@ -285,15 +312,17 @@ def _refuse_infinite(np: Any, out: Any, states: _States, how: _How) -> None:
 
 # -- one process --------------------------------------------------------------------------------
 def _evaluate_flat(mixture: Any, states: _States, how: _How, progress: Optional[Callable[[int], None]] = None,
-                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, Tally]:
+                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, Tally, Optional[Columns]]:
     """Thermal conductivity, W/(m K), of each of the states, in flat index order, through the
-    compiled loop (Cv_of: Cv already computed at some temperatures); and the table's tally for
-    its warnings."""
+    compiled loop (Cv_of: Cv already computed at some temperatures); the table's tally for its
+    warnings; and with `how.columns` the facts of each state."""
     import numpy as np
 
     out = np.empty(states.size)
     loop = Loop(np, mixture, how, CvSource(np, mixture, states.T_given, Cv_of), how.threads)
-    return out, loop.run(states, out, progress)
+    if how.columns:
+        loop.columns = _no_columns(np, states.size)
+    return out, loop.run(states, out, progress), loop.columns
 
 
 # -- the words owed -----------------------------------------------------------------------------
@@ -302,36 +331,18 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
     """Each kind of warning once for the table, with the number of states it concerns."""
     size = states.size
     if tally.count:
-        note = tally.first
-        warnings.warn(f"{tally.count} of {size} states: {note[0].upper() + note[1:]} (the first of them).",
-                      PhaseWarning, stacklevel=_WARNING_STACKLEVEL)
-    present = tally.present
-    union = [float(flag) / float(present.sum()) for flag in present.tolist()]
-    dense = any(correlation(how.key, r, t, how.low_pressure) == "dense gas"
-                for r, t in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
-    names, cas = mixture.names, mixture.cas
-    pressure = float(states.given.max()) if how.by_pressure and how.eos == "peng-robinson" else None
-    found = scope.Notes([], [])
-    for T in sorted({T_low, T_high}):
-        more = scope.notes(T, 0.0, union, names, cas, mixture.Tc, mixture.Vc, mixture.Tb, Cv,
-                           "liquid" if how.key == 1 else "gas", "dense gas" if dense else "dilute gas", pressure)
-        found.scope.extend(n for n in more.scope if n not in found.scope)
-        found.range.extend(n for n in more.range if n not in found.range)
-    if tally.past:
-        found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
-    if how.key == 2 and tally.near:
-        figure = scope.figure("near-critical", cas, names, union)
-        found.scope.append(f"{tally.near} of {size} states are near the critical point, where the method has no "
-                           "critical enhancement" + (f": {figure.text()}" if figure else ""))
+        warnings.warn(words.phase_count(tally.count, size, tally.first), PhaseWarning, stacklevel=_WARNING_STACKLEVEL)
+    found = words.table_notes(mixture, tally, size, how.key, how.low_pressure, Cv, T_low, T_high,
+                              float(states.given.max()) if how.by_pressure and how.eos == "peng-robinson" else None)
     for note in range_notes + found.range:
-        warnings.warn(note[0].upper() + note[1:] + ".", RangeWarning, stacklevel=_WARNING_STACKLEVEL)
+        warnings.warn(words.sentence(note), RangeWarning, stacklevel=_WARNING_STACKLEVEL)
     for note in found.scope:
-        warnings.warn(note[0].upper() + note[1:] + ".", ScopeWarning, stacklevel=_WARNING_STACKLEVEL)
+        warnings.warn(words.sentence(note), ScopeWarning, stacklevel=_WARNING_STACKLEVEL)
 
 
 # -- worker processes ---------------------------------------------------------------------------
 def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
-                progress: Optional[Callable[[int], None]] = None) -> tuple[Any, Tally]:
+                progress: Optional[Callable[[int], None]] = None) -> tuple[Any, Tally, Optional[Columns]]:
     """The flat states cut into contiguous ranges, RANGES_PER_WORKER per worker process, each
     evaluated on the worker's own copy of the mixture, and joined in order (`progress(done)`
     after each range). An interrupt (or any error) cancels what is queued and ends the workers
@@ -340,13 +351,17 @@ def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
     ranges = min(size, workers * RANGES_PER_WORKER)
     bounds = [size * k // ranges for k in range(ranges + 1)]
     out = np.empty(size)
+    facts = _no_columns(np, size) if how.columns else None
     tally = None
     pool = ProcessPoolExecutor(max_workers=workers, mp_context=multiprocessing.get_context("spawn"),
                                initializer=_ignore_interrupts)
     try:
         parts = [pool.submit(_evaluate_part, mixture, states.part(a, b), how) for a, b in zip(bounds[:-1], bounds[1:])]
         for part, start, end in zip(parts, bounds[:-1], bounds[1:]):
-            out[start:end], part_tally = part.result()
+            out[start:end], part_tally, part_facts = part.result()
+            if facts is not None:
+                for whole, piece in zip(facts, part_facts):
+                    whole[start:end] = piece
             tally = part_tally if tally is None else tally.joined(part_tally)
             if progress is not None:
                 progress(end)
@@ -359,7 +374,7 @@ def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
         _stop(pool)
         raise
     pool.shutdown(wait=True)
-    return out, tally
+    return out, tally, facts
 
 
 def _stop(pool: ProcessPoolExecutor) -> None:
@@ -399,7 +414,7 @@ def _check_travels(mixture: Any) -> None:
                         "session (the mixture's class or a Cp class here); define it in a module, or use workers=1.")
 
 
-def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, Tally]:
+def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, Tally, Optional[Columns]]:
     """Runs in a worker process, on the worker's own copy of the mixture."""
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")  # the parent says what the table owes

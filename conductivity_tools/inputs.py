@@ -14,6 +14,8 @@ from _operator import index as operator_index  # operator's own, without importi
 from . import components as _table
 from .constants import R
 from .errors import RangeError
+from .limits import (FRACTION_TOLERANCE, HIGHEST_PRESSURE, HIGHEST_TEMPERATURE, LOWEST_CP, LOWEST_TEMPERATURE,
+                     MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MONATOMIC_CP)
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -30,16 +32,7 @@ PHASE_KEYS: dict[Phase, int] = {"liquid": 1, "gas": 2}  # the module's phase key
 EOS_CHOICES: tuple[EquationOfState, ...] = ("peng-robinson", "coolprop")
 BASIS_CHOICES: tuple[Basis, ...] = ("mole", "mass")
 GAS_RULES: tuple[GasRule, ...] = ("corresponding-states", "low-pressure")
-FRACTION_TOLERANCE = 1e-6
-MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
-MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
-MONATOMIC_CP = 2.5 * R  # J/(mol K): no ideal gas has a smaller Cp
 ONE_STATE = "give exactly one of p (pressure, Pa) and rho (molar density, mol/m3)."
-# The states the companion takes at all (past them, a RangeError). The method's own range is
-# narrower, and a state outside that is warned of (`scope`).
-LOWEST_TEMPERATURE = 0.1  # K: below 0.2 Tc of every fluid (helium-3's is 0.66 K)
-HIGHEST_TEMPERATURE = 1e5  # K: every molecule has come apart long before (about 1e4 K)
-HIGHEST_PRESSURE = 1e12  # Pa: past the pressure at the centre of the Earth (3.6e11 Pa)
 
 
 # -- the record ---------------------------------------------------------------------------------
@@ -142,7 +135,7 @@ def interaction_parameters(names: Sequence[str], kij: Optional[Sequence[Sequence
 def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float]) -> None:
     """Every Cp at T a finite ideal-gas heat capacity of at least 2.5 R, J/(mol K)."""
     for name, value in zip(names, Cp):
-        if not (value >= MONATOMIC_CP * 0.99 and math.isfinite(value)):
+        if not (value >= LOWEST_CP and math.isfinite(value)):
             slip = " (kJ/(mol K) given?)" if 0.0 < value < 1.0 else ""
             raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K){slip}: no ideal "
                              f"gas has less than 2.5 R = {MONATOMIC_CP:.3f} J/(mol K).")

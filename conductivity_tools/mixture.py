@@ -3,7 +3,9 @@
 A `Mixture` holds the six constants of each component in SI units and its ideal-gas Cp(T). For
 each state it checks the inputs (`inputs`), finds the density from a pressure where asked
 (`density`), hands the module Cv = Cp(T) - R and the components a rule takes (`rules`), and says
-what the answer is worth (`scope`) before the number comes back.
+what the answer is worth (`words`, from the state's facts) before the number comes back. Where
+the record's steps are its own, one compiled call does all of it and returns the facts; Python
+words them, and finds only what the call left to it (never the density again).
 """
 from __future__ import annotations
 
@@ -13,21 +15,23 @@ import warnings
 
 import Conductivity
 
-from . import _kernels, inputs, rules, scope
+from . import _kernels, inputs, limits, rules, scope, words
 from . import components as _table
 from . import density as _density
+from . import state as _facts
 from .constants import R
 from .errors import PhaseError, PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
 from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
-from .rules import Rules, correlation
+from .rules import Rules
 from .sources import chemicals_record, coolprop_record
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
     from collections.abc import Sequence
-    from typing import Any, Callable, NamedTuple, Optional, Union
+    from typing import Any, Callable, Literal, NamedTuple, Optional, Union, overload
 
+    from .columns import Table
     from .types import (
         Basis,
         ComponentNames,
@@ -157,43 +161,27 @@ class Mixture:
         c = self._constants
         self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
         self._one_state = self._compiled_one_state()
-        self._one_state_conductivity = None if self._one_state is None else self._one_state.conductivity
-        self._one_state_at_density = None if self._one_state is None else self._one_state.conductivity_at_density
-        self._scope_notes_of: dict[tuple[int, int, int], tuple[str, ...]] = {}
+        self._words = words.StateWords(self._names, self._cas, self._constants["Tc"], self._constants["Tb"],
+                                       self._constants["Vc"])
+        own_steps = all(getattr(type(self), step) is getattr(Mixture, step) for step in _STATE_STEPS)
+        self._one_state_conductivity = self._one_state.conductivity if own_steps else None
+        self._one_state_at_density = self._one_state.conductivity_at_density if own_steps else None
 
-    def _component_scope_notes(self, present: int, monatomic: int, key: int) -> tuple[str, ...]:
-        """The ScopeWarning texts of the components of a state (bit i of the masks: component i
-        present, monatomic with a note), as `_notes` and `_announce` write them, kept per set."""
-        cached = self._scope_notes_of.get((present, monatomic, key))
-        if cached is None:
-            c = self._constants
-            indices = [i for i in range(len(self._names)) if present >> i & 1]
-            found = scope.not_for_notes(indices, self._names, self._cas, "liquid" if key == 1 else "gas")
-            if key == 1:
-                found += scope.liquefied_gas_notes(indices, self._names, self._cas, c["Tb"])
-            if monatomic:
-                found.append(scope.monatomic_note([self._names[i] for i in indices if monatomic >> i & 1]))
-            cached = self._scope_notes_of[(present, monatomic, key)] = tuple(note[0].upper() + note[1:] + "."
-                                                                             for note in found)
-        return cached
-
-    def _compiled_one_state(self) -> Optional[Any]:
-        """The compiled one-state call (`conductivity` from a pressure or at a density in one
-        call into C++) when every Cp is a PolingCp and the class keeps Mixture's own steps of a
-        state; else None (a subclass that overrides a step always goes the Python way)."""
-        if any(type(function) is not PolingCp for function in self._Cp):
-            return None
-        if any(getattr(type(self), step) is not getattr(Mixture, step) for step in _STATE_STEPS):
-            return None
+    def _compiled_one_state(self) -> Any:
+        """The compiled one-state call: the facts of any state, and `conductivity` from a pressure
+        or at a density in one call into C++ (its Cv compiled where every Cp is a PolingCp). A
+        subclass that overrides a step of a state (`_STATE_STEPS`) always goes the Python way."""
         c = self._constants
         n = len(self._names)
-        lowest, highest = inputs.LOWEST_TEMPERATURE, inputs.HIGHEST_TEMPERATURE  # the Python path refuses past them
-        polynomials = _kernels.PolingCp([function.coefficients for function in self._Cp], [0.0] * n,
-                                        [math.inf] * n)
+        polynomials = None
+        if all(type(function) is PolingCp for function in self._Cp):
+            polynomials = _kernels.PolingCp([function.coefficients for function in self._Cp], [0.0] * n,
+                                            [math.inf] * n)
         return _kernels.OneState(c["Tc"], c["Vc"], c["Zc"], c["omega"], c["M"], c["Tb"], self._kij, polynomials,
-                                 [max(lowest, -math.inf if span is None else span[0]) for span in self._Cp_range],
-                                 [min(highest, math.inf if span is None else span[1]) for span in self._Cp_range],
-                                 [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)])
+                                 [-math.inf if span is None else span[0] for span in self._Cp_range],
+                                 [math.inf if span is None else span[1] for span in self._Cp_range],
+                                 [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)],
+                                 limits.COMPILED)
 
     # -- the record -------------------------------------------------------------------------
     @property
@@ -407,12 +395,7 @@ class Mixture:
     def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
         if eos == "coolprop":
             return self._coolprop.density(T, p, self._cas, x, phase, self._constants["Tc"])
-        try:
-            return _density.peng_robinson_of(self._pr, T, p, x, phase)
-        except PhaseError:
-            raise
-        except (ArithmeticError, ValueError) as error:  # a step's overflow, division by zero or domain error
-            raise inputs.density_failure(T, p, error) from None
+        return _described(self._pr.density(T, p, x, 2 if phase == "gas" else 1), T, p, phase)
 
     def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: Phase, eos: EquationOfState, basis: Basis,
                gas_rule: GasRule) -> _State:
@@ -429,34 +412,69 @@ class Mixture:
         return _State(T, x, key, found.rho, found.state, found.notes, p if eos == "peng-robinson" else None,
                       low_pressure)
 
-    def _notes(self, state: _State, Cv: Sequence[float]) -> scope.Notes:
-        c = self._constants
-        path = correlation(state.key, state.rho, state.T, state.low_pressure)
-        found = scope.notes(state.T, state.rho, state.x, self._names, self._cas, c["Tc"], c["Vc"], c["Tb"], Cv,
-                            "liquid" if state.key == 1 else "gas", path, state.pressure)
-        if state.key == 1:
-            above = [f"{name} ({Tc!r} K)" for name, Tc, xi in zip(self._names, c["Tc"], state.x)
-                     if xi > 0.0 and state.T > Tc]
-            if above:
-                found.range.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule "
-                                   "does not hold there (it gives NaN)")
-        if path == "dense gas" and state.rho * max(c["Vc"]) > rules.HIGHEST_REDUCED_DENSITY:  # else none can be
-            reduced = rules.reduced_density(state.rho, state.x, c["Vc"])
-            if reduced > rules.HIGHEST_REDUCED_DENSITY:
-                found.range.append(rules.past_any_liquid(state.rho, reduced))
-        if state.low_pressure and state.key == 2:
-            region = scope.region(state.T, state.rho, state.x, c["Tc"], c["Vc"], "gas")
-            if region != "low-density":
-                found.range.append(f"the low-pressure rule at a {region} state: it holds for gases at low density")
-        return found
+    def _facts(self, state: _State, Cv: Sequence[float]) -> _facts.Facts:
+        """The facts of a state whose density and Cv (J/(mol K)) are found."""
+        return _facts.of_codes(*self._one_state.facts(state.T, state.rho, state.x, state.key, list(Cv),
+                                                      state.pressure, state.low_pressure))
 
-    def _announce(self, state: _State, Cv_notes: list[str], found: scope.Notes, stacklevel: int) -> None:
+    def _facts_at(self, T: float, rho: float, x: Sequence[float], key: int, Cv: Sequence[float],
+                  p: Optional[float]) -> _facts.Facts:
+        """The facts at T (K), rho (mol/m3), fractions x, Cv (J/(mol K)); p (Pa) where the
+        density came from Peng-Robinson at it (a table's words ask for them so)."""
+        return _facts.of_codes(*self._one_state.facts(T, rho, list(x), key, list(Cv), p, False))
+
+    def _denser_than_any_liquid(self, T: Any, rho: Any, x: Any) -> Any:
+        """Of states on the dense-gas rule at T (K) and rho (mol/m3), arrays as for `_regions_of`:
+        a uint8 array, 1 where the state is denser than any liquid."""
+        return self._one_state.denser_than_any_liquid(T, rho, x)
+
+    def _regions_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
+        """The region codes (`state.REGIONS`) of states at T (K) and rho (mol/m3), 1-d float64
+        arrays, fractions x of one row (n,) or one row per state: a table's regions."""
+        return self._one_state.regions(T, rho, x, key)
+
+    def _worded(self, state: _State, facts: _facts.Facts) -> words.Notes:
+        return self._words.notes(facts, state.T, state.key, state.pressure, state.rho, state.x)
+
+    def _notes(self, state: _State, Cv: Sequence[float]) -> words.Notes:
+        return self._worded(state, self._facts(state, Cv))
+
+    def _announce(self, state: _State, Cv_notes: list[str], found: words.Notes, stacklevel: int) -> None:
         for note in state.notes:
-            warn_each_time(note[0].upper() + note[1:] + ".", PhaseWarning, stacklevel=stacklevel + 1)
+            warn_each_time(words.sentence(note), PhaseWarning, stacklevel=stacklevel + 1)
         for note in Cv_notes + found.range:
-            warn_each_time(note[0].upper() + note[1:] + ".", RangeWarning, stacklevel=stacklevel + 1)
+            warn_each_time(words.sentence(note), RangeWarning, stacklevel=stacklevel + 1)
         for note in found.scope:
-            warnings.warn(note[0].upper() + note[1:] + ".", ScopeWarning, stacklevel=stacklevel + 1)
+            warnings.warn(words.sentence(note), ScopeWarning, stacklevel=stacklevel + 1)
+
+    def _answer(self, T: Any, x: Any, p: Any, rho: Any, key: int, phase: str, found: tuple[Any, ...]) -> float:
+        """The answer of a state the compiled call found something remarkable about (`found`:
+        its value, density, facts): its facts worded, and where the call left it the value found
+        from the call's density. The call took T, p or rho and x as plain numbers."""
+        value, found_rho, code, notes, number, flags, region, route, components = found
+        if not flags & _NOT_SCOPE_ONLY:
+            sentences = self._words.scope_only((flags, region, route, components), key)
+            if sentences is not None:  # only scope notes, the same for every state of these facts
+                for sentence in sentences:
+                    warnings.warn(sentence, ScopeWarning, stacklevel=3)
+                return value
+        T = float(T)
+        x = [float(xi) for xi in x]
+        if p is not None:
+            p = float(p)
+            density = _described((found_rho, code, notes, number), T, p, phase)
+            state = _State(T, x, key, density.rho, density.state, density.notes, p, False)
+        else:
+            state = _State(T, x, key, float(rho), "given", (), None, False)
+        if flags & _facts.NO_CV:
+            Cv, Cv_notes = self._Cv_and_notes(T)
+            facts = self._facts(state, Cv)
+        else:
+            Cv_notes, facts = [], _facts.of_codes(flags, region, route, components)
+        self._announce(state, Cv_notes, self._worded(state, facts), stacklevel=3)
+        if flags & _facts.LEFT_TO_PYTHON:
+            return self._rules.value(state.T, state.rho, state.x, state.key, self._Cv_and_notes(T)[0], False)
+        return value
 
     def conductivity(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
                      phase: Phase = "gas", eos: EquationOfState = "peng-robinson", basis: Basis = "mole",
@@ -525,12 +543,10 @@ class Mixture:
                 and (basis is _MOLE or (type(basis) is str and basis == _MOLE))
                 and (gas_rule is _CORRESPONDING or (type(gas_rule) is str and gas_rule == _CORRESPONDING))):
             value = one_state(T, p, x, key) if rho is None else self._one_state_at_density(T, rho, x, key)
-            if value is not None:  # the Python path's bits, in one call
-                if value.__class__ is not float:  # and the scope notes of its components
-                    value, present, monatomic = value
-                    for note in self._component_scope_notes(present, monatomic, key):
-                        warnings.warn(note, ScopeWarning, stacklevel=2)
+            if value.__class__ is float:  # nothing remarkable: the Python path's bits, in one call
                 return value
+            if value is not None:  # the facts worded, and what the call left found from them
+                return self._answer(T, x, p, rho, key, phase, value)
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
         Cv, Cv_notes = self._Cv_and_notes(state.T)
         self._announce(state, Cv_notes, self._notes(state, Cv), stacklevel=2)
@@ -557,23 +573,39 @@ class Mixture:
         Cv, Cv_notes = self._Cv_and_notes(state.T)
         found = self._notes(state, Cv)
         self._announce(state, Cv_notes, found, stacklevel=2)
-        route = correlation(state.key, state.rho, state.T, state.low_pressure)
+        facts = self._facts(state, Cv)
+        route, region = facts.correlation, facts.region
         if route != "dense gas" and len(self._names) > 2:
             self._rules.present(state.x, route)  # more than two present on a two-component rule: the error
-        c = self._constants
-        phase_name = "liquid" if state.key == 1 else "gas"
-        region = scope.region(state.T, state.rho, state.x, c["Tc"], c["Vc"], phase_name)
         figure = scope.figure(region, self._cas, self._names, state.x)
         return Route(route, state.rho, region,
                      None if figure is None else figure.bias, None if figure is None else figure.mean_abs,
                      "" if figure is None else figure.label, state.state)
 
     # -- many states ------------------------------------------------------------------------
+    if TYPE_CHECKING:
+        @overload
+        def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+                     rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
+                     basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
+                     workers: int = 1, threads: int = 1,
+                     progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
+                     columns: Literal[False] = False) -> Conductivities: ...
+
+        @overload
+        def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+                     rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
+                     basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
+                     workers: int = 1, threads: int = 1,
+                     progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
+                     columns: Literal[True]) -> Table: ...
+
     def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
                  rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                  basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                  workers: int = 1, threads: int = 1,
-                 progress: Optional[Union[bool, Callable[[int, int], object]]] = None) -> Conductivities:
+                 progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
+                 columns: bool = False) -> Union[Conductivities, Table]:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters
@@ -613,12 +645,21 @@ class Mixture:
             count of states done after each chunk (about 65536 states per thread, or each
             worker's range), ending with ``done == total``. True draws a tqdm bar on stderr
             (tqdm must be installed: an ImportError otherwise).
+        columns : bool
+            False (default): the conductivities alone. True: a `Table` of the columns the
+            command line writes per state - ``conductivity`` and the fields of `path`'s Route
+            (``rho``, ``correlation``, ``region``, ``bias``, ``mean_abs``, ``figures_for``,
+            ``state``) - each a 1-d array over the states in flat (C) order of the broadcast
+            shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made from
+            what the compiled loop found; the values are those of `path` state by state (no
+            figure: NaN and "").
 
         Returns
         -------
         numpy.ndarray
             Thermal conductivity, W/(m K), of the broadcast shape of T, p or rho, and x without
-            its last axis: bit for bit a loop over `conductivity`.
+            its last axis: bit for bit a loop over `conductivity`. With ``columns=True``, a
+            `Table`.
 
         Notes
         -----
@@ -629,12 +670,14 @@ class Mixture:
         from .evaluate import evaluate as evaluate_states
 
         return evaluate_states(self, T, x, p=p, rho=rho, phase=phase, eos=eos, basis=basis, gas_rule=gas_rule,
-                               workers=workers, threads=threads, progress=progress)
+                               workers=workers, threads=threads, progress=progress, columns=columns)
 
 
 # The steps of a state that the compiled one-state call stands in for.
 _STATE_STEPS = ("_state", "_density", "_notes", "_announce", "_Cv_and_notes", "_Cp_range_notes", "Cp", "mole_fractions",
-                "_compiled_one_state", "_component_scope_notes")
+                "_compiled_one_state", "_facts", "_worded", "_answer")
+# The facts after which a state owes more than the scope notes its facts alone decide.
+_NOT_SCOPE_ONLY = _facts.NO_CV | _facts.LEFT_TO_PYTHON | _facts.STATE["density_note"]
 # The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
 _GAS, _LIQUID = "gas", "liquid"
 _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
@@ -642,7 +685,19 @@ _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
                    "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_one_state_at_density",
-                   "_scope_notes_of"}
+                   "_words"}
+
+
+def _described(found: tuple[float, int, int, float], T: float, p: float, phase: str) -> _density.Density:
+    """The Peng-Robinson density of a state from the compiled result (rho, code, note flags,
+    number); a step of its arithmetic that failed (an overflow, a division by zero, a domain
+    error) as the RangeError of the state."""
+    try:
+        return _density.describe(*found, T, p, phase)
+    except PhaseError:
+        raise
+    except (ArithmeticError, ValueError) as error:
+        raise inputs.density_failure(T, p, error) from None
 
 
 def _rebuild(cls: Any, arguments: Optional[dict[str, Any]] = None, extra: Optional[dict[str, Any]] = None) -> Mixture:

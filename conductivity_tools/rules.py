@@ -15,17 +15,13 @@ import Conductivity
 
 from .constants import R
 from .inputs import no_finite_value
+from .limits import DILUTE_LIMIT
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
     from collections.abc import Sequence
     from typing import Optional
 
-DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure
-# Denser than any liquid: at their triple points liquids reach about 3.3 times the critical density
-# (water 3.1, propane 3.3), and Peng-Robinson's densities stay below 1/b, about 3.7 times it; past
-# that the dense-gas rule's density terms grow without bound (at 30 times, 1e16 W/(m K)).
-HIGHEST_REDUCED_DENSITY = 4.0  # rho / rho_c, with the mixture's Vc by Kay's rule
 FIELDS = ("Tc", "Vc", "Zc", "omega", "M", "Tb")
 RULE_NAMES = {"liquid": "the liquid rule (Sato-Riedel with the Filippov rule)",
               "dilute gas": "the dilute-gas rule (Wassiljewa with Mason-Saxena)",
@@ -39,15 +35,6 @@ def reduced_density(rho: float, x: Sequence[float], Vc: Sequence[float]) -> floa
     for xi, Vci in zip(x, Vc):
         Vc_mix += xi * Vci
     return rho * Vc_mix
-
-
-def past_any_liquid(rho: float, reduced: float, which: str = "the state is") -> str:
-    """The RangeWarning's text of a state on the dense-gas rule denser than any liquid: rho
-    (mol/m3) and its `reduced` density; `which` names the states (the first of them gives rho)."""
-    first = "" if which == "the state is" else ", the first of them,"
-    return (f"{which} denser than any liquid (rho = {rho!r} mol/m3{first} is {reduced:.3g} times the critical "
-            f"density; liquids reach about 3.3, and the dense-gas rule is not held past {HIGHEST_REDUCED_DENSITY:g}): "
-            "the number is far outside the method's range")
 
 
 def module_rule(n: int, low_pressure: bool) -> bool:

@@ -19,20 +19,25 @@ class PhaseNotes(NamedTuple):
     """States whose density is not that of the stable phase."""
     first: Optional[str]
     """The note of the first of them, in state order, or None."""
+    code: Any = None
+    """What each state is: a uint8 array of the compiled density's codes (gas, liquid or
+    supercritical)."""
 
 
 def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: str,
-              first_index: int, threads: int = 1) -> tuple[Any, PhaseNotes]:
+              first_index: int, threads: int = 1, solver: Any = None) -> tuple[Any, PhaseNotes]:
     """Molar densities, mol/m3, of states at T (K, 1-d float array) and p (Pa, as long as T),
     mole fractions x (one row for every state, shape (n,), or one row per state, shape
     (len(T), n)), of the phase asked for by the equation of state `eos`.
 
     A state whose phase has no density fails the run: the error names the state by its index
-    in the table (`first_index` is the index of T[0]), its T and p.
+    in the table (`first_index` is the index of T[0]), its T and p. `solver`: the record's
+    compiled Peng-Robinson (`density.solver`), built once per table by its caller.
     """
     if eos == "peng-robinson":
-        return _compiled(np, mixture, T, p, x, phase, first_index, threads)
+        return _compiled(np, mixture, T, p, x, phase, first_index, threads, solver)
     rho = np.empty(len(T))
+    code = np.zeros(len(T), dtype=np.uint8)
     one = x.tolist() if x.ndim == 1 else None
     count, first = 0, None
     for k, (T_k, p_k) in enumerate(zip(T.tolist(), p.tolist())):
@@ -41,30 +46,37 @@ def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: st
         except ValueError as error:
             raise type(error)(f"state {first_index + k} (T = {T_k!r} K, p = {p_k!r} Pa): {error}") from None
         rho[k] = found.rho
+        if found.state == "supercritical":
+            code[k] = _density.SUPERCRITICAL_CODE
         if found.notes:
             count += 1
             first = first or found.notes[0]
-    return rho, PhaseNotes(count, first)
+    return rho, PhaseNotes(count, first, code)
 
 
-def _compiled(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, first_index: int,
-              threads: int) -> tuple[Any, PhaseNotes]:
-    """The Peng-Robinson densities of the run in one compiled call; the states that fail or owe
-    a note are described one by one, the first failure in state order raised."""
-    solver = _density.solver(mixture.Tc, mixture.Vc, mixture.Zc, mixture.omega, mixture.kij)
+def _compiled(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, first_index: int, threads: int,
+              solver: Any = None) -> tuple[Any, PhaseNotes]:
+    """The Peng-Robinson densities of the run in one compiled call (on `solver`, the record's
+    compiled Peng-Robinson, built here when not given); the first failure in state order is
+    raised; of the states that owe a note, the first is worded and the others counted."""
+    if solver is None:
+        solver = _density.solver(mixture.Tc, mixture.Vc, mixture.Zc, mixture.omega, mixture.kij)
     T, p = np.ascontiguousarray(T, dtype=float), np.ascontiguousarray(p, dtype=float)
     rho, code, notes, number = solver.densities(T, p, np.ascontiguousarray(x, dtype=float),
                                                 2 if phase == "gas" else 1, threads=threads)
-    count, first = 0, None
-    for k in np.flatnonzero((code > _density.SUPERCRITICAL_CODE) | (notes != 0)).tolist():
+    failed = code > _density.SUPERCRITICAL_CODE
+    for k in np.flatnonzero(failed)[:1].tolist():
         T_k, p_k = float(T[k]), float(p[k])
         try:
-            found = _density.describe(float(rho[k]), int(code[k]), int(notes[k]), float(number[k]), T_k, p_k, phase)
+            _density.describe(float(rho[k]), int(code[k]), int(notes[k]), float(number[k]), T_k, p_k, phase)
         except (ValueError, ArithmeticError) as error:
             if not isinstance(error, PhaseError):  # a step's overflow, division by zero or domain error
                 error = inputs.density_failure(T_k, p_k, error)
             raise type(error)(f"state {first_index + k} (T = {T_k!r} K, p = {p_k!r} Pa): {error}") from None
-        if found.notes:
-            count += 1
-            first = first or found.notes[0]
-    return rho, PhaseNotes(count, first)
+    noted = np.flatnonzero(notes != 0)
+    if noted.size == 0:
+        return rho, PhaseNotes(0, None, code)
+    k = int(noted[0])
+    first = _density.describe(float(rho[k]), int(code[k]), int(notes[k]), float(number[k]), float(T[k]), float(p[k]),
+                              phase).notes[0]
+    return rho, PhaseNotes(int(noted.size), first, code)

@@ -12,10 +12,12 @@ Python once per distinct temperature.
 import math
 from typing import Any, Callable, NamedTuple, Optional
 
-from . import inputs, scope
+from . import density as _density
+from . import inputs, limits
 from .constants import R
 from .heat_capacity import PolingCp
-from .rules import DILUTE_LIMIT, FIELDS, HIGHEST_REDUCED_DENSITY, Rules, module_rule
+from .rules import FIELDS, Rules, module_rule, reduced_density
+from .state import REGION_CODES
 from .table_density import densities
 
 # States per chunk and thread: a progress report, a Ctrl-C check of the caller and the chunk's
@@ -48,7 +50,7 @@ class Tally(NamedTuple):
     present: Any
     """Whether each component is present (x > 0) in some state: a bool array of n."""
     past: int = 0
-    """States on the dense-gas rule denser than any liquid (`rules.HIGHEST_REDUCED_DENSITY`)."""
+    """States on the dense-gas rule denser than any liquid (`limits.HIGHEST_REDUCED_DENSITY`)."""
     first_past: Optional[tuple[float, float]] = None
     """The first of them: (rho in mol/m3, rho / rho_c), or None."""
 
@@ -57,6 +59,18 @@ class Tally(NamedTuple):
         return Tally(self.count + other.count, self.first or other.first, min(self.rho_min, other.rho_min),
                      max(self.rho_max, other.rho_max), self.near + other.near, self.present | other.present,
                      self.past + other.past, self.first_past or other.first_past)
+
+
+class Columns(NamedTuple):
+    """Per-state facts of a table beside its conductivities, filled chunk by chunk (flat index
+    order): what `Mixture.evaluate(columns=True)` returns is made of them."""
+
+    rho: Any
+    """Molar densities, mol/m3."""
+    code: Any
+    """What each state is for the density route: the compiled density's codes (uint8)."""
+    region: Any
+    """The accuracy map's region of each state: the compiled part's codes (uint8)."""
 
 
 class CvSource:
@@ -79,13 +93,13 @@ class CvSource:
         else:
             self.temperatures = np.unique(temperatures)
             known = known or {}
-            self.table = np.array([known[T] if T in known else _Cv(mixture, T)
+            self.table = np.array([known[T] if T in known else Cv_at(mixture, T)
                                    for T in self.temperatures.tolist()]).reshape(
                 self.temperatures.size, len(functions))
 
     def _checked_polynomials(self, np: Any, mixture: Any, temperatures: Any) -> None:
         """Every Cp above 2.5 R: the lowest temperature of a Cp below it fails as `Mixture.Cv` fails."""
-        floor = inputs.MONATOMIC_CP * 0.99
+        floor = limits.LOWEST_CP
         if all(_far_above(np, a, float(np.min(temperatures)), float(np.max(temperatures)), floor)
                for a in self._coefficients):
             return
@@ -97,7 +111,7 @@ class CvSource:
             T = T[T < lowest]
             bad = compiled.first_below(T, floor)
             if bad < 0:
-                _Cv(mixture, lowest)  # raises the message of one state
+                Cv_at(mixture, lowest)  # raises the message of one state
 
     def of(self, components: tuple[int, ...]) -> tuple[Any, dict[str, Any]]:
         """(cv, keywords) of the compiled loop for the given components (indices, in order)."""
@@ -123,7 +137,7 @@ def _far_above(np: Any, a: Any, T_low: float, T_high: float, floor: float) -> bo
     return all(math.isfinite(value) and value > floor * (1.0 + CP_MARGIN) for value in values)
 
 
-def _Cv(mixture: Any, T: float) -> list[float]:
+def Cv_at(mixture: Any, T: float) -> list[float]:
     """Cv = Cp - R of each component at T (K), J/(mol K), the Cp checked as `Mixture.Cv` checks it."""
     Cp = mixture.Cp(T)
     inputs.checked_Cp(mixture.names, T, Cp)
@@ -145,10 +159,17 @@ class Loop:
         n = len(mixture.names)
         self.plain: bool = module_rule(n, how.low_pressure)  # the module's own rule for every state
         self.dense_rule: bool = how.key == 2 and not how.low_pressure  # some states may be on the dense-gas rule
+        self._solver = None  # the record's compiled Peng-Robinson, one for the table
+        if how.by_pressure and how.eos == "peng-robinson":
+            c = self._constants
+            self._solver = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], mixture.kij)
+        self.columns: Optional[Columns] = None
+        """Where given, the per-state facts of the table are written there."""
 
     def run(self, states: Any, out: Any, progress: Optional[Callable[[int], None]] = None) -> Tally:
         """Conductivities, W/(m K), of every state into out (1-d, as long as the table), chunk
-        by chunk, `progress(done)` called after each; the table's tally."""
+        by chunk, `progress(done)` called after each (and the per-state facts into `columns`,
+        where given); the table's tally."""
         np, size = self.np, states.size
         step = (STATES_PER_CHUNK_FROM_PRESSURE if self.how.by_pressure else STATES_PER_CHUNK) * self.threads
         tally = None
@@ -167,12 +188,25 @@ class Loop:
         T, given, rows = states.chunk(start, end)
         x = rows if rows is not None else np.asarray(states.one, dtype=float)
         notes = (0, None)
-        rho = given
+        rho, code = given, None
         if how.by_pressure:
-            rho, notes = densities(np, self.mixture, T, given, x, how.phase, how.eos, start, self.threads)
+            rho, notes = densities(np, self.mixture, T, given, x, how.phase, how.eos, start, self.threads,
+                                   self._solver)
+            code = notes.code
         self._conductivities(T, rho, x, start, out)
         present = (x > 0.0).any(axis=0) if x.ndim == 2 else x > 0.0
-        near = _near_critical(np, self.mixture, T, rho, x) if how.key == 2 else 0
+        columns = self.columns
+        if columns is None and how.key == 1:
+            near = 0
+        else:
+            regions = self.mixture._regions_of(T, rho, x, how.key)
+            near = int(np.count_nonzero(regions == REGION_CODES["near_critical"])) if how.key == 2 else 0
+            if columns is not None:
+                end = start + T.size
+                columns.rho[start:end] = rho
+                columns.region[start:end] = regions
+                if code is not None:
+                    columns.code[start:end] = code
         past, first_past = _past_any_liquid(np, self.mixture, T, rho, x) if self.dense_rule else (0, None)
         return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present, past, first_past)
 
@@ -192,7 +226,7 @@ class Loop:
         if self.plain:
             self._call(None, T, rho, x, out)
             return
-        dense = None if how.key == 1 or how.low_pressure else ~((R * rho) * T < DILUTE_LIMIT)
+        dense = None if how.key == 1 or how.low_pressure else ~((R * rho) * T < limits.DILUTE_LIMIT)
         if dense is not None and dense.all():
             self._call(None, T, rho, x, out)
             return
@@ -246,30 +280,15 @@ def _present_groups(np: Any, x: Any, count: int) -> list[tuple[Any, Any]]:
 
 
 def _past_any_liquid(np: Any, mixture: Any, T: Any, rho: Any, x: Any) -> tuple[int, Optional[tuple[float, float]]]:
-    """The states on the dense-gas rule denser than any liquid, and the first's (rho, rho / rho_c):
-    `rules.reduced_density` over the chunk, its sum in component order."""
+    """The states on the dense-gas rule denser than any liquid (the compiled facts' test), and
+    the first's (rho in mol/m3, rho / rho_c)."""
     Vc = mixture.Vc
-    if float(rho.max()) * max(Vc) <= HIGHEST_REDUCED_DENSITY:  # none can be
+    if float(rho.max()) * max(Vc) <= limits.HIGHEST_REDUCED_DENSITY:  # none can be
         return 0, None
-    rows = x if x.ndim == 2 else x[None, :]
-    Vc_mix = np.zeros(rows.shape[0])
-    for column, Vc_i in zip(rows.T, Vc):
-        Vc_mix += column * Vc_i
-    reduced = rho * Vc_mix
-    past = (reduced > HIGHEST_REDUCED_DENSITY) & ~((R * rho) * T < DILUTE_LIMIT)
+    past = (mixture._denser_than_any_liquid(T, rho, x) != 0) & ~((R * rho) * T < limits.DILUTE_LIMIT)
     where = np.flatnonzero(past)
     if where.size == 0:
         return 0, None
     first = int(where[0])
-    return int(where.size), (float(rho[first]), float(reduced[first]))
-
-
-def _near_critical(np: Any, mixture: Any, T: Any, rho: Any, x: Any) -> int:
-    """The states near the critical point (reduced T and rho of the mixture's pseudo-critical point)."""
-    rows = x if x.ndim == 2 else x[None, :]
-    reduced_T = T / (rows @ np.asarray(mixture.Tc))
-    reduced_rho = rho * (rows @ np.asarray(mixture.Vc))
-    low_T, high_T = scope.NEAR_CRITICAL_T
-    low_rho, high_rho = scope.NEAR_CRITICAL_RHO
-    inside = (reduced_T >= low_T) & (reduced_T <= high_T) & (reduced_rho >= low_rho) & (reduced_rho <= high_rho)
-    return int(inside.sum())
+    row = x if x.ndim == 1 else x[first]
+    return int(where.size), (float(rho[first]), reduced_density(float(rho[first]), row.tolist(), Vc))

@@ -16,6 +16,7 @@ def case(setup, call, expected, name):
 PRELUDE = """
 import array, copy, pickle
 from conductivity_tools import _kernels as K
+from conductivity_tools.limits import COMPILED as LIMITS
 METHANE_ETHANE = [[190.564, 305.32], [9.86e-5, 1.455e-4], [0.286, 0.279], [0.011, 0.099],
                   [0.016043, 0.03007], [111.66, 184.55]]
 COEFFICIENTS = [[4.568, -8.975e-3, 3.631e-5, -3.407e-8, 1.091e-11],
@@ -30,13 +31,14 @@ def made(cls):
     return {K.PengRobinson: mixture._pr, K.OneState: mixture._one_state}[cls]
 
 def one_state_arguments(cp):
-    return (*METHANE_ETHANE, None, cp, *RANGES, [False, False])
+    return (*METHANE_ETHANE, None, cp, *RANGES, [False, False], LIMITS)
 
 # __init__ arguments that every class refuses after converting them (its own ValueError).
 REFUSED_INIT = {
     K.PolingCp: lambda: ([[1.0, 2.0, 3.0, 4.0]], [0.0], [1.0]),
     K.PengRobinson: lambda: (*METHANE_ETHANE[:3], [0.011]),
-    K.OneState: lambda: (*METHANE_ETHANE[:5], [111.66], None, made(K.PolingCp), *RANGES, [False, False]),
+    K.OneState: lambda: (*METHANE_ETHANE[:5], [111.66], None, made(K.PolingCp), *RANGES, [False, False],
+                             LIMITS),
 }
 
 def after_failed_init(cls):

@@ -44,6 +44,62 @@ def test_evaluate_is_the_loop_bit_for_bit(gas, T, x, state):
     assert np.array_equal(got, expected, equal_nan=True)
 
 
+COLUMN_TABLES = [  # (id, names, T, x, state): states across every region, route and density state
+    ("pressures-gas", NAMES, np.array([[250.0], [300.0], [400.0]]), X, dict(p=np.array([1e3, 1e5, 4.6e6, 2e7]))),
+    ("near-critical-methane", ["methane", "ethane"], np.array([[193.0], [195.0]]), [1.0, 0.0],
+     dict(p=np.array([4.6e6, 5e6]))),
+    ("given-rho-rows", NAMES, np.array([300.0, 350.0, 300.0, 400.0]), ROWS, dict(rho=[1e-6, 2000.0, 8000.0, 12000.0])),
+    ("liquid-pressures", ["n-hexane", "n-heptane"], np.array([[280.0], [400.0]]), [0.4, 0.6],
+     dict(p=np.array([1e5, 5e6]), phase="liquid")),
+    ("low-pressure-rule", ["methane", "ethane"], np.array([250.0, 300.0]), [0.6, 0.4],
+     dict(rho=np.array([1e-3, 10.0]), gas_rule="low-pressure")),
+    ("hydrogen-map-has-its-own", ["hydrogen"], np.array([300.0, 100.0]), [1.0], dict(rho=np.array([40.0, 400.0]))),
+]
+
+
+@pytest.mark.parametrize("names, T, x, state", [row[1:] for row in COLUMN_TABLES],
+                         ids=[row[0] for row in COLUMN_TABLES])
+def test_evaluate_columns_are_the_routes_of_path(names, T, x, state):
+    """evaluate(columns=True) gives per state what path() gives (the CLI's columns), and the conductivity of the
+    plain call; pandas takes the table as it is."""
+    mixture = Mixture.from_names(names)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        table = mixture.evaluate(T, x, columns=True, **state)
+        plain = mixture.evaluate(T, x, **state)
+        shape = plain.shape
+        T_flat = np.broadcast_to(np.asarray(T, dtype=float), shape).ravel()
+        given = "p" if "p" in state else "rho"
+        options = {k: v for k, v in state.items() if k not in ("p", "rho")}
+        values = np.broadcast_to(np.asarray(state[given], dtype=float), shape).ravel()
+        rows = np.broadcast_to(np.asarray(x, dtype=float), shape + (len(names),)).reshape(-1, len(names))
+        routes = [mixture.path(float(t), row.tolist(), **{given: float(v)}, **options)
+                  for t, v, row in zip(T_flat, values, rows)]
+    assert table.shape == shape and list(table) == ["conductivity", "rho", "correlation", "region", "bias",
+                                                    "mean_abs", "figures_for", "state"]
+    assert table.conductivity.tobytes() == plain.ravel().tobytes()
+    for field in ("rho", "correlation", "region", "figures_for", "state"):
+        assert table[field].tolist() == [getattr(route, field) if getattr(route, field) is not None else ""
+                                         for route in routes], field
+    for field in ("bias", "mean_abs"):
+        assert [None if np.isnan(v) else v for v in table[field].tolist()] == [getattr(r, field) for r in routes]
+    pandas = pytest.importorskip("pandas")
+    frame = pandas.DataFrame(table)
+    assert list(frame.columns) == list(table) and len(frame) == plain.size
+
+
+def test_evaluate_columns_in_workers_and_of_an_empty_table(gas, small_tables_in_workers):
+    T, rho = table()
+    serial = gas.evaluate(T, X, rho=rho, columns=True)
+    spread = gas.evaluate(T, X, rho=rho, columns=True, workers=2)
+    assert all(np.array_equal(serial[name], spread[name], equal_nan=True) if serial[name].dtype.kind == "f"
+               else serial[name].tolist() == spread[name].tolist() for name in serial)
+    empty = gas.evaluate(np.array([]), X, rho=[], columns=True)
+    assert empty.shape == (0,) and all(column.size == 0 for column in empty.values())
+    with pytest.raises(TypeError, match="columns must be True or False"):
+        gas.evaluate(300.0, X, rho=1.0, columns="yes")
+
+
 def table():
     """1200 states: 40 distinct temperatures, each repeated, in no order."""
     rng = np.random.default_rng(7)

@@ -17,9 +17,10 @@ This transcription mirrors the algorithm of the compiled density of the companio
 (conductivity_tools._kernels.PengRobinson), step for step and in the same order of operations,
 and the compiled one is held to it bit for bit: `density` returns what that one returns, the
 same codes and numbers, and raises Python's own errors where a step of the arithmetic does (the
-compiled one returns a code for each). Being a mirror, it is no independent check of the
-algorithm: the independent checks are numpy's polynomial roots (the cubic) and thermo's
-Peng-Robinson mixture (roots, fugacities and phase stability).
+compiled one returns a code for each). Being the same algorithm, it is the test oracle of the
+compiled code, not an independent check of the physics: the independent checks of both are
+numpy's roots of the same cubic and thermo's Peng-Robinson mixture (roots, fugacities and phase
+stability).
 """
 import math
 from collections.abc import Sequence

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +14,6 @@
 #include "bound_class.h"
 #include "float_buffer.h"
 #include "number_casters.h"
-#include "one_state.h"
 #include "peng_robinson.h"
 #include "sequence_caster.h"
 #include "state_loop.h"
@@ -24,12 +22,6 @@
 namespace py = pybind11;
 
 namespace kernels {
-
-// The compiled one-state path of a Mixture, bound as OneState.
-struct OneStateCall {
-    OneState state;
-    std::vector<double> x;  // the last call's fractions (the interpreter lock guards it)
-};
 
 namespace {
 
@@ -140,118 +132,9 @@ py::tuple many_states(const PengRobinson& solver, const py::object& T_object, co
     return py::make_tuple(rho, code, notes, number);
 }
 
-// A number exactly as float() takes a float or an int; nothing for any other type (the Python
-// path then converts it, or refuses it with its own message).
-std::optional<double> plain_number(PyObject* value) {
-    if (PyFloat_CheckExact(value)) return PyFloat_AS_DOUBLE(value);
-    if (PyLong_CheckExact(value)) {
-        const double converted = PyLong_AsDouble(value);
-        if (converted == -1.0 && PyErr_Occurred()) {
-            PyErr_Clear();
-            return std::nullopt;
-        }
-        return converted;
-    }
-    return std::nullopt;
-}
-
-// The fractions of a list or tuple of plain numbers, in order; false for anything else.
-bool plain_fractions(PyObject* x, std::vector<double>& into) {
-    if (!PyList_CheckExact(x) && !PyTuple_CheckExact(x)) return false;
-    const Py_ssize_t size = PySequence_Fast_GET_SIZE(x);
-    if (static_cast<std::size_t>(size) != into.size()) return false;
-    PyObject** items = PySequence_Fast_ITEMS(x);
-    for (Py_ssize_t k = 0; k < size; ++k) {
-        const std::optional<double> value = plain_number(items[k]);
-        if (!value) return false;
-        into[static_cast<std::size_t>(k)] = *value;
-    }
-    return true;
-}
-
-OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List Tb, const py::object& kij,
-                            const PolingPolynomials& cp, List Cp_T_min, List Cp_T_max,
-                            const py::object& not_for_object) {
-    std::vector<bool> not_for;
-    for (const py::handle flag : py::reinterpret_borrow<py::sequence>(not_for_object)) {
-        not_for.push_back(PyObject_IsTrue(flag.ptr()) == 1);
-    }
-    const std::size_t n = Tc.size();
-    const PengRobinson checked = make_solver(Tc, Vc, Zc, omega, kij);  // the shapes and kij, with their messages
-    if (M.size() != n || Tb.size() != n || cp.size() != n || Cp_T_min.size() != n || Cp_T_max.size() != n ||
-        not_for.size() != n) {
-        throw py::value_error("M, Tb, cp, Cp_T_min, Cp_T_max and not_for must hold one entry per component (" +
-                              std::to_string(n) + ").");
-    }
-    List flat;
-    if (!kij.is_none()) {
-        for (const py::handle row : py::reinterpret_borrow<py::sequence>(kij)) {
-            const List values = row.cast<List>();
-            flat.insert(flat.end(), values.begin(), values.end());
-        }
-    }
-    OneStateRecord record{std::move(Tc), std::move(Vc),       std::move(Zc),       std::move(omega),  std::move(M),
-                          std::move(Tb), std::move(flat),     cp,                  std::move(Cp_T_min),
-                          std::move(Cp_T_max), std::move(not_for)};
-    return {OneState(std::move(record)), List(n)};
-}
-
-// The float, the tuple (value, present, monatomic) or None of a one-state answer (see OneState).
-py::object answer_object(const std::optional<OneStateAnswer>& answer) {
-    if (!answer) return py::none();
-    if (!answer->scope_notes) return py::float_(answer->value);
-    return py::make_tuple(answer->value, answer->present, answer->monatomic);
-}
-
-py::object one_state_conductivity(OneStateCall& call, const py::handle& T, const py::handle& p, const py::handle& x,
-                                  int phase_key) {
-    const std::optional<double> temperature = plain_number(T.ptr()), pressure = plain_number(p.ptr());
-    if (!temperature || !pressure || !plain_fractions(x.ptr(), call.x)) return py::none();
-    return answer_object(call.state.conductivity(*temperature, *pressure, call.x, phase_key));
-}
-
-py::object one_state_at_density(OneStateCall& call, const py::handle& T, const py::handle& rho, const py::handle& x,
-                                int phase_key) {
-    const std::optional<double> temperature = plain_number(T.ptr()), density = plain_number(rho.ptr());
-    if (!temperature || !density || !plain_fractions(x.ptr(), call.x)) return py::none();
-    return answer_object(call.state.conductivity_at_density(*temperature, *density, call.x, phase_key));
-}
-
 }  // namespace
 
 void define_density(py::module_& m) {
-    bound_class<OneStateCall>(m, "OneState", R"(Mixture.conductivity(T, x, p=...) in one call, for a record whose every
-Cp is a PolingCp: the state's checks, the Peng-Robinson density, Cv and the model's value, the
-bits of the Python path. conductivity() answers the float where that path is silent; the tuple
-(value, present, monatomic) where it owes only its components' scope notes (bit masks of the
-present components and of the monatomic ones that have a note on the dense rule); and None for
-any other state about which the Python path would raise, warn or note anything (and for
-arguments that are not plain floats, ints, or a list or tuple of them): that path then takes
-the state and says what it has to say.
-
-Parameters
-----------
-Tc, Vc, Zc, omega, M, Tb : sequence of float
-    The record's constants, SI units.
-kij : n x n nested sequence of float, or None
-cp : PolingCp
-    The ideal-gas Cp of every component.
-Cp_T_min, Cp_T_max : sequence of float
-    Where each Cp holds, K (-inf and inf: everywhere).
-not_for : sequence of bool
-    The components the method is not for (each has a scope note).)",
-                              Pickling::refused)
-        .def("__init__", checked_init(&make_one_state), py::detail::is_new_style_constructor(), py::arg("Tc"),
-             py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("kij"), py::arg("cp"),
-             py::arg("Cp_T_min"), py::arg("Cp_T_max"), py::arg("not_for"))
-        .def("conductivity", &one_state_conductivity, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
-             "W/(m K) at T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas; (W/(m K), present mask, "
-             "monatomic mask) where the components' scope notes are owed; None where the Python path has "
-             "anything else to say.")
-        .def("conductivity_at_density", &one_state_at_density, py::arg("T"), py::arg("rho"), py::arg("x"),
-             py::arg("phase_key"),
-             "The same at a given molar density rho (mol/m3) instead of a pressure: Mixture.conductivity(T, x, "
-             "rho=...).");
     bound_class<PengRobinson>(m, "PengRobinson", class_doc, Pickling::refused)
         .def("__init__", checked_init(&make_solver), py::detail::is_new_style_constructor(), py::arg("Tc"),
              py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("kij") = py::none())
@@ -264,6 +147,26 @@ not_for : sequence of bool
              "Many states: T (K) and p (Pa) float64 arrays of shape (len,), x of shape (n,) or (len, n); the "
              "tuple of numpy arrays (rho float64, code uint8, note flags uint8, number float64), each (len,). "
              "The interpreter lock is released; threads (1 to 1024) share the states in contiguous ranges.");
+    // The codes and note flags as attributes, read by conductivity_tools/density.py.
+    py::dict codes, notes;
+    const std::pair<const char*, DensityCode> code_names[] = {
+        {"gas", DensityCode::gas},
+        {"liquid", DensityCode::liquid},
+        {"supercritical", DensityCode::supercritical},
+        {"no_physical_root", DensityCode::no_physical_root},
+        {"no_gas", DensityCode::no_gas},
+        {"no_liquid_supercritical", DensityCode::no_liquid_supercritical},
+        {"no_liquid_gas", DensityCode::no_liquid_gas},
+        {"math_domain", DensityCode::math_domain},
+        {"power_range", DensityCode::power_range},
+        {"exp_range", DensityCode::exp_range},
+        {"zero_division", DensityCode::zero_division}};
+    for (const auto& [name, code] : code_names) codes[name] = static_cast<int>(code);
+    notes["metastable"] = static_cast<int>(metastable);
+    notes["inside_envelope"] = static_cast<int>(inside_envelope);
+    notes["error_in_envelope"] = static_cast<int>(error_in_envelope);
+    m.attr("DENSITY_CODES") = codes;
+    m.attr("DENSITY_NOTES") = notes;
 }
 
 }  // namespace kernels

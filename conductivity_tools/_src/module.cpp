@@ -17,6 +17,7 @@
 #include "float_buffer.h"
 #include "many_states.h"
 #include "number_casters.h"
+#include "one_state_binding.h"
 #include "poling_cp.h"
 #include "sequence_caster.h"
 
@@ -234,4 +235,5 @@ PYBIND11_MODULE(_kernels, m) {
     define_polynomials(m);
     define_conductivities(m);
     kernels::define_density(m);
+    kernels::define_one_state(m);
 }

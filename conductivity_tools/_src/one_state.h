@@ -1,11 +1,11 @@
 // The one-state path of Mixture.conductivity(T, x, p=...) or (T, x, rho=...) in one call: the
-// state's checks, the Peng-Robinson density (from p), Cv from the Poling polynomials and the
-// model's conductivity. It answers a state about which the companion has nothing to say - no
-// error, no warning, no note of scope or range - or only the scope notes of its components (the
-// method not for one, a liquefied gas on the liquid rule, monatomic components on the dense
-// rule), which Python writes once per set of components; for any other state it declines, and
-// the Python path (which writes every message) takes the state from the start. Plain C++; its
-// caller holds the interpreter lock, which also guards the Cv it keeps of the last temperature.
+// Peng-Robinson density (from p), Cv from the Poling polynomials, the state's facts (facts.h)
+// and the model's conductivity. It decides no wording: it returns what it found, and where
+// anything is remarkable Python's words say what is owed (conductivity_tools/words.py). Where
+// the answer needs Python (an error, a Cp outside its range, a record's Cp that is not
+// compiled, a two-component rule on a record of more), it stops there and hands on what it
+// found, the density included. Plain C++; its caller holds the interpreter lock, which also
+// guards the Cv it keeps of the last temperature.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Conductivity.h"
+#include "facts.h"
 #include "peng_robinson.h"
 #include "poling_cp.h"
 
@@ -22,43 +23,65 @@ namespace kernels {
 struct OneStateRecord {
     std::vector<double> Tc, Vc, Zc, omega, M, Tb;  // K, m3/mol, -, -, kg/mol, K
     std::vector<double> kij;                       // n x n row by row, or empty (all 0)
-    PolingPolynomials cp;                          // ideal-gas Cp of every component
+    std::optional<PolingPolynomials> cp;           // ideal-gas Cp of every component, or none compiled
     std::vector<double> Cp_T_min, Cp_T_max;        // K: where each Cp holds (-inf, inf: everywhere)
-    std::vector<bool> not_for;                     // a component the method is not for (a scope note)
+    std::vector<bool> not_for;                     // a component the method is not for
 };
 
-// An answer: the conductivity, and the components whose scope notes it owes (bit i: component i).
+// What one call found. `facts.state` 0: nothing is remarkable, and `value` is the answer.
 struct OneStateAnswer {
-    double value = 0.0;                 // W/(m K)
-    bool scope_notes = false;           // true: the masks name what Python must write
-    std::uint64_t present = 0;          // x_i > 0
-    std::uint64_t monatomic = 0;        // present, Cv within 0.01 R of 1.5 R, on the dense rule with others present
+    double value = 0.0;        // W/(m K); meaningful unless a flag leaves the answer to Python
+    DensityResult density;     // from p (for a density given: its rho, code gas)
+    StateFacts facts;          // complete unless density_error, Cp_outside, Cp_low or Cp_not_compiled
 };
+
+// The flags after which the value is Python's to find.
+inline constexpr std::uint32_t answer_left_to_python =
+    density_error | Cp_outside | Cp_low | Cp_not_compiled | two_component_rule | model_error | no_finite_value;
 
 class OneState {
 public:
-    explicit OneState(OneStateRecord record);
+    OneState(OneStateRecord record, Limits limits);
 
     std::size_t size() const { return record_.Tc.size(); }
+    const Limits& limits() const { return limits_; }
 
-    // Thermal conductivity, W/(m K), at T (K), p (Pa), mole fractions x (size() values, not yet
-    // checked), phase_key 1 liquid or 2 gas: the value of the Python path, bit for bit, or
-    // nothing where that path would raise, warn or note anything but its components' scope notes.
-    std::optional<OneStateAnswer> conductivity(double T, double p, const std::vector<double>& x, int phase_key);
-    // The same at a given molar density rho (mol/m3, not yet checked): Mixture.conductivity(T, x, rho=...).
-    std::optional<OneStateAnswer> conductivity_at_density(double T, double rho, const std::vector<double>& x,
-                                                          int phase_key);
+    // At T (K), p (Pa), mole fractions x (size() values), phase_key 1 liquid or 2 gas: false
+    // where the arguments are not those of a state (a T, p or fractions that Python's checks
+    // refuse); else true, with what was found in `answer`.
+    bool conductivity(double T, double p, const std::vector<double>& x, int phase_key, OneStateAnswer& answer);
+    // The same at a given molar density rho (mol/m3): Mixture.conductivity(T, x, rho=...).
+    bool conductivity_at_density(double T, double rho, const std::vector<double>& x, int phase_key,
+                                 OneStateAnswer& answer);
+    // The facts of a state whose density and Cv (J/(mol K)) Python found; p (Pa) NaN unless
+    // the density came from Peng-Robinson at it.
+    void facts(double T, double rho, const double* x, int phase_key, const double* Cv, double p, bool low_pressure,
+               StateFacts& into) const {
+        state_facts(facts_record_, limits_, T, rho, x, phase_key, Cv, p, low_pressure, into);
+    }
+
+    // Whether a state on the dense-gas rule is denser than any liquid (facts.h).
+    bool denser_than_any_liquid(double rho, const double* x) const {
+        return kernels::denser_than_any_liquid(facts_record_, limits_, rho, x);
+    }
+
+    // The region (facts.h) of a state whose density is known.
+    Region region(double T, double rho, const double* x, int phase_key) const {
+        return region_of(facts_record_, limits_, T, rho, x, phase_key == 1);
+    }
 
 private:
-    // The checks of Cv and the notes, then the model's value, at a density found or given.
-    std::optional<OneStateAnswer> answer_at(double T, double rho, const std::vector<double>& x, int phase_key);
+    void answer_at(double T, double rho, const std::vector<double>& x, int phase_key, double p,
+                   OneStateAnswer& answer);
     bool fractions_hold(const std::vector<double>& x) const;
-    bool Cv_holds(double T);  // Cv at T into cv_, its Cp in range and above 2.5 R
-    // False where the state has a note other than its components' scope notes; those into `answer`.
-    bool only_scope_notes(double T, double rho, const std::vector<double>& x, int phase_key,
-                          OneStateAnswer& answer) const;
+    bool temperature_taken(double T) const {  // within the temperatures the companion takes at all
+        return limits_.lowest_temperature <= T && T <= limits_.highest_temperature;
+    }
+    std::uint32_t Cv_at(double T);  // Cv at T into cv_; 0, or the Cp flag that stops the answer
 
     OneStateRecord record_;
+    FactsRecord facts_record_;
+    Limits limits_;
     PengRobinson solver_;
     PengRobinsonParameters parameters_;  // at the last call's T
     Conductivity model_;

@@ -1,0 +1,102 @@
+// The facts of one state (see facts.h), in the order of operations of the Python path that
+// worded them before (Kay's rule as mole-fraction sums in component order).
+#include "facts.h"
+
+#include <cmath>
+
+#include "poling_cp.h"
+
+namespace kernels {
+
+const std::vector<std::pair<std::string, double Limits::*>>& Limits::fields() {
+    static const std::vector<std::pair<std::string, double Limits::*>> names{
+        {"fraction_tolerance", &Limits::fraction_tolerance},
+        {"lowest_Cp", &Limits::lowest_Cp},
+        {"liquefied_gas_Tb", &Limits::liquefied_gas_Tb},
+        {"monatomic_Cv", &Limits::monatomic_Cv},
+        {"monatomic_Cv_tolerance", &Limits::monatomic_Cv_tolerance},
+        {"lowest_reduced_T", &Limits::lowest_reduced_T},
+        {"highest_reduced_T", &Limits::highest_reduced_T},
+        {"peng_robinson_pressure_limit", &Limits::peng_robinson_pressure_limit},
+        {"near_critical_T_low", &Limits::near_critical_T_low},
+        {"near_critical_T_high", &Limits::near_critical_T_high},
+        {"near_critical_rho_low", &Limits::near_critical_rho_low},
+        {"near_critical_rho_high", &Limits::near_critical_rho_high},
+        {"low_density_limit", &Limits::low_density_limit},
+        {"high_density_limit", &Limits::high_density_limit},
+        {"liquid_reduced_T_split", &Limits::liquid_reduced_T_split},
+        {"dilute_limit", &Limits::dilute_limit},
+        {"highest_reduced_density", &Limits::highest_reduced_density},
+        {"lowest_temperature", &Limits::lowest_temperature},
+        {"highest_temperature", &Limits::highest_temperature},
+        {"highest_pressure", &Limits::highest_pressure},
+    };
+    return names;
+}
+
+double reduced_density(const FactsRecord& record, double rho, const double* x) {
+    double Vc_mix = 0.0;
+    for (std::size_t i = 0; i < record.Vc.size(); ++i) Vc_mix += x[i] * record.Vc[i];
+    return rho * Vc_mix;
+}
+
+bool denser_than_any_liquid(const FactsRecord& record, const Limits& limits, double rho, const double* x) {
+    return reduced_density(record, rho, x) > limits.highest_reduced_density;
+}
+
+Region region_of(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x,
+                 bool liquid) {
+    double Tc_mix = 0.0, Vc_mix = 0.0;
+    for (std::size_t i = 0; i < record.Tc.size(); ++i) {
+        Tc_mix += x[i] * record.Tc[i];
+        Vc_mix += x[i] * record.Vc[i];
+    }
+    const double reduced_T = T / Tc_mix;
+    if (liquid) return reduced_T < limits.liquid_reduced_T_split ? Region::liquid_low_T : Region::liquid_high_T;
+    const double reduced_rho = rho * Vc_mix;
+    if (limits.near_critical_T_low <= reduced_T && reduced_T <= limits.near_critical_T_high &&
+        limits.near_critical_rho_low <= reduced_rho && reduced_rho <= limits.near_critical_rho_high) {
+        return Region::near_critical;
+    }
+    if (reduced_rho < limits.low_density_limit) return Region::low_density;
+    return reduced_rho <= limits.high_density_limit ? Region::moderate_density : Region::high_density;
+}
+
+void state_facts(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x,
+                 int phase_key, const double* Cv, double p, bool low_pressure, StateFacts& into) {
+    const std::size_t n = record.Tc.size();
+    const bool liquid = phase_key == 1;
+    into.components.assign(n, 0);
+    std::uint32_t state = low_pressure ? low_pressure_rule : 0u;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!(x[i] > 0.0)) continue;
+        std::uint8_t facts = present;
+        if (record.not_for[i]) facts |= method_not_for;
+        if (std::fabs(Cv[i] / gas_constant - limits.monatomic_Cv) < limits.monatomic_Cv_tolerance) facts |= monatomic_Cv;
+        if (T < limits.lowest_reduced_T * record.Tc[i]) facts |= below_lowest_T;
+        if (T > limits.highest_reduced_T * record.Tc[i]) facts |= above_highest_T;
+        if (T > record.Tc[i]) facts |= above_Tc;
+        if (record.Tb[i] < limits.liquefied_gas_Tb) facts |= boils_below_limit;
+        into.components[i] = facts;
+        if (facts & method_not_for) state |= not_for;
+        if (facts & monatomic_Cv) state |= monatomic;
+        if (facts & below_lowest_T) state |= too_cold;
+        if (facts & above_highest_T) state |= too_hot;
+        if (liquid && (facts & above_Tc)) state |= liquid_above_Tc;
+        if (liquid && (facts & boils_below_limit)) state |= liquefied_gas;
+    }
+    into.region = region_of(record, limits, T, rho, x, liquid);
+    if (into.region == Region::near_critical) state |= near_critical;
+    if (p > limits.peng_robinson_pressure_limit) state |= above_pressure_limit;  // false for NaN
+    if (liquid) {
+        into.correlation = Correlation::liquid;
+    } else if (low_pressure || (gas_constant * rho) * T < limits.dilute_limit) {
+        into.correlation = Correlation::dilute_gas;
+    } else {
+        into.correlation = Correlation::dense_gas;
+        if (denser_than_any_liquid(record, limits, rho, x)) state |= past_any_liquid;
+    }
+    into.state = state;
+}
+
+}  // namespace kernels

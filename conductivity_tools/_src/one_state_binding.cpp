@@ -1,0 +1,295 @@
+// The one-state call's Python face (see one_state_binding.h), and the codes of its facts as
+// module attributes, so that Python reads them rather than copying them.
+#include "one_state_binding.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pybind11/numpy.h>
+
+#include "bound_class.h"
+#include "float_buffer.h"
+#include "number_casters.h"
+#include "one_state.h"
+#include "poling_cp.h"
+#include "sequence_caster.h"
+
+namespace py = pybind11;
+
+namespace kernels {
+
+// The compiled one-state path of a Mixture, bound as OneState.
+struct OneStateCall {
+    OneState state;
+    std::vector<double> x;   // the last call's fractions (the interpreter lock guards them)
+    OneStateAnswer answer;   // the last call's answer, its buffers reused
+};
+
+namespace {
+
+using List = std::vector<double>;
+
+// A number exactly as float() takes a float or an int; nothing for any other type (the Python
+// path then converts it, or refuses it with its own message).
+std::optional<double> plain_number(PyObject* value) {
+    if (PyFloat_CheckExact(value)) return PyFloat_AS_DOUBLE(value);
+    if (PyLong_CheckExact(value)) {
+        const double converted = PyLong_AsDouble(value);
+        if (converted == -1.0 && PyErr_Occurred()) {
+            PyErr_Clear();
+            return std::nullopt;
+        }
+        return converted;
+    }
+    return std::nullopt;
+}
+
+// The fractions of a list or tuple of plain numbers, in order; false for anything else.
+bool plain_fractions(PyObject* x, std::vector<double>& into) {
+    if (!PyList_CheckExact(x) && !PyTuple_CheckExact(x)) return false;
+    const Py_ssize_t size = PySequence_Fast_GET_SIZE(x);
+    if (static_cast<std::size_t>(size) != into.size()) return false;
+    PyObject** items = PySequence_Fast_ITEMS(x);
+    for (Py_ssize_t k = 0; k < size; ++k) {
+        const std::optional<double> value = plain_number(items[k]);
+        if (!value) return false;
+        into[static_cast<std::size_t>(k)] = *value;
+    }
+    return true;
+}
+
+Limits limits_of(const py::dict& given) {
+    Limits limits{};
+    for (const auto& [name, field] : Limits::fields()) {
+        if (!given.contains(name)) throw py::key_error("limits lacks " + name + ".");
+        limits.*field = given[name.c_str()].cast<double>();
+    }
+    if (given.size() != Limits::fields().size()) {
+        throw py::value_error("limits holds " + std::to_string(given.size()) + " entries; the compiled facts read " +
+                              std::to_string(Limits::fields().size()) + ".");
+    }
+    return limits;
+}
+
+List flat_kij(const py::object& kij, std::size_t n) {
+    List flat;
+    if (kij.is_none()) return flat;
+    for (const py::handle row : py::reinterpret_borrow<py::sequence>(kij)) {
+        const List values = row.cast<List>();
+        if (values.size() != n) {
+            throw py::value_error("kij must be a " + std::to_string(n) + " x " + std::to_string(n) + " matrix.");
+        }
+        flat.insert(flat.end(), values.begin(), values.end());
+    }
+    if (flat.size() != n * n) {
+        throw py::value_error("kij must be a " + std::to_string(n) + " x " + std::to_string(n) + " matrix.");
+    }
+    return flat;
+}
+
+OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List Tb, const py::object& kij,
+                            const py::object& cp, List Cp_T_min, List Cp_T_max, const py::object& not_for_object,
+                            const py::dict& limits) {
+    std::vector<bool> not_for;
+    for (const py::handle flag : py::reinterpret_borrow<py::sequence>(not_for_object)) {
+        not_for.push_back(PyObject_IsTrue(flag.ptr()) == 1);
+    }
+    const std::size_t n = Tc.size();
+    std::optional<PolingPolynomials> polynomials;
+    if (!cp.is_none()) polynomials.emplace(cp.cast<const PolingPolynomials&>());
+    if (Vc.size() != n || Zc.size() != n || omega.size() != n || M.size() != n || Tb.size() != n ||
+        (polynomials && polynomials->size() != n) || Cp_T_min.size() != n || Cp_T_max.size() != n ||
+        not_for.size() != n) {
+        throw py::value_error("Vc, Zc, omega, M, Tb, cp, Cp_T_min, Cp_T_max and not_for must hold one entry per "
+                              "component (" + std::to_string(n) + ").");
+    }
+    List flat = flat_kij(kij, n);
+    OneStateRecord record{std::move(Tc),       std::move(Vc),       std::move(Zc),     std::move(omega),
+                          std::move(M),        std::move(Tb),       std::move(flat),   std::move(polynomials),
+                          std::move(Cp_T_min), std::move(Cp_T_max), std::move(not_for)};
+    return {OneState(std::move(record), limits_of(limits)), List(n), {}};
+}
+
+py::bytes component_bytes(const StateFacts& facts) {
+    return py::bytes(reinterpret_cast<const char*>(facts.components.data()),
+                     static_cast<py::ssize_t>(facts.components.size()));
+}
+
+// The float where nothing is remarkable; else the tuple (value, rho, code, note flags, number,
+// state facts, region, correlation, component facts).
+py::object answer_object(const OneStateAnswer& answer) {
+    if (answer.facts.state == 0) return py::float_(answer.value);
+    return py::make_tuple(answer.value, answer.density.rho, static_cast<int>(answer.density.code),
+                          static_cast<int>(answer.density.notes), answer.density.number, answer.facts.state,
+                          static_cast<int>(answer.facts.region), static_cast<int>(answer.facts.correlation),
+                          component_bytes(answer.facts));
+}
+
+py::object one_state_conductivity(OneStateCall& call, const py::handle& T, const py::handle& p, const py::handle& x,
+                                  int phase_key) {
+    const std::optional<double> temperature = plain_number(T.ptr()), pressure = plain_number(p.ptr());
+    if (!temperature || !pressure || !plain_fractions(x.ptr(), call.x)) return py::none();
+    call.answer.facts.state = 0;
+    if (!call.state.conductivity(*temperature, *pressure, call.x, phase_key, call.answer)) return py::none();
+    return answer_object(call.answer);
+}
+
+py::object one_state_at_density(OneStateCall& call, const py::handle& T, const py::handle& rho, const py::handle& x,
+                                int phase_key) {
+    const std::optional<double> temperature = plain_number(T.ptr()), density = plain_number(rho.ptr());
+    if (!temperature || !density || !plain_fractions(x.ptr(), call.x)) return py::none();
+    call.answer.facts.state = 0;
+    if (!call.state.conductivity_at_density(*temperature, *density, call.x, phase_key, call.answer)) {
+        return py::none();
+    }
+    return answer_object(call.answer);
+}
+
+py::tuple state_facts_of(const OneStateCall& call, Real T, Real rho, const List& x, PhaseKey phase_key,
+                         const List& Cv, const py::object& p, bool low_pressure) {
+    const std::size_t n = call.state.size();
+    if (x.size() != n || Cv.size() != n) {
+        throw py::value_error("x and Cv must hold one value per component (" + std::to_string(n) + "); they hold " +
+                              std::to_string(x.size()) + " and " + std::to_string(Cv.size()) + ".");
+    }
+    const double pressure = p.is_none() ? std::numeric_limits<double>::quiet_NaN() : p.cast<Real>().value;
+    StateFacts facts;
+    call.state.facts(T.value, rho.value, x.data(), phase_key.value, Cv.data(), pressure, low_pressure, facts);
+    return py::make_tuple(facts.state, static_cast<int>(facts.region), static_cast<int>(facts.correlation),
+                          component_bytes(facts));
+}
+
+// A uint8 of every state: T (K) and rho (mol/m3) of shape (len,), x (n,) or (len, n);
+// of_state(T, rho, fractions) gives each.
+template <class OfState>
+py::array_t<std::uint8_t> per_state(const OneStateCall& call, const py::object& T_object, const py::object& rho_object,
+                                    const py::object& x_object, OfState of_state) {
+    const FloatBuffer T_buffer(T_object, "T"), rho_buffer(rho_object, "rho"), x_buffer(x_object, "x");
+    T_buffer.require_ndim(1, "a 1-d array of temperatures, K");
+    const std::size_t size = T_buffer.extent(0), n = call.state.size();
+    if (rho_buffer.ndim() != 1 || rho_buffer.extent(0) != size) {
+        throw py::value_error("rho must be a 1-d array of molar densities, mol/m3, as long as T (" +
+                              std::to_string(size) + "); its shape is " + rho_buffer.shape_text() + ".");
+    }
+    const bool one_row = x_buffer.ndim() == 1;
+    const StridedRows x = fraction_rows(x_buffer, size, n);
+    const StridedValues T = T_buffer.values(), rho = rho_buffer.values();
+    py::array_t<std::uint8_t> codes(static_cast<py::ssize_t>(size));
+    std::uint8_t* out = codes.mutable_data();
+    std::vector<double> row(n);
+    if (one_row) x.copy_row(0, row);
+    for (std::size_t state = 0; state < size; ++state) {
+        if (!one_row) x.copy_row(state, row);
+        out[state] = static_cast<std::uint8_t>(of_state(T[state], rho[state], row.data()));
+    }
+    return codes;
+}
+
+py::array_t<std::uint8_t> regions_of(const OneStateCall& call, const py::object& T, const py::object& rho,
+                                     const py::object& x, PhaseKey phase_key) {
+    return per_state(call, T, rho, x, [&](double T_state, double rho_state, const double* fractions) {
+        return call.state.region(T_state, rho_state, fractions, phase_key.value);
+    });
+}
+
+// The states of a table on the dense-gas rule (the caller picks them) denser than any liquid: 1, else 0.
+py::array_t<std::uint8_t> denser_than_any_liquid_of(const OneStateCall& call, const py::object& T,
+                                                    const py::object& rho, const py::object& x) {
+    return per_state(call, T, rho, x, [&](double, double rho_state, const double* fractions) {
+        return call.state.denser_than_any_liquid(rho_state, fractions);
+    });
+}
+
+const char* const class_doc = R"(Mixture.conductivity(T, x, p=...) in one call, and the facts of a state: the
+Peng-Robinson density, Cv from the Poling polynomials, what is remarkable about the state and
+its components (judged by the limits given), and the model's value. It words nothing: the
+companion's words (conductivity_tools/words.py) say what the facts owe.
+
+conductivity() gives the float where nothing is remarkable; else the tuple (value, rho, density
+code, density note flags, number, state facts, region, correlation, component facts: bytes,
+one per component), value meaningful unless the state facts leave it to Python (STATE_FACTS);
+None for arguments that are not a state (not plain floats, ints, or a list or tuple of them, or
+values Python's checks refuse): Python's path then takes the state from the start.
+
+Parameters
+----------
+Tc, Vc, Zc, omega, M, Tb : sequence of float
+    The record's constants, SI units.
+kij : n x n nested sequence of float, or None
+cp : PolingCp or None
+    The ideal-gas Cp of every component; None where the record's Cp is not compiled.
+Cp_T_min, Cp_T_max : sequence of float
+    Where each Cp holds, K (-inf and inf: everywhere).
+not_for : sequence of bool
+    The components the method is not for.
+limits : dict of str to float
+    Every number a fact is judged by (conductivity_tools.limits.COMPILED).)";
+
+}  // namespace
+
+void define_one_state(py::module_& m) {
+    bound_class<OneStateCall>(m, "OneState", class_doc, Pickling::refused)
+        .def("__init__", checked_init(&make_one_state), py::detail::is_new_style_constructor(), py::arg("Tc"),
+             py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("kij"),
+             py::arg("cp"), py::arg("Cp_T_min"), py::arg("Cp_T_max"), py::arg("not_for"), py::arg("limits"))
+        .def("conductivity", &one_state_conductivity, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
+             "At T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas: W/(m K) where nothing is remarkable; "
+             "else the tuple of what was found; None for arguments that are not a state.")
+        .def("conductivity_at_density", &one_state_at_density, py::arg("T"), py::arg("rho"), py::arg("x"),
+             py::arg("phase_key"), "The same at a given molar density rho (mol/m3) instead of a pressure.")
+        .def("facts", &state_facts_of, py::arg("T"), py::arg("rho"), py::arg("x"), py::arg("phase_key"),
+             py::arg("Cv"), py::arg("p") = py::none(), py::arg("low_pressure") = false,
+             "The facts at T (K), rho (mol/m3), mole fractions x, Cv (J/(mol K)) of each component; p (Pa) where "
+             "the density came from Peng-Robinson at it: the tuple (state facts, region, correlation, component "
+             "facts).")
+        .def("regions", &regions_of, py::arg("T"), py::arg("rho"), py::arg("x"), py::arg("phase_key"),
+             "The region code of every state: T (K) and rho (mol/m3) float64 arrays of shape (len,), x of shape (n,) "
+             "or (len, n); a uint8 numpy array (REGION_CODES).")
+        .def("denser_than_any_liquid", &denser_than_any_liquid_of, py::arg("T"), py::arg("rho"), py::arg("x"),
+             "Of states on the dense-gas rule, as for regions: 1 where the state is denser than any liquid "
+             "(rho / rho_c by Kay's rule past the limit), else 0; a uint8 numpy array.");
+    py::dict state_flags;
+    const std::pair<const char*, std::uint32_t> state_names[] = {
+        {"density_note", density_note},       {"density_error", density_error},
+        {"Cp_outside", Cp_outside},           {"Cp_low", Cp_low},
+        {"Cp_not_compiled", Cp_not_compiled}, {"two_component_rule", two_component_rule},
+        {"model_error", model_error},         {"not_for", not_for},
+        {"liquefied_gas", liquefied_gas},     {"monatomic", monatomic},
+        {"too_cold", too_cold},               {"too_hot", too_hot},
+        {"liquid_above_Tc", liquid_above_Tc}, {"near_critical", near_critical},
+        {"above_pressure_limit", above_pressure_limit}, {"low_pressure_rule", low_pressure_rule},
+        {"past_any_liquid", past_any_liquid}, {"no_finite_value", no_finite_value},
+        {"answer_left_to_python", answer_left_to_python}};
+    for (const auto& [name, flag] : state_names) state_flags[name] = flag;
+    m.attr("STATE_FACTS") = state_flags;
+    py::dict component_facts;
+    const std::pair<const char*, std::uint8_t> component_names[] = {
+        {"present", present},         {"not_for", method_not_for},   {"monatomic", monatomic_Cv},
+        {"too_cold", below_lowest_T}, {"too_hot", above_highest_T},  {"above_Tc", above_Tc},
+        {"boils_below_limit", boils_below_limit}};
+    for (const auto& [name, flag] : component_names) component_facts[name] = flag;
+    m.attr("COMPONENT_FACTS") = component_facts;
+    py::dict regions;
+    const std::pair<const char*, Region> region_names[] = {
+        {"low_density", Region::low_density},   {"moderate_density", Region::moderate_density},
+        {"high_density", Region::high_density}, {"near_critical", Region::near_critical},
+        {"liquid_low_T", Region::liquid_low_T}, {"liquid_high_T", Region::liquid_high_T}};
+    for (const auto& [name, code] : region_names) regions[name] = static_cast<int>(code);
+    m.attr("REGION_CODES") = regions;
+    py::dict correlations;
+    correlations["liquid"] = static_cast<int>(Correlation::liquid);
+    correlations["dilute gas"] = static_cast<int>(Correlation::dilute_gas);
+    correlations["dense gas"] = static_cast<int>(Correlation::dense_gas);
+    m.attr("CORRELATION_CODES") = correlations;
+    py::list limit_names;
+    for (const auto& field : Limits::fields()) limit_names.append(field.first);
+    m.attr("LIMIT_NAMES") = limit_names;
+}
+
+}  // namespace kernels

@@ -1,0 +1,130 @@
+"""A table's columns: what `Mixture.evaluate(..., columns=True)` returns beside the
+conductivities - per state the density, the route (correlation), the accuracy map's region and
+its figures there, and what the state is for the density route - made from the facts the
+compiled loop found, as the command line writes them row by row.
+"""
+from __future__ import annotations
+
+from . import limits, scope
+from .constants import R
+from .density import SUPERCRITICAL_CODE
+from .state import REGIONS
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from typing import Any
+
+    import numpy
+    from numpy.typing import NDArray
+
+# The columns, in order: the conductivity and the fields of `Mixture.path`'s Route.
+NAMES = ("conductivity", "rho", "correlation", "region", "bias", "mean_abs", "figures_for", "state")
+
+
+if TYPE_CHECKING:
+    _ColumnDict = dict[str, Any]
+else:
+    _ColumnDict = dict
+
+
+class Table(_ColumnDict):
+    """The columns of a table of states, each a 1-d numpy array over the states in flat (C)
+    index order of the broadcast shape (`shape`); a dict of column name to array, so that
+    ``pandas.DataFrame(table)`` takes it as it is. The columns are those of `Mixture.path`'s
+    Route, and the conductivity."""
+
+    def __init__(self, shape: tuple[int, ...], **columns: Any) -> None:
+        super().__init__((name, columns[name]) for name in NAMES)
+        self._shape = shape
+
+    @property
+    def shape(self) -> tuple[int, ...]:
+        """The broadcast shape of the states: ``table.conductivity.reshape(table.shape)``."""
+        return self._shape
+
+    @property
+    def conductivity(self) -> NDArray[numpy.float64]:
+        """Thermal conductivity, W/(m K)."""
+        return self["conductivity"]
+
+    @property
+    def rho(self) -> NDArray[numpy.float64]:
+        """Molar density, mol/m3: the one given, or the one computed from the pressure."""
+        return self["rho"]
+
+    @property
+    def correlation(self) -> NDArray[numpy.str_]:
+        """"liquid", "dilute gas" or "dense gas"."""
+        return self["correlation"]
+
+    @property
+    def region(self) -> NDArray[numpy.str_]:
+        """The accuracy map's region (as `Route.region`)."""
+        return self["region"]
+
+    @property
+    def bias(self) -> NDArray[numpy.float64]:
+        """The map's mean deviation there, per cent; NaN where the map has no figure."""
+        return self["bias"]
+
+    @property
+    def mean_abs(self) -> NDArray[numpy.float64]:
+        """The map's mean absolute deviation there, per cent; NaN where the map has no figure."""
+        return self["mean_abs"]
+
+    @property
+    def figures_for(self) -> NDArray[numpy.str_]:
+        """What the figures are for: a fluid, a class of fluids, or all fluids in scope ("" for none)."""
+        return self["figures_for"]
+
+    @property
+    def state(self) -> NDArray[numpy.str_]:
+        """What the state is for the density route: "gas", "liquid", "supercritical", or "given"."""
+        return self["state"]
+
+    def __repr__(self) -> str:
+        return f"<Table of {self['conductivity'].size} states, shape {self._shape}: {', '.join(NAMES)}>"
+
+    def __reduce__(self) -> tuple[Any, ...]:
+        return (_rebuild, (self._shape, dict(self)))
+
+
+def _rebuild(shape: tuple[int, ...], columns: dict[str, Any]) -> Table:
+    return Table(shape, **columns)
+
+
+def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conductivity: Any, rho: Any, code: Any,
+          region: Any, key: int, phase: str, by_pressure: bool, low_pressure: bool) -> Table:
+    """The columns of the states (flat arrays: T in K, x one row (n,) or one row per state,
+    conductivity W/(m K), rho mol/m3, the density's and the regions' codes)."""
+    names = np.array([REGIONS[code_] for code_ in range(len(REGIONS))])
+    if key == 1:
+        correlation = np.full(T.size, "liquid")
+    elif low_pressure:
+        correlation = np.full(T.size, "dilute gas")
+    else:
+        correlation = np.where((R * rho) * T < limits.DILUTE_LIMIT, "dilute gas", "dense gas")
+    bias, mean_abs, label = _figures(np, mixture, x, region, names)
+    state = np.where(code == SUPERCRITICAL_CODE, "supercritical", phase) if by_pressure else np.full(T.size, "given")
+    return Table(shape, conductivity=conductivity, rho=rho, correlation=correlation, region=names[region],
+                 bias=bias, mean_abs=mean_abs, figures_for=label, state=state)
+
+
+def _figures(np: Any, mixture: Any, x: Any, region: Any, names: Any) -> tuple[Any, Any, Any]:
+    """The map's figures of each state: one look-up per distinct region and set of present
+    components."""
+    if x.ndim == 1:  # one composition: a look-up per region
+        regions, inverse = np.unique(region, return_inverse=True)
+        distinct = np.concatenate([np.tile((x > 0.0).astype(np.uint8), (len(regions), 1)), regions[:, None]], axis=1)
+    else:
+        keys = np.concatenate([(x > 0.0).astype(np.uint8), region[:, None]], axis=1)
+        distinct, inverse = np.unique(keys, axis=0, return_inverse=True)
+    inverse = inverse.reshape(-1)
+    bias, mean_abs, label = np.full(len(distinct), np.nan), np.full(len(distinct), np.nan), []
+    cas, components = mixture.cas, mixture.names
+    for k, row in enumerate(distinct.tolist()):
+        found = scope.figure(str(names[row[-1]]), cas, components, [float(flag) for flag in row[:-1]])
+        if found is not None:
+            bias[k], mean_abs[k] = found.bias, found.mean_abs
+        label.append("" if found is None else found.label)
+    return bias[inverse], mean_abs[inverse], np.array(label, dtype=str)[inverse]

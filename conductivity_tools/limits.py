@@ -1,0 +1,63 @@
+"""Every number a decision of the companion uses, named once with its unit.
+
+The checks of a state (`inputs`), the accuracy map's regions (`scope`), the choice of rule
+(`rules`) and the words owed (`words`) read them from here; the compiled part is handed the
+ones its facts are judged by (`COMPILED`) when a record's one-state call is built, so that
+neither side copies the other's numbers.
+"""
+from .constants import R
+
+FRACTION_TOLERANCE = 1e-6  # -: mole (or mass) fractions sum to 1 within this; never normalised
+MONATOMIC_CP = 2.5 * R  # J/(mol K): no ideal gas has a smaller Cp
+LOWEST_CP = MONATOMIC_CP * 0.99  # J/(mol K): a Cp below this (1 % under 2.5 R) is refused
+MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
+MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
+DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure R rho T
+# The accuracy map's regions of the gas path, by Kay's rule: reduced density rho / rho_c below
+# 0.1 low, up to 1 moderate, above 1 high; near-critical 0.97 <= T / Tc <= 1.03 and
+# 0.7 <= rho / rho_c <= 1.5.
+LOW_DENSITY_LIMIT = 0.1  # rho / rho_c
+HIGH_DENSITY_LIMIT = 1.0  # rho / rho_c
+NEAR_CRITICAL_T = (0.97, 1.03)  # T / Tc
+NEAR_CRITICAL_RHO = (0.7, 1.5)  # rho / rho_c
+LIQUID_TR_SPLIT = 0.8  # T / Tc: the map's two liquid regions, below and at or above it
+LIQUEFIED_GAS_TB = 273.15  # K: a component that boils below this on the liquid path is a liquefied gas
+MONATOMIC_CV = 1.5  # Cv / R of a monatomic ideal gas
+MONATOMIC_CV_TOLERANCE = 0.01  # Cv / R: a component within this of MONATOMIC_CV is monatomic
+# States far outside what the method and the density route hold.
+LOWEST_REDUCED_T = 0.2  # T / Tc: below the triple point of every common fluid
+HIGHEST_REDUCED_T = 6.0  # T / Tc: twice the map's highest (3)
+PENG_ROBINSON_PRESSURE_LIMIT = 1e8  # Pa (1000 bar): Peng-Robinson's densities are not held beyond
+# Denser than any liquid: at their triple points liquids reach about 3.3 times the critical density
+# (water 3.1, propane 3.3), and Peng-Robinson's densities stay below 1/b, about 3.7 times it; past
+# that the dense-gas rule's density terms grow without bound (at 30 times, 1e16 W/(m K)).
+HIGHEST_REDUCED_DENSITY = 4.0  # rho / rho_c, with the mixture's Vc by Kay's rule
+# The states the companion takes at all (past them, a RangeError). The method's own range is
+# narrower, and a state outside that is warned of.
+LOWEST_TEMPERATURE = 0.1  # K: below 0.2 Tc of every fluid (helium-3's is 0.66 K)
+HIGHEST_TEMPERATURE = 1e5  # K: every molecule has come apart long before (about 1e4 K)
+HIGHEST_PRESSURE = 1e12  # Pa: past the pressure at the centre of the Earth (3.6e11 Pa)
+
+# The limits the compiled facts are judged by, under the names the compiled part reads.
+COMPILED: dict[str, float] = {
+    "fraction_tolerance": FRACTION_TOLERANCE,
+    "lowest_Cp": LOWEST_CP,
+    "liquefied_gas_Tb": LIQUEFIED_GAS_TB,
+    "monatomic_Cv": MONATOMIC_CV,
+    "monatomic_Cv_tolerance": MONATOMIC_CV_TOLERANCE,
+    "lowest_reduced_T": LOWEST_REDUCED_T,
+    "highest_reduced_T": HIGHEST_REDUCED_T,
+    "peng_robinson_pressure_limit": PENG_ROBINSON_PRESSURE_LIMIT,
+    "near_critical_T_low": NEAR_CRITICAL_T[0],
+    "near_critical_T_high": NEAR_CRITICAL_T[1],
+    "near_critical_rho_low": NEAR_CRITICAL_RHO[0],
+    "near_critical_rho_high": NEAR_CRITICAL_RHO[1],
+    "low_density_limit": LOW_DENSITY_LIMIT,
+    "high_density_limit": HIGH_DENSITY_LIMIT,
+    "liquid_reduced_T_split": LIQUID_TR_SPLIT,
+    "dilute_limit": DILUTE_LIMIT,
+    "highest_reduced_density": HIGHEST_REDUCED_DENSITY,
+    "lowest_temperature": LOWEST_TEMPERATURE,
+    "highest_temperature": HIGHEST_TEMPERATURE,
+    "highest_pressure": HIGHEST_PRESSURE,
+}

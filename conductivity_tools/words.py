@@ -1,0 +1,238 @@
+"""Facts -> words: the warnings a state or a table owes its user, written here and nowhere else.
+
+Every text the companion says about what a number is worth - the accuracy map's figure for a
+component, a region or a mixture, a state far outside the method's range, a liquid above Tc, a
+Peng-Robinson pressure past its range, the low-pressure rule away from low density - is made
+here from the facts of the state (`state.Facts`, found by the compiled part) and the record's
+names. A table's words are those of its states, each kind once, with a count and the first.
+"""
+from __future__ import annotations
+
+from . import limits, rules, scope
+from .state import STATE, of_codes
+
+TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
+if TYPE_CHECKING:
+    from collections.abc import Sequence
+    from typing import Any, NamedTuple, Optional
+
+    from .state import Facts
+else:
+    from ._light import NamedTuple
+
+
+_FAR_OUTSIDE = STATE["too_cold"] | STATE["too_hot"]
+
+
+class Notes(NamedTuple):
+    """What a call owes its user: scope notes (`ScopeWarning`) and range notes (`RangeWarning`)."""
+
+    scope: list[str]
+    range: list[str]
+
+
+def sentence(note: str) -> str:
+    """A note as a warning's text: a capital first letter and a full stop."""
+    return note[0].upper() + note[1:] + "."
+
+
+def figure_text(figure: scope.Figure) -> str:
+    """The accuracy map's figures for a case, as a clause."""
+    span = f" over {figure.T_range[0]:.0f}-{figure.T_range[1]:.0f} K" if figure.T_range else ""
+    return (f"the accuracy map reads {figure.label} {figure.mean_abs:.1f} % off on average{span} "
+            f"(bias {figure.bias:+.1f} %, {figure.states} states)")
+
+
+def not_for_notes(present: Sequence[int], names: Sequence[str], cas: Sequence[str], phase: str) -> list[str]:
+    """The scope notes of the present components (indices) the method is not for, in order."""
+    found = []
+    for i in present:
+        reason = scope.not_for(cas[i], names[i])
+        if reason:
+            own = scope.own_figure(cas[i], names[i], phase)
+            found.append(f"the method is not for {names[i]} ({reason})" + (f": {figure_text(own)}" if own else ""))
+    return found
+
+
+def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], cas: Sequence[str],
+                        Tb: Sequence[float]) -> list[str]:
+    """On the liquid rule: the scope notes of the present components that boil below the limit."""
+    found = []
+    for i in liquefied:
+        own = scope.own_figure(cas[i], names[i], "liquid")
+        found.append(f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), which the liquid rule reads "
+                     + (figure_text(own).replace("the accuracy map reads ", "the accuracy map: ")
+                        if own else "22-45 % high for methane, nitrogen, argon and propane on the map"))
+    return found
+
+
+def monatomic_note(monatomic: Sequence[str]) -> str:
+    """On the dense rule: the scope note of a mixture with the named monatomic components."""
+    dense, dilute = scope.monatomic_figures()
+    return (f"a mixture with the monatomic {', '.join(monatomic)} reads far low on the dense rule, whose "
+            "internal-energy part loses every pair with a monatomic gas"
+            + (f" ({figure_text(dense)}; the low-pressure rule: {dilute.mean_abs:.1f} % off)" if dense and dilute
+               else "")
+            + "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule")
+
+
+def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
+                correlation: Optional[str] = None) -> list[str]:
+    """The scope notes the facts of a state owe: what the method is not for, and the map's
+    figure for it. They depend on the facts alone (the composition by its present components),
+    so that a caller may keep them per facts; `correlation` in place of the facts' own (a
+    table's words)."""
+    present = facts.which("present")
+    found = not_for_notes(present, names, cas, phase)
+    if facts.region == "near-critical":
+        near = scope.figure(facts.region, cas, names, [1.0 if i in present else 0.0 for i in range(len(names))])
+        found.append("the state is near the critical point, where the method has no critical enhancement"
+                     + (f": {figure_text(near)}" if near else ""))
+    if phase == "liquid":
+        found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
+    monatomic = facts.which("monatomic")
+    if (correlation or facts.correlation) == "dense gas" and monatomic and len(present) > 1:
+        found.append(monatomic_note([names[i] for i in monatomic]))
+    return found
+
+
+def past_any_liquid(rho: float, reduced: float, which: str = "the state is") -> str:
+    """The range note of a state on the dense-gas rule denser than any liquid: rho (mol/m3) and
+    its reduced density; `which` names the states (the first of them gives rho)."""
+    first = "" if which == "the state is" else ", the first of them,"
+    return (f"{which} denser than any liquid (rho = {rho!r} mol/m3{first} is {reduced:.3g} times the critical "
+            f"density; liquids reach about 3.3, and the dense-gas rule is not held past "
+            f"{limits.HIGHEST_REDUCED_DENSITY:g}): the number is far outside the method's range")
+
+
+def range_notes(facts: Facts, T: float, names: Sequence[str], Tc: Sequence[float],
+                pressure: Optional[float], density: tuple[float, float] = (0.0, 0.0)) -> list[str]:
+    """The range notes the facts of a state at T (K) owe: far outside the method's range, past
+    Peng-Robinson's (the pressure in Pa where the density came from it), or denser than any
+    liquid (`density`: rho in mol/m3 and rho / rho_c)."""
+    ranges: list[str] = []
+    if facts.flags & _FAR_OUTSIDE:
+        cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
+        for i in facts.which("present"):
+            if i in cold:
+                ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below "
+                              "the triple point of every common fluid: the method does not hold there")
+            elif i in hot and i not in not_for:
+                ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), "
+                              "twice the accuracy map's highest reduced temperature: the method is not held there")
+    if facts.flags & STATE["above_pressure_limit"]:
+        ranges.append(f"p = {pressure!r} Pa is beyond {limits.PENG_ROBINSON_PRESSURE_LIMIT:g} Pa, past what "
+                      "Peng-Robinson's densities are good for")
+    if facts.flags & STATE["past_any_liquid"]:
+        ranges.append(past_any_liquid(*density))
+    return ranges
+
+
+def notes(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float],
+          Tb: Sequence[float], pressure: Optional[float], correlation: Optional[str] = None,
+          density: tuple[float, float] = (0.0, 0.0)) -> Notes:
+    """The scope and range notes the facts of a state at T (K) owe (`scope_notes`, `range_notes`)."""
+    return Notes(scope_notes(facts, phase, names, cas, Tb, correlation),
+                 range_notes(facts, T, names, Tc, pressure, density))
+
+
+def rule_notes(facts: Facts, key: int, names: Sequence[str], Tc: Sequence[float]) -> list[str]:
+    """The range notes of the rule chosen at a state: a liquid above a component's Tc, the
+    low-pressure rule away from low density."""
+    found = []
+    if key == 1:
+        above = [f"{names[i]} ({Tc[i]!r} K)" for i in facts.which("above_Tc")]
+        if above:
+            found.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule does not "
+                         "hold there (it gives NaN)")
+    if facts.flags & STATE["low_pressure_rule"] and key == 2 and facts.region != "low-density":
+        found.append(f"the low-pressure rule at a {facts.region} state: it holds for gases at low density")
+    return found
+
+
+class StateWords:
+    """The words of the states of one record (component names, CAS numbers, Tc in K, Tb in K, Vc
+    in m3/mol): `notes` then `rule_notes`, with what depends on the facts alone (all but the T, p
+    and rho quoted in range notes) kept per facts seen."""
+
+    KEPT = 256  # sets of facts kept (then the record starts afresh)
+
+    def __init__(self, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float], Tb: Sequence[float],
+                 Vc: Sequence[float]) -> None:
+        self._names, self._cas, self._Tc, self._Tb, self._Vc = names, cas, Tc, Tb, Vc
+        self._kept: dict[tuple[Facts, int], tuple[list[str], list[str], bool]] = {}
+        self._sentences: dict[tuple[tuple[int, int, int, bytes], int], Optional[tuple[str, ...]]] = {}
+
+    def notes(self, facts: Facts, T: float, key: int, pressure: Optional[float], rho: float,
+              x: Sequence[float]) -> Notes:
+        """The notes a state at T (K), rho (mol/m3), fractions x with these facts owes (`pressure`
+        in Pa where the density came from Peng-Robinson at it)."""
+        found, rule, ranged = self._of(facts, key)
+        if not ranged:
+            return Notes(list(found), rule)
+        past = facts.flags & STATE["past_any_liquid"]
+        density = (rho, rules.reduced_density(rho, x, self._Vc)) if past else (0.0, 0.0)
+        return Notes(list(found), range_notes(facts, T, self._names, self._Tc, pressure, density) + rule)
+
+    def scope_only(self, codes: tuple[int, int, int, bytes], key: int) -> Optional[tuple[str, ...]]:
+        """The ScopeWarning texts of a state whose notes are all scope notes, by the compiled
+        call's codes of its facts (flags, region, correlation, component facts); None where the
+        state owes another kind of note."""
+        found = self._sentences.get((codes, key), self)
+        if found is self:
+            if len(self._sentences) >= self.KEPT:
+                self._sentences.clear()
+            scope_found, rule, ranged = self._of(of_codes(*codes), key)
+            found = self._sentences[(codes, key)] = (None if rule or ranged
+                                                     else tuple(sentence(note) for note in scope_found))
+        return found  # type: ignore[return-value]
+
+    def _of(self, facts: Facts, key: int) -> tuple[list[str], list[str], bool]:
+        kept = self._kept.get((facts, key))
+        if kept is None:
+            if len(self._kept) >= self.KEPT:
+                self._kept.clear()
+            names, Tc = self._names, self._Tc
+            found = scope_notes(facts, "liquid" if key == 1 else "gas", names, self._cas, self._Tb)
+            # Whether range notes are owed depends on the facts alone; only their texts quote T and p.
+            kept = self._kept[(facts, key)] = (found, rule_notes(facts, key, names, Tc),
+                                               bool(range_notes(facts, 0.0, names, Tc, None)))
+        return kept
+
+
+def phase_count(count: int, size: int, first: str) -> str:
+    """A table's phase note: how many of its states, and the first of them."""
+    return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)."
+
+
+def near_critical_count(near: int, size: int, cas: Sequence[str], names: Sequence[str],
+                        present: Sequence[float]) -> str:
+    """A table's scope note of its near-critical states."""
+    figure = scope.figure("near-critical", cas, names, present)
+    return (f"{near} of {size} states are near the critical point, where the method has no critical enhancement"
+            + (f": {figure_text(figure)}" if figure else ""))
+
+
+def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: bool, Cv: Sequence[float],
+                T_low: float, T_high: float, pressure: Optional[float]) -> Notes:
+    """What a table owes, each kind of note once: the notes of its components (every one present
+    in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
+    its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
+    near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states)."""
+    present = tally.present
+    union = [float(flag) / float(present.sum()) for flag in present.tolist()]
+    dense = any(rules.correlation(key, rho, T, low_pressure) == "dense gas"
+                for rho, T in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
+    names, cas, Tc, Tb = mixture.names, mixture.cas, mixture.Tc, mixture.Tb
+    found = Notes([], [])
+    for T in sorted({T_low, T_high}):
+        facts = mixture._facts_at(T, 0.0, union, key, Cv, pressure)
+        more = notes(facts, T, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure,
+                     "dense gas" if dense else "dilute gas")
+        found.scope.extend(n for n in more.scope if n not in found.scope)
+        found.range.extend(n for n in more.range if n not in found.range)
+    if tally.past:
+        found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
+    if key == 2 and tally.near:
+        found.scope.append(near_critical_count(tally.near, size, cas, names, union))
+    return found
