@@ -8,10 +8,11 @@ import os
 import pytest
 
 from helpers import same_bits
-from validation import ACCURACY, grids, library, table_classes, table_figures, table_page, table_regions
+from validation import ACCURACY, ROOT, grids, library, table_classes, table_figures, table_page, table_regions
 from validation import peng_robinson as pr
 
 ROUTES = table_figures.ROUTES
+TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
 SAMPLE_EVERY = 11  # states whose Peng-Robinson density is solved again
 
 
@@ -77,33 +78,62 @@ def test_the_band_and_reference_range_tags_follow_their_rules(points, constants)
     assert {flag for (fluid, _), flag in tagged.items() if fluid == "methane"} == {0}
 
 
-# (name, formula, CAS, dipole in D, class): one row for each rule, and the order between them
+# (table name, class): one component for each rule, and the order between them where a component
+# carries two marks (helium quantum and monatomic, ethanol hydrogen-bonding and polar, difluoromethane
+# halocarbon and polar)
 CLASS_CASES = [
-    ("helium", "He", "7440-59-7", 0.0, "quantum"),
-    ("xenon", "Xe", "7440-63-3", None, "monatomic"),
-    ("ethanol", "C2H6O", "64-17-5", 1.44, "hydrogen-bonding"),
-    ("ammonia", "H3N", "7664-41-7", 1.47, "hydrogen-bonding"),
-    ("dimethyl ether", "C2H6O", "115-10-6", 1.3, "polar"),
-    ("tetrahydrofuran", "C4H8O", "109-99-9", 1.63, "polar"),
-    ("1,1,1,2-tetrafluoroethane", "C2H2F4", "811-97-2", None, "halocarbon"),
-    ("difluoromethane", "CH2F2", "75-10-5", 1.97, "halocarbon"),
-    ("toluene", "C7H8", "108-88-3", 0.33, "aromatics"),
-    ("neopentane", "C5H12", "463-82-1", 0.0, "heavy hydrocarbons"),
-    ("carbon monoxide", "CO", "630-08-0", 0.11, "simple gases"),
+    ("helium", "quantum"),
+    ("xenon", "monatomic"),
+    ("ethanol", "hydrogen-bonding"),
+    ("ammonia", "hydrogen-bonding"),
+    ("dimethyl ether", "polar"),
+    ("tetrahydrofuran", "polar"),
+    ("1,1,1,2-tetrafluoroethane", "halocarbon"),
+    ("difluoromethane", "halocarbon"),
+    ("toluene", "aromatics"),
+    ("neopentane", "heavy hydrocarbons"),
+    ("carbon monoxide", "simple gases"),
 ]
 
 
-@pytest.mark.parametrize("name, formula, cas, dipole, expected", CLASS_CASES)
-def test_a_class_follows_its_rule(name, formula, cas, dipole, expected):
-    row = {"name": name, "formula": formula, "CAS": cas}
-    assert table_classes.class_of(row, table_classes.flags(row, dipole), {}) == expected
+@pytest.fixture(scope="module")
+def table():
+    """The component table's rows by name, as the table writes them."""
+    return {row["name"]: row for row in table_classes.table_rows(TABLE)}
+
+
+@pytest.mark.parametrize("name, expected", CLASS_CASES)
+def test_a_class_follows_its_rule(table, name, expected):
+    assert table_classes.class_of(table[name], {}) == expected
+
+
+def test_a_class_takes_the_first_mark_in_order():
+    unmarked = {"name": "carbon monoxide", "formula": "CO", "CAS": "630-08-0",
+                **{mark: "0" for mark in table_classes.MARKS}}
+    unknown_dipole = dict(unmarked, polar="")
+    assert table_classes.class_of(unknown_dipole, {}) == "simple gases"
+    for position, mark in enumerate(table_classes.MARKS):
+        row = dict(unmarked, **{later: "1" for later in table_classes.MARKS[position:]})
+        assert table_classes.class_of(row, {"630-08-0": "simple gases"}) == mark.replace("_", "-")
 
 
 def test_the_committed_classes_follow_from_their_columns(classes):
     by_fluid = {row["CAS"]: row["coolprop"] for row in classes if row["coolprop"]}
     gas_classes = table_classes.gas_class_by_cas(by_fluid)
-    wrong = [row["name"] for row in classes
-             if table_classes.class_of(row, table_classes.flags(row, row["dipole_D"]), gas_classes) != row["class"]]
+    wrong = [row["name"] for row in classes if table_classes.class_of(row, gas_classes) != row["class"]]
+    assert wrong == []
+
+
+def test_the_committed_marks_are_the_component_tables(classes, table):
+    """One source of class marks: the map copies the table's columns, every row of the table once."""
+    assert [row["name"] for row in classes] == list(table)
+    wrong = []
+    for row in classes:
+        own = table[row["name"]]
+        dipole = None if own["dipole"] == "" else float(own["dipole"])
+        if ([row[mark] for mark in table_classes.MARKS] != [own[mark] for mark in table_classes.MARKS]
+                or (row["CAS"], row["dipole_D"], row["dipole_source"]) != (own["CAS"], dipole, own["dipole_source"])):
+            wrong.append(row["name"])
     assert wrong == []
 
 

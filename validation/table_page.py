@@ -118,8 +118,9 @@ def class_counts(classes):
              str(sum(1 for row in classes if row["class"] == name and row["conductivity_model"] == "dedicated"))]
             for name in names]
     return ("## Classes of the table\n\n"
-            "By validation/table_classes.py: quantum, monatomic, hydrogen-bonding, halocarbon, polar (dipole"
-            " moment of 1 D or more in chemicals' databank), then the map's gas classes.\n\n"
+            "By validation/table_classes.py, the first that holds: the component table's own marks quantum,"
+            " monatomic, hydrogen-bonding, halocarbon, polar (dipole moment of 1 D or more in chemicals'"
+            " databank), then the map's gas classes and the formula.\n\n"
             + table(["class", "components", "mapped"], body))
 
 
