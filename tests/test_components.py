@@ -87,6 +87,7 @@ def test_a_row_is_named_for_its_registry_number():
     ("ethanol", ["polar", "hydrogen-bonding"]), ("methanol", ["polar", "hydrogen-bonding"]),
     ("water", ["polar", "hydrogen-bonding"]), ("ammonia", ["polar", "hydrogen-bonding"]),
     ("acetic acid", ["polar", "hydrogen-bonding"]), ("methylamine", ["polar", "hydrogen-bonding"]),
+    ("D2O", ["polar", "hydrogen-bonding"]),                     # its deuterium written as atoms of their own
     ("acetone", ["polar"]), ("dimethyl ether", ["polar"]),      # polar, but no hydrogen on N, O or F
     ("trimethylamine", []), ("toluene", []),                      # dipoles 0.6 and 0.4 debye, below 1.0
     ("R32", ["polar", "halocarbon"]), ("tetrafluoromethane", ["halocarbon"]),

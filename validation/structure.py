@@ -141,8 +141,10 @@ class Molecule:
         return max(farthest(farthest(carbon)[1])[0] for carbon in carbons)
 
     def hydrogen_on(self, elements):
-        """Whether a hydrogen sits on an atom of one of the elements."""
-        return any(h > 0 and element in elements for element, h in zip(self.elements, self.hydrogens))
+        """Whether a hydrogen sits on an atom of one of the elements: one the atom carries, or an
+        atom of its own bonded to it (an isotope such as deuterium, [2H], is written so)."""
+        return any(element in elements and (h > 0 or any(self.elements[n] == "H" for n in self.bonds[atom]))
+                   for atom, (element, h) in enumerate(zip(self.elements, self.hydrogens)))
 
     def substituents(self, carbon):
         """The non-carbon neighbours of a carbon as element symbols, hydrogens included."""
