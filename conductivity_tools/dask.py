@@ -8,6 +8,7 @@ from collections.abc import Sequence
 from typing import Any, Optional
 
 from . import inputs
+from .optional import need
 from .types import EquationOfState, Phase
 
 __all__ = ["evaluate_array", "evaluate_dataframe"]
@@ -46,7 +47,7 @@ def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, r
         Thermal conductivity, W/(m K), lazily; ``.compute()`` gives the values of
         `Mixture.evaluate` on the same states, bit for bit.
     """
-    import dask.array as da
+    da = need("dask.array")
 
     inputs.one_of(p, rho)
     T, state = da.broadcast_arrays(da.asarray(T, dtype=float), da.asarray(rho if p is None else p, dtype=float))
@@ -57,7 +58,7 @@ def evaluate_array(mixture: Any, T: Any, x: Sequence[float], *, p: Any = None, r
 
 def _partition(frame: Any, mixture: Any, T: str, p: Optional[str], rho: Optional[str],
                x: Optional[Sequence[float]], phase: Phase, eos: EquationOfState, name: str, threads: int = 1) -> Any:
-    import pandas  # type: ignore
+    pandas = need("pandas")
 
     fractions = frame[mixture.names].to_numpy(dtype=float) if x is None else list(x)
     state = frame[p if p is not None else rho].to_numpy(dtype=float)
@@ -105,8 +106,7 @@ def evaluate_dataframe(mixture: Any, frame: Any, *, T: str = "T", p: Optional[st
     if not hasattr(frame, "map_partitions"):
         if not (hasattr(frame, "columns") and hasattr(frame, "index")):
             raise TypeError(f"frame must be a Dask or pandas DataFrame, not {type(frame).__name__}.")
-        import dask.dataframe as dd  # a pandas frame: one partition, as Dask would take it
-
+        dd = need("dask.dataframe")  # a pandas frame: one partition, as Dask would take it
         frame = dd.from_pandas(frame, npartitions=1)
     return frame.map_partitions(_partition, mixture, T, p, rho, None if x is None else list(x), phase, eos,
                                 name, threads, meta=(name, "f8"))

@@ -11,6 +11,7 @@ import _thread
 
 from . import _kernels
 from .errors import PhaseError
+from .optional import need
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -163,11 +164,7 @@ class CoolPropStates:
 
 
 def _coolprop() -> Any:
-    try:
-        import CoolProp.CoolProp as CoolProp
-    except ImportError as error:
-        raise ImportError("eos='coolprop' needs CoolProp: pip install CoolProp") from error
-    return CoolProp
+    return need("CoolProp.CoolProp", "eos='coolprop' needs CoolProp: pip install CoolProp")
 
 
 def _update(CoolProp: Any, state: Any, T: float, p: float, imposed: Optional[int] = None) -> None:

@@ -17,6 +17,7 @@ from typing import Any, Callable, NamedTuple, Optional
 
 from . import inputs, limits, words
 from .errors import PhaseWarning, RangeError, RangeWarning, ScopeWarning
+from .optional import need
 from .progress import reporter
 from .table_loop import Columns, Cv_at, CvSource, Loop, Tally
 from .types import Basis, EquationOfState, GasRule, Phase, StateCompositions, States
@@ -164,11 +165,7 @@ def _threads(count: Any) -> int:
 
 # -- the arguments ----------------------------------------------------------------------------
 def _numpy() -> Any:
-    try:
-        import numpy as np
-    except ImportError as error:
-        raise ImportError("Mixture.evaluate needs numpy: pip install numpy") from error
-    return np
+    return need("numpy")
 
 
 def _as_floats(np: Any, field: str, values: Any) -> Any:

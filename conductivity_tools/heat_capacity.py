@@ -8,6 +8,7 @@ from __future__ import annotations
 import math
 
 from .constants import R
+from .optional import need
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -142,8 +143,7 @@ class CoolPropCp:
 
     def __call__(self, T: float) -> float:
         """Ideal-gas Cp at T (K), J/(mol K)."""
-        import CoolProp.CoolProp as CoolProp
-
+        CoolProp = need("CoolProp.CoolProp", "CoolPropCp needs CoolProp: pip install CoolProp")
         if self._state is None:
             self._state = CoolProp.AbstractState("HEOS", self.fluid)
         self._state.update(CoolProp.DmolarT_INPUTS, 1e-6, T)  # the ideal part needs only T

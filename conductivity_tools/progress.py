@@ -1,6 +1,8 @@
 """Progress of a long `Mixture.evaluate`: a callable of the user's, or a tqdm bar."""
 from typing import Any, Callable, Optional
 
+from .optional import need
+
 
 def reporter(progress: Any, total: int) -> tuple[Optional[Callable[[int], None]], Callable[[], None]]:
     """(report, close): report(done) passes the states done so far on, close() ends a bar.
@@ -8,12 +10,7 @@ def reporter(progress: Any, total: int) -> tuple[Optional[Callable[[int], None]]
     if progress is None or progress is False:
         return None, lambda: None
     if progress is True:
-        try:
-            from tqdm import tqdm  # type: ignore
-        except ImportError as error:
-            raise ImportError("progress=True draws a tqdm bar, and tqdm is not installed: pip install tqdm, or give "
-                              "a callable progress(done, total) of your own.") from error
-        bar = tqdm(total=total, unit="states", unit_scale=True)
+        bar = need("tqdm").tqdm(total=total, unit="states", unit_scale=True)
 
         def advance(done: int) -> None:
             bar.update(done - bar.n)

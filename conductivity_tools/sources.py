@@ -7,6 +7,7 @@ from __future__ import annotations
 from .components import UnknownComponentError
 from .constants import R
 from .heat_capacity import CoolPropCp, ThermoCp
+from .optional import need
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -19,11 +20,8 @@ FIELDS = ("Tc", "Vc", "Zc", "omega", "M", "Tb")
 def chemicals_record(names: Sequence[str]) -> dict[str, Any]:
     """Constants from chemicals (molar masses converted from g/mol to kg/mol) and thermo's
     ``HeatCapacityGas`` Cp(T), by anything chemicals' ``CAS_from_any`` resolves."""
-    try:
-        import chemicals
-        import thermo  # type: ignore  # noqa: F401  (Cp(T) comes from it)
-    except ImportError as error:
-        raise ImportError("Mixture.from_chemicals needs chemicals and thermo: pip install chemicals thermo") from error
+    chemicals = need("chemicals")
+    need("thermo")  # Cp(T) comes from it
     cas = []
     for name in names:
         try:
@@ -49,10 +47,7 @@ def coolprop_record(fluids: Sequence[str]) -> dict[str, Any]:
     """Constants and ideal-gas Cp(T) of CoolProp's HEOS fluids: Vc = 1/rho_c,
     Zc = p_c Vc / (R Tc), Tb the saturation temperature at 101325 Pa, Cp(T) its ``cp0molar``
     over the fluid's equation-of-state range."""
-    try:
-        import CoolProp.CoolProp as CoolProp
-    except ImportError as error:
-        raise ImportError("Mixture.from_coolprop needs CoolProp: pip install CoolProp") from error
+    CoolProp = need("CoolProp.CoolProp", "Mixture.from_coolprop needs CoolProp: pip install CoolProp")
     columns: dict[str, list[float]] = {field: [] for field in FIELDS}
     ranges = []
     for fluid in fluids:

@@ -1,14 +1,16 @@
 """What the test files share: building an object with its independent transcription, number
-stand-ins for the conversion tests, bit comparison, finding other interpreters and running the
-type checkers on a user file."""
+stand-ins for the conversion tests, bit comparison, finding other interpreters, running the
+type checkers on a user file, and the CoolProp the accuracy maps were made with."""
 import os
 import re
 import subprocess
 import sys
 
+import pytest
+
 import Conductivity
 from conductivity_tools.components import constants
-from validation import formulas
+from validation import formulas, grids
 from validation.formulas import R  # noqa: F401  (the gas constant, J/(mol K), for the tests)
 
 
@@ -152,3 +154,15 @@ def coolprop():
     import pytest
 
     return pytest.importorskip("CoolProp.CoolProp")
+
+
+@pytest.fixture(scope="module")
+def coolprop_reference():
+    """validation.reference, for tests against CoolProp itself: skipped without CoolProp or with
+    another release than the accuracy maps were made with."""
+    CoolProp = pytest.importorskip("CoolProp")
+    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
+        pytest.skip(f"the map was made with CoolProp {grids.COOLPROP_RELEASE}, not {CoolProp.__version__}")
+    from validation import reference
+
+    return reference

@@ -6,6 +6,7 @@ import os
 
 import pytest
 
+from helpers import coolprop_reference as reference  # noqa: F401  (a fixture)
 from helpers import same_bits
 from validation import ACCURACY, ROOT, grids, library, page, summary, tables
 
@@ -152,14 +153,6 @@ def test_the_readme_quotes_the_summary_as_the_committed_points_give_it(points):
 SAMPLE_EVERY = 37  # rows of reference_points.csv re-derived
 
 
-@pytest.fixture(scope="module")
-def reference():
-    CoolProp = pytest.importorskip("CoolProp")
-    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
-        pytest.skip(f"the map was made with CoolProp {grids.COOLPROP_RELEASE}, not {CoolProp.__version__}")
-    from validation import reference
-
-    return reference
 
 
 def test_the_constants_are_coolprops(reference, constants):

@@ -7,6 +7,7 @@ import os
 
 import pytest
 
+from helpers import coolprop_reference as reference  # noqa: F401  (a fixture)
 from helpers import same_bits
 from validation import ACCURACY, ROOT, grids, library, table_classes, table_figures, table_page, table_regions
 from validation import peng_robinson as pr
@@ -186,14 +187,6 @@ def test_the_map_was_made_from_the_tables_constants_as_they_stand(classes):
 
 # -- against CoolProp itself (the `validation` extra) ----------------------------------------------
 
-@pytest.fixture(scope="module")
-def reference():
-    CoolProp = pytest.importorskip("CoolProp")
-    if CoolProp.__version__ != grids.COOLPROP_RELEASE:
-        pytest.skip(f"the map was made with CoolProp {grids.COOLPROP_RELEASE}, not {CoolProp.__version__}")
-    from validation import reference
-
-    return reference
 
 
 def test_a_sample_of_correlation_values_and_models_is_coolprops(reference, points, classes):

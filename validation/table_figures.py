@@ -7,6 +7,7 @@ import csv
 import math
 
 from validation.summary import quantile, running_sum
+from validation.tables import cell, write  # noqa: F401  (the map's files are written so)
 
 ROUTE_NAMES = {"ref": "reference density", "pr": "Peng-Robinson", "cp": "CoolProp density"}
 ROUTES = list(ROUTE_NAMES)
@@ -39,20 +40,6 @@ MIXTURE_COLUMNS = ["system", "x", "T_K", "p_Pa", "rule", "lambda_library", "lamb
 
 
 # -- files -----------------------------------------------------------------------------------------
-
-def cell(value):
-    if value is None:
-        return ""
-    return repr(value) if isinstance(value, float) else str(value)
-
-
-def write(path, columns, rows):
-    with open(path, "w", newline="") as out:
-        writer = csv.writer(out, lineterminator="\n")
-        writer.writerow(columns)
-        for row in rows:
-            writer.writerow([cell(row.get(name)) for name in columns])
-
 
 def read(path):
     with open(path, newline="") as source:
