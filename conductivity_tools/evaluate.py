@@ -330,7 +330,7 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
     if tally.count:
         warnings.warn(words.phase_count(tally.count, size, tally.first), PhaseWarning, stacklevel=_WARNING_STACKLEVEL)
     found = words.table_notes(mixture, tally, size, how.key, how.low_pressure, Cv, T_low, T_high,
-                              float(states.given.max()) if how.by_pressure and how.eos == "peng-robinson" else None)
+                              float(states.given.max()) if how.by_pressure and how.eos == inputs.PENG_ROBINSON else None)
     for note in range_notes + found.range:
         warnings.warn(words.sentence(note), RangeWarning, stacklevel=_WARNING_STACKLEVEL)
     for note in found.scope:

@@ -29,7 +29,11 @@ if TYPE_CHECKING:
 PHASE_KEYS: dict[Phase, int] = {"liquid": 1, "gas": 2}  # the module's phase keys
 # The choices of each option, in the order of their Literal types in `types` (and of the
 # messages); the tests hold the two equal.
-EOS_CHOICES: tuple[EquationOfState, ...] = ("peng-robinson", "coolprop")
+# The density routes from a pressure, by their eos= word: the companion's compiled Peng-Robinson
+# (whose pressure range the facts check) and CoolProp's HEOS, one state at a time.
+DENSITY_ROUTE_LABELS: dict[EquationOfState, str] = {"peng-robinson": "Peng-Robinson", "coolprop": "CoolProp HEOS"}
+EOS_CHOICES: tuple[EquationOfState, ...] = tuple(DENSITY_ROUTE_LABELS)
+PENG_ROBINSON, COOLPROP = EOS_CHOICES
 BASIS_CHOICES: tuple[Basis, ...] = ("mole", "mass")
 GAS_RULES: tuple[GasRule, ...] = ("corresponding-states", "low-pressure")
 ONE_STATE = "give exactly one of p (pressure, Pa) and rho (molar density, mol/m3)."

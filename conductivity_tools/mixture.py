@@ -393,7 +393,7 @@ class Mixture:
                              inputs.choice("eos", eos, inputs.EOS_CHOICES))
 
     def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
-        if eos == "coolprop":
+        if eos == inputs.COOLPROP:
             return self._coolprop.density(T, p, self._cas, x, phase, self._constants["Tc"])
         return _described(self._pr.density(T, p, x, 2 if phase == "gas" else 1), T, p, phase)
 
@@ -409,7 +409,7 @@ class Mixture:
             return _State(T, x, key, inputs.density(rho), "given", (), None, low_pressure)
         p = inputs.pressure(p)
         found = self._density(T, x, p, phase, eos)
-        return _State(T, x, key, found.rho, found.state, found.notes, p if eos == "peng-robinson" else None,
+        return _State(T, x, key, found.rho, found.state, found.notes, p if eos == inputs.PENG_ROBINSON else None,
                       low_pressure)
 
     def _facts(self, state: _State, Cv: Sequence[float]) -> _facts.Facts:

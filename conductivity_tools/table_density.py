@@ -34,7 +34,7 @@ def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: st
     in the table (`first_index` is the index of T[0]), its T and p. `solver`: the record's
     compiled Peng-Robinson (`density.solver`), built once per table by its caller.
     """
-    if eos == "peng-robinson":
+    if eos == inputs.PENG_ROBINSON:
         return _compiled(np, mixture, T, p, x, phase, first_index, threads, solver)
     rho = np.empty(len(T))
     code = np.zeros(len(T), dtype=np.uint8)

@@ -160,7 +160,7 @@ class Loop:
         self.plain: bool = module_rule(n, how.low_pressure)  # the module's own rule for every state
         self.dense_rule: bool = how.key == 2 and not how.low_pressure  # some states may be on the dense-gas rule
         self._solver = None  # the record's compiled Peng-Robinson, one for the table
-        if how.by_pressure and how.eos == "peng-robinson":
+        if how.by_pressure and how.eos == inputs.PENG_ROBINSON:
             c = self._constants
             self._solver = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], mixture.kij)
         self.columns: Optional[Columns] = None

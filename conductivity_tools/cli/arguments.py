@@ -3,7 +3,7 @@ import argparse
 from typing import Any, Callable, Optional
 
 from .. import __version__
-from ..inputs import EOS_CHOICES, GAS_RULES
+from ..inputs import EOS_CHOICES, GAS_RULES, PENG_ROBINSON
 from ..mixture import Mixture
 from .limits import UNITS
 from .messages import BadInput
@@ -101,7 +101,7 @@ def _state_options(found: _Parser) -> None:
 
 def _model_options(found: _Parser) -> None:
     once: dict[str, Any] = {"action": _Once}
-    found.add_argument("--eos", choices=EOS_CHOICES, default="peng-robinson", **once,
+    found.add_argument("--eos", choices=EOS_CHOICES, default=PENG_ROBINSON, **once,
                        help="equation of state for a density from --p (default: peng-robinson; "
                             "coolprop needs CoolProp installed)")
     found.add_argument("--gas-rule", choices=GAS_RULES, default=GAS_RULES[0], **once,

@@ -7,11 +7,11 @@ import math
 from collections.abc import Iterable, Iterator, Sequence
 from typing import Any, Callable, NamedTuple
 
+from ..inputs import DENSITY_ROUTE_LABELS
 from .limits import CONDUCTIVITY_UNIT, ROUTE_UNITS, UNITS
 from .solve import Result
 from .states import Job
 
-EOS_LABELS: dict[str, str] = {"peng-robinson": "Peng-Robinson", "coolprop": "CoolProp HEOS"}
 LISTING_COLUMNS: tuple[str, ...] = ("name", "CAS", "formula")
 
 Warn = Callable[[str], None]  # says a warning of a state on stderr
@@ -24,7 +24,7 @@ def _extra_fields(route: Any) -> dict[str, Any]:
 
 
 def _density_source(job: Job, density: float) -> str:
-    return "given" if job.density_kind == "rho" else f"{EOS_LABELS.get(job.eos, job.eos)} at {density!r} Pa"
+    return "given" if job.density_kind == "rho" else f"{DENSITY_ROUTE_LABELS[job.eos]} at {density!r} Pa"
 
 
 def _where(result: Result) -> str:
