@@ -18,6 +18,9 @@ from conductivity_tools.heat_capacity import PolingCp
 from helpers import R, looped
 
 GAS3 = ["methane", "ethane", "nitrogen"]
+GAS5 = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
+X5 = [0.85, 0.07, 0.03, 0.03, 0.02]
+ROWS5 = np.array([[1.0, 0, 0, 0, 0], X5, [0.5, 0.2, 0.1, 0.1, 0.1], [0.2, 0.2, 0.2, 0.2, 0.2]])
 
 
 class ShiftedCp:
@@ -33,9 +36,6 @@ class ShiftedCp:
 def tabulated(mixture):
     return Mixture(names=mixture.names, Tc=mixture.Tc, Vc=mixture.Vc, Zc=mixture.Zc, omega=mixture.omega,
                    M=mixture.M, Tb=mixture.Tb, Cp=[ShiftedCp(f.coefficients) for f in mixture.Cp_functions])
-
-
-
 
 
 RNG = np.random.default_rng(11)
@@ -59,6 +59,16 @@ TABLES = [  # (id, names, T, x, state): each with several distinct temperatures
     ("mass-fraction-rows", GAS3, np.array([[290.0], [310.0]]), MIXED, dict(rho=np.array([5.0, 50.0, 4000.0]),
                                                                          basis="mass")),
     ("pressures", GAS3, np.array([260.0, 300.0, 260.0, 400.0]), [0.8, 0.15, 0.05], dict(p=np.array([[1e5], [5e6]]))),
+    # a five-component gas: one x for every state, a row per state, pure rows, a liquid, no states
+    ("gas5-scalar-T-vector-rho", GAS5, 300.0, X5, dict(rho=np.geomspace(1e-3, 2e4, 9))),
+    ("gas5-column-T-row-rho", GAS5, np.array([[250.0], [300.0], [250.0]]), X5, dict(rho=[10.0, 5000.0, 1e-3])),
+    ("gas5-row-of-x-per-state", GAS5, np.array([300.0, 350.0, 300.0, 400.0]), ROWS5,
+     dict(rho=[1.0, 2000.0, 8000.0, 1e-3])),
+    ("gas5-dilute-pure-rows", GAS5, np.array([300.0, 350.0]), ROWS5[:1], dict(rho=[1e-5, 1e-6])),
+    ("gas5-x-rows-broadcast-on-T", GAS5, np.array([[280.0], [320.0]]), ROWS5, dict(rho=3000.0)),
+    ("gas5-pressures", GAS5, np.array([260.0, 300.0, 260.0]), X5, dict(p=[[1e5], [5e6]])),
+    ("gas5-liquid", GAS5, np.array([150.0, 170.0]), [0.6, 0.4, 0, 0, 0], dict(p=1e6, phase="liquid")),
+    ("gas5-empty", GAS5, np.array([]), X5, dict(rho=[])),
 ]
 
 

@@ -19,29 +19,7 @@ def gas():
     return Mixture.from_names(NAMES)
 
 
-
-
-
 ROWS = np.array([[1.0, 0, 0, 0, 0], X, [0.5, 0.2, 0.1, 0.1, 0.1], [0.2, 0.2, 0.2, 0.2, 0.2]])
-TABLES = [  # (id, T, x, state)
-    ("scalar-T-vector-rho", 300.0, X, dict(rho=np.geomspace(1e-3, 2e4, 9))),
-    ("column-T-row-rho", np.array([[250.0], [300.0], [250.0]]), X, dict(rho=[10.0, 5000.0, 1e-3])),
-    ("row-of-x-per-state", np.array([300.0, 350.0, 300.0, 400.0]), ROWS, dict(rho=[1.0, 2000.0, 8000.0, 1e-3])),
-    ("dilute-pure-rows", np.array([300.0, 350.0]), ROWS[:1], dict(rho=[1e-5, 1e-6])),
-    ("x-rows-broadcast-on-T", np.array([[280.0], [320.0]]), ROWS, dict(rho=3000.0)),
-    ("pressures", np.array([260.0, 300.0, 260.0]), X, dict(p=[[1e5], [5e6]])),
-    ("liquid", np.array([150.0, 170.0]), [0.6, 0.4, 0, 0, 0], dict(p=1e6, phase="liquid")),
-    ("empty", np.array([]), X, dict(rho=[])),
-]
-
-
-@pytest.mark.parametrize("T, x, state", [row[1:] for row in TABLES], ids=[row[0] for row in TABLES])
-def test_evaluate_is_the_loop_bit_for_bit(gas, T, x, state):
-    phase = state.pop("phase", "gas")
-    got = gas.evaluate(T, x, phase=phase, **state)
-    expected = looped(gas, T, x, phase=phase, **state)
-    assert isinstance(got, np.ndarray) and got.shape == expected.shape
-    assert np.array_equal(got, expected, equal_nan=True)
 
 
 COLUMN_TABLES = [  # (id, names, T, x, state): states across every region, route and density state
