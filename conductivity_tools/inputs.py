@@ -12,7 +12,6 @@ from _collections_abc import Mapping  # collections.abc's own class, without imp
 from _operator import index as operator_index  # operator's own, without importing operator
 
 from . import components as _table
-from .constants import R
 from .errors import RangeError
 from .limits import (FRACTION_TOLERANCE, HIGHEST_PRESSURE, HIGHEST_TEMPERATURE, LOWEST_CP, LOWEST_TEMPERATURE,
                      MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MONATOMIC_CP)

@@ -15,7 +15,7 @@ import warnings
 
 import Conductivity
 
-from . import _kernels, inputs, limits, rules, scope, words
+from . import _kernels, inputs, limits, scope, words
 from . import components as _table
 from . import density as _density
 from . import state as _facts

@@ -8,7 +8,6 @@ import pytest
 
 from conductivity_tools import Mixture, RangeWarning
 from conductivity_tools.heat_capacity import PolingCp
-from helpers import looped
 
 NAMES = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
 X = [0.85, 0.07, 0.03, 0.03, 0.02]
