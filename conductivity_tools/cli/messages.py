@@ -33,9 +33,10 @@ def place(T: float, kind: Optional[str], density: float) -> str:
 
 
 @contextlib.contextmanager
-def package_warnings() -> Iterator[list[str]]:
+def package_warnings(shown: set[tuple[Any, ...]]) -> Iterator[list[str]]:
     """Collects the texts of the package's warnings, every one (repeats too); the others are
-    shown as Python's filters decide, each distinct one once per run."""
+    shown as Python's filters decide, each distinct one once per run (`shown`: the run's own
+    record of those shown so far)."""
     found: list[str] = []
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always", ConductivityWarning)
@@ -46,17 +47,14 @@ def package_warnings() -> Iterator[list[str]]:
             if text not in found:
                 found.append(text)
         else:
-            _show_once(warning)
+            _show_once(warning, shown)
 
 
-_SHOWN: set[tuple[Any, ...]] = set()
-
-
-def _show_once(warning: warnings.WarningMessage) -> None:
+def _show_once(warning: warnings.WarningMessage, shown: set[tuple[Any, ...]]) -> None:
     # Entering catch_warnings resets the "once per place" memory of the filters, so without this
     # a library's warning would come back at every state.
     key = (warning.category, str(warning.message), warning.filename, warning.lineno)
-    if key not in _SHOWN:
-        _SHOWN.add(key)
+    if key not in shown:
+        shown.add(key)
         warnings.showwarning(warning.message, warning.category, warning.filename, warning.lineno,
                              warning.file, warning.line)

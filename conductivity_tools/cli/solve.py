@@ -22,7 +22,7 @@ def _solve(job: "Job", state: "State") -> tuple[Any, float, list[str]]:
     if job.basis == "mass":
         options["basis"] = "mass"
     given: dict[str, Any] = {job.density_kind: state.density}
-    with package_warnings() as found:
+    with package_warnings(job.shown) as found:
         route = job.mixture.path(state.T, state.x, **given, **options)
         value = job.mixture.conductivity(state.T, state.x, rho=route.rho, **options)
     return route, value, list(dict.fromkeys(found))  # path and conductivity say the same things

@@ -4,7 +4,7 @@ counted first and made one at a time as the run reaches them, so that a run hold
 values and a file's rows, never a list of its states."""
 import argparse
 from collections.abc import Iterator, Sequence
-from typing import Callable, NamedTuple, Optional
+from typing import Any, Callable, NamedTuple, Optional
 
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
@@ -30,6 +30,7 @@ class Job(NamedTuple):
     gas_rule: GasRule
     state_count: int  # how many states
     states: Iterator[State]  # made as they are taken, in order
+    shown: set[tuple[Any, ...]]  # the other packages' warnings shown so far in this run (each once)
 
 
 class _Inputs(NamedTuple):
@@ -48,11 +49,12 @@ def job(arguments: argparse.Namespace, warn: Callable[[str], None]) -> Job:
         names, kind, count, states = _states_from_file(arguments.states, inputs, basis)
     else:
         names, kind, count, states = inputs.names, inputs.density_kind, *_states_without_file(inputs)
-    with package_warnings() as found:
+    shown: set[tuple[Any, ...]] = set()
+    with package_warnings(shown) as found:
         mixture = SOURCES[arguments.source](names)
     for text in found:
         warn(text)
-    return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule, count, states)
+    return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule, count, states, shown)
 
 
 def _refuse_too_many(count: int, what: str) -> None:
