@@ -10,7 +10,7 @@ import pytest
 
 import Conductivity
 from conductivity_tools.components import constants
-from validation import formulas, grids
+from validation import formulas
 from validation.formulas import R  # noqa: F401  (the gas constant, J/(mol K), for the tests)
 
 
@@ -160,6 +160,8 @@ def coolprop():
 def coolprop_reference():
     """validation.reference, for tests against CoolProp itself: skipped without CoolProp or with
     another release than the accuracy maps were made with."""
+    from validation import grids  # it reads the release pinned in constraints.txt
+
     CoolProp = pytest.importorskip("CoolProp")
     if CoolProp.__version__ != grids.COOLPROP_RELEASE:
         pytest.skip(f"the map was made with CoolProp {grids.COOLPROP_RELEASE}, not {CoolProp.__version__}")
