@@ -37,6 +37,12 @@ HIGHEST_REDUCED_DENSITY = 4.0  # rho / rho_c, with the mixture's Vc by Kay's rul
 LOWEST_TEMPERATURE = 0.1  # K: below 0.2 Tc of every fluid (helium-3's is 0.66 K)
 HIGHEST_TEMPERATURE = 1e5  # K: every molecule has come apart long before (about 1e4 K)
 HIGHEST_PRESSURE = 1e12  # Pa: past the pressure at the centre of the Earth (3.6e11 Pa)
+# Where the map measures the method off by more than a factor of two (refusals.csv, made from the
+# map by validation.table_refusals) a state is refused unless asked for anyway: a pure fluid, and a
+# mixture whose refused components make up at least this mole fraction. The map's measured helium
+# pairs at 300 K and 1 atm (docs/accuracy/table_mixtures.csv) read below half the reference on the
+# dense rule in 9 of 10 mixtures of half helium or more, and in 3 of 5 of a quarter.
+REFUSED_FRACTION = 0.5  # -: mole fraction of the refused components
 
 # The limits the compiled facts are judged by, under the names the compiled part reads.
 COMPILED: dict[str, float] = {
@@ -60,4 +66,5 @@ COMPILED: dict[str, float] = {
     "lowest_temperature": LOWEST_TEMPERATURE,
     "highest_temperature": HIGHEST_TEMPERATURE,
     "highest_pressure": HIGHEST_PRESSURE,
+    "refused_fraction": REFUSED_FRACTION,
 }

@@ -130,3 +130,51 @@ def monatomic_figures() -> tuple[Optional[Figure], Optional[Figure]]:
     figures = _figures()
     return (figures.get(("mixture", "benzene-argon", "gas", "about 1 atm")),
             figures.get(("mixture", "benzene-argon", "dilute gas", "about 1 atm")))
+
+
+REFUSALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "refusals.csv")
+
+
+class Refusal(NamedTuple):
+    """Where the map measures the method off by more than a factor of two for a fluid: made
+    from its states on the Peng-Robinson route by ``python -m validation.table_refusals``."""
+
+    fluid: str
+    """The map's name of the fluid."""
+    path: str
+    """"liquid", or "gas" from `T_from` up."""
+    T_from: float
+    """K: the lowest temperature the refusal holds from (0 for a liquid)."""
+    states: int
+    """The map's states behind it."""
+    ratio_range: tuple[float, float]
+    """The lowest and highest library / reference over them."""
+    bias: float
+    """Their mean deviation, per cent."""
+    T_range: tuple[float, float]
+    """The temperatures they were measured over, K."""
+
+
+@cache
+def _refusals() -> dict[tuple[str, str], Refusal]:
+    import csv
+
+    found = {}
+    with open(REFUSALS, newline="") as source:
+        for row in csv.DictReader(source):
+            refusal = Refusal(row["fluid"], row["path"], float(row["T_from_K"] or 0.0), int(row["n"]),
+                              (float(row["ratio_min"]), float(row["ratio_max"])), float(row["bias_pct"]),
+                              (float(row["T_min_K"]), float(row["T_max_K"])))
+            for key in (row["CAS"], row["fluid"], row["fluid"].lower()):
+                found[(key, row["path"])] = refusal
+    return found
+
+
+def refusal(cas: str, name: str, path: str) -> Optional[Refusal]:
+    """The map's refusal of a component on a path ("liquid" or "gas"), or None."""
+    refusals = _refusals()
+    for key in (cas, name, name.lower()):
+        found = refusals.get((key, path))
+        if found is not None:
+            return found
+    return None

@@ -53,12 +53,17 @@ class Tally(NamedTuple):
     """States on the dense-gas rule denser than any liquid (`limits.HIGHEST_REDUCED_DENSITY`)."""
     first_past: Optional[tuple[float, float]] = None
     """The first of them: (rho in mol/m3, rho / rho_c), or None."""
+    refused: int = 0
+    """States the map measures the method off by more than a factor of two at (refused)."""
+    first_refused: Optional[tuple[float, float, float, tuple[float, ...]]] = None
+    """The first of them: (T in K, the p in Pa or rho in mol/m3 given, rho in mol/m3, x), or None."""
 
     def joined(self, other: "Tally") -> "Tally":
         """The tally of this run followed by `other`."""
         return Tally(self.count + other.count, self.first or other.first, min(self.rho_min, other.rho_min),
                      max(self.rho_max, other.rho_max), self.near + other.near, self.present | other.present,
-                     self.past + other.past, self.first_past or other.first_past)
+                     self.past + other.past, self.first_past or other.first_past, self.refused + other.refused,
+                     self.first_refused or other.first_refused)
 
 
 class Columns(NamedTuple):
@@ -208,7 +213,9 @@ class Loop:
                 if code is not None:
                     columns.code[start:end] = code
         past, first_past = _past_any_liquid(np, self.mixture, T, rho, x) if self.dense_rule else (0, None)
-        return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present, past, first_past)
+        refused, first_refused = _refused(np, self.mixture, T, given, rho, x, how.key)
+        return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present, past, first_past,
+                     refused, first_refused)
 
     def _call(self, components: Optional[tuple[int, ...]], T: Any, rho: Any, x: Any, out: Any) -> None:
         from . import _kernels
@@ -292,3 +299,16 @@ def _past_any_liquid(np: Any, mixture: Any, T: Any, rho: Any, x: Any) -> tuple[i
     first = int(where[0])
     row = x if x.ndim == 1 else x[first]
     return int(where.size), (float(rho[first]), reduced_density(float(rho[first]), row.tolist(), Vc))
+
+
+def _refused(np: Any, mixture: Any, T: Any, given: Any, rho: Any, x: Any,
+             key: int) -> tuple[int, Optional[tuple[float, float, float, tuple[float, ...]]]]:
+    """The states the map refuses (the compiled facts' test), and the first's (T, given, rho, x)."""
+    if not mixture._refuses(key):  # no component of the record is refused on this path
+        return 0, None
+    where = np.flatnonzero(mixture._refused_of(T, rho, x, key))
+    if where.size == 0:
+        return 0, None
+    first = int(where[0])
+    row = x if x.ndim == 1 else x[first]
+    return int(where.size), (float(T[first]), float(given[first]), float(rho[first]), tuple(row.tolist()))

@@ -96,6 +96,61 @@ def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[st
     return found
 
 
+# The keyword that gives a refused state's number anyway.
+ACCEPT_POOR = "accept_poor"
+
+
+def refusal_clause(name: str, refusal: scope.Refusal) -> str:
+    """The map's measured figure behind a component's refusal, as a clause."""
+    where = "as a liquid" if refusal.path == "liquid" else f"as a gas from {refusal.T_from:.0f} K up"
+    low, high = refusal.ratio_range
+    return (f"{name} {where}: it reads {low:.2g} to {high:.2g} times CoolProp's correlation "
+            f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
+            f"{refusal.T_range[1]:.0f} K)")
+
+
+def refusal_figures(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str],
+                    x: Sequence[float]) -> str:
+    """What the map measured at a refused state: each refused component's figure, and for a
+    mixture the share those components make up."""
+    refused = facts.which("refused")
+    clauses = []
+    for i in refused:
+        found = scope.refusal(cas[i], names[i], phase)
+        if found is not None:
+            clauses.append(refusal_clause(names[i], found))
+    text = "the accuracy map measures the method off by more than a factor of two for " + "; ".join(clauses)
+    if len(facts.which("present")) > 1:
+        share = sum(x[i] for i in refused)
+        who = (f"{names[refused[0]]} makes" if len(refused) == 1
+               else f"{', '.join(names[i] for i in refused)} make")
+        text += (f"; {who} up {100.0 * share:.3g} % of the mixture, and the map's measured mixtures of "
+                 f"{100.0 * limits.REFUSED_FRACTION:g} % helium or more read below half the reference")
+    return text
+
+
+def refused(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str],
+            x: Sequence[float]) -> str:
+    """The message of a `RefusedError` at a state."""
+    return sentence(refusal_figures(facts, T, phase, names, cas, x)
+                    + f": the companion refuses the state; give {ACCEPT_POOR}=True (on the command line "
+                    "--accept-poor) for the number anyway")
+
+
+def refused_note(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str],
+                 x: Sequence[float]) -> str:
+    """The scope note of a refused state whose number was asked for anyway."""
+    return f"the number is given as asked ({ACCEPT_POOR}=True), but {refusal_figures(facts, T, phase, names, cas, x)}"
+
+
+def refused_in_table(count: int, size: int, where: str, message: str, asked: bool) -> str:
+    """The message of a table's `RefusedError`, or with the number asked for its scope note: how
+    many of its states, and the first of them (`where`) with the words of one state."""
+    if asked:
+        return f"{count} of {size} states are given as asked ({ACCEPT_POOR}=True), though at the first, {where}, {message}"
+    return f"{count} of {size} states are refused; the first of them, at {where}: {message}"
+
+
 def past_any_liquid(rho: float, reduced: float, which: str = "the state is") -> str:
     """The range note of a state on the dense-gas rule denser than any liquid: rho (mol/m3) and
     its reduced density; `which` names the states (the first of them gives rho)."""

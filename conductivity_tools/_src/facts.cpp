@@ -30,6 +30,7 @@ const std::vector<std::pair<std::string, double Limits::*>>& Limits::fields() {
         {"lowest_temperature", &Limits::lowest_temperature},
         {"highest_temperature", &Limits::highest_temperature},
         {"highest_pressure", &Limits::highest_pressure},
+        {"refused_fraction", &Limits::refused_fraction},
     };
     return names;
 }
@@ -42,6 +43,19 @@ double reduced_density(const FactsRecord& record, double rho, const double* x) {
 
 bool denser_than_any_liquid(const FactsRecord& record, const Limits& limits, double rho, const double* x) {
     return reduced_density(record, rho, x) > limits.highest_reduced_density;
+}
+
+bool refused_component(const FactsRecord& record, std::size_t i, double T, bool liquid) {
+    if (liquid) return i < record.refused_liquid.size() && record.refused_liquid[i];
+    return i < record.refused_gas_from_T.size() && T >= record.refused_gas_from_T[i];
+}
+
+bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid) {
+    double fraction = 0.0;
+    for (std::size_t i = 0; i < record.Tc.size(); ++i) {
+        if (x[i] > 0.0 && refused_component(record, i, T, liquid)) fraction += x[i];
+    }
+    return fraction > 0.0 && fraction >= limits.refused_fraction;
 }
 
 Region region_of(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x,
@@ -77,6 +91,7 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
         if (T > limits.highest_reduced_T * record.Tc[i]) facts |= above_highest_T;
         if (T > record.Tc[i]) facts |= above_Tc;
         if (record.Tb[i] < limits.liquefied_gas_Tb) facts |= boils_below_limit;
+        if (refused_component(record, i, T, liquid)) facts |= refused_here;
         into.components[i] = facts;
         if (facts & method_not_for) state |= not_for;
         if (facts & monatomic_Cv) state |= monatomic;
@@ -85,6 +100,7 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
         if (liquid && (facts & above_Tc)) state |= liquid_above_Tc;
         if (liquid && (facts & boils_below_limit)) state |= liquefied_gas;
     }
+    if (state_refused(record, limits, T, x, liquid)) state |= refused;
     into.region = region_of(record, limits, T, rho, x, liquid);
     if (into.region == Region::near_critical) state |= near_critical;
     if (p > limits.peng_robinson_pressure_limit) state |= above_pressure_limit;  // false for NaN

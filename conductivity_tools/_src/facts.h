@@ -32,6 +32,7 @@ struct Limits {
     double highest_reduced_density;       // rho / rho_c on the dense rule: denser than any liquid past it
     double lowest_temperature, highest_temperature;  // K: the companion takes no state outside them
     double highest_pressure;              // Pa: nor above it
+    double refused_fraction;              // -: refused components' mole fractions summing to it refuse the state
 
     // The names, in the order of the fields above (the binding reads them so).
     static const std::vector<std::pair<std::string, double Limits::*>>& fields();
@@ -70,6 +71,7 @@ enum StateFact : std::uint32_t {
     low_pressure_rule = 1u << 15,    // the low-pressure rule asked for
     past_any_liquid = 1u << 16,      // the dense rule denser than highest_reduced_density
     no_finite_value = 1u << 17,      // the model's value is infinite: Python refuses the state
+    refused = 1u << 18,              // the map measures the method off by more than a factor of two here
 };
 
 // What is remarkable about each component at the state (bit flags, one byte a component).
@@ -81,12 +83,17 @@ enum ComponentFact : std::uint8_t {
     above_highest_T = 1u << 4,
     above_Tc = 1u << 5,
     boils_below_limit = 1u << 6,
+    refused_here = 1u << 7,          // the map measures the method off by more than a factor of two for it here
 };
 
 // The record's constants the facts read.
 struct FactsRecord {
     std::vector<double> Tc, Vc, Tb;  // K, m3/mol, K
     std::vector<bool> not_for;       // the method is not for the component
+    // Where the map measures the method off by more than a factor of two for the component: as a
+    // liquid, and as a gas from a temperature up (K; inf: nowhere). Empty: nowhere.
+    std::vector<bool> refused_liquid;
+    std::vector<double> refused_gas_from_T;
 };
 
 struct StateFacts {
@@ -102,6 +109,13 @@ double reduced_density(const FactsRecord& record, double rho, const double* x);
 
 // Whether a state on the dense-gas rule at rho (mol/m3), fractions x, is denser than any liquid.
 bool denser_than_any_liquid(const FactsRecord& record, const Limits& limits, double rho, const double* x);
+
+// Whether the map's refusal holds for component i at T (K) on the liquid or the gas path.
+bool refused_component(const FactsRecord& record, std::size_t i, double T, bool liquid);
+
+// Whether a state at T (K), mole fractions x, is refused: its refused components' fractions,
+// summed in component order, reach limits.refused_fraction.
+bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid);
 
 // The accuracy map's region of a state at T (K), rho (mol/m3), mole fractions x: Kay's rule
 // summed in component order (the region of `state_facts`, and of a table's states).
