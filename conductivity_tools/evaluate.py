@@ -154,7 +154,7 @@ def _result(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how:
     T, _, rows = states.chunk(0, states.size)
     x = rows if rows is not None else np.asarray(states.one, dtype=float)
     return table(np, mixture, shape, T, x, out, facts.rho, facts.code, facts.region, how.key, how.phase,
-                 how.by_pressure, how.low_pressure)
+                 how.by_pressure, how.low_pressure, how.eos == "peng-robinson")
 
 
 def _threads(count: Any) -> int:

@@ -43,6 +43,13 @@ HIGHEST_PRESSURE = 1e12  # Pa: past the pressure at the centre of the Earth (3.6
 # pairs at 300 K and 1 atm (docs/accuracy/table_mixtures.csv) read below half the reference on the
 # dense rule in 9 of 10 mixtures of half helium or more, and in 3 of 5 of a quarter.
 REFUSED_FRACTION = 0.5  # -: mole fraction of the refused components
+# A trace owes no note by itself: components the method is not for make up less than this mole
+# fraction together (moving the number by about their fraction times their own error), or the
+# monatomic components less than this one. The dense rule keeps (1 - x)^2 of the polyatomic
+# components' internal-energy part at a monatomic fraction x: 10 % less at 0.05, 2 % at dry air's
+# 0.0093 of argon, whose number the map reads 4.4 % from CoolProp's air (table_mixtures.csv).
+TRACE_FRACTION = 0.01  # -
+MONATOMIC_NOTE_FRACTION = 0.05  # -
 
 # The limits the compiled facts are judged by, under the names the compiled part reads.
 COMPILED: dict[str, float] = {
@@ -67,4 +74,6 @@ COMPILED: dict[str, float] = {
     "highest_temperature": HIGHEST_TEMPERATURE,
     "highest_pressure": HIGHEST_PRESSURE,
     "refused_fraction": REFUSED_FRACTION,
+    "trace_fraction": TRACE_FRACTION,
+    "monatomic_note_fraction": MONATOMIC_NOTE_FRACTION,
 }

@@ -58,15 +58,30 @@ class Route(NamedTuple):
     region: str
     """The map's region: "low-density", "moderate-density", "high-density", "near-critical",
     "liquid, Tr<0.8" or "liquid, Tr>=0.8"."""
-    bias: Optional[float]
-    """The map's mean deviation there, per cent (library / reference - 1)."""
-    mean_abs: Optional[float]
+    bias: float
+    """The map's mean deviation there, per cent (library / reference - 1), on the density route
+    taken (the density given, Peng-Robinson's or CoolProp's)."""
+    mean_abs: float
     """The map's mean absolute deviation there, per cent."""
     figures_for: str
-    """What the figures are for: a fluid, a class of fluids, or all fluids in scope."""
+    """What the figures are for: the component's own, its class's, every mapped fluid's, or for
+    a mixture its components' weighted by mole fraction; the path, route and region; and
+    "unmeasured at this T" where the state lies outside the temperatures measured."""
     state: str
     """What the state is for the density route: "gas", "liquid", "supercritical", or "given"
     for a density given."""
+    p90_abs: float = math.nan
+    """The map's 90th percentile of |deviation| there, per cent: nine states in ten were closer."""
+    measured_T_min: float = math.nan
+    """The lowest temperature the figures were measured at, K."""
+    measured_T_max: float = math.nan
+    """The highest temperature the figures were measured at, K."""
+
+    def __repr__(self) -> str:
+        return (f"Route(correlation={self.correlation!r}, rho={self.rho!r} mol/m3, region={self.region!r}, "
+                f"bias={self.bias:+.1f} %, mean_abs={self.mean_abs:.1f} %, p90_abs={self.p90_abs:.1f} %, "
+                f"figures_for={self.figures_for!r}, state={self.state!r}, "
+                f"measured_T_min={self.measured_T_min:.0f} K, measured_T_max={self.measured_T_max:.0f} K)")
 
 
 Path = Route  # the former name
@@ -615,10 +630,10 @@ class Mixture:
         route, region = facts.correlation, facts.region
         if route != "dense gas" and len(self._names) > 2:
             self._rules.present(state.x, route)  # more than two present on a two-component rule: the error
-        figure = scope.figure(region, self._cas, self._names, state.x)
-        return Route(route, state.rho, region,
-                     None if figure is None else figure.bias, None if figure is None else figure.mean_abs,
-                     "" if figure is None else figure.label, state.state)
+        figure = scope.state_figure(region, scope.route_of(state.state == "given", state.pressure is not None),
+                                    self._cas, self._names, state.x)
+        return Route(route, state.rho, region, figure.bias, figure.mean_abs,
+                     words.figures_for(figure, state.T), state.state, figure.p90_abs, *figure.T_range)
 
     # -- many states ------------------------------------------------------------------------
     if TYPE_CHECKING:

@@ -43,6 +43,15 @@ def figure_text(figure: scope.Figure) -> str:
             f"(bias {figure.bias:+.1f} %, {figure.states} states)")
 
 
+def figures_for(figure: scope.Figure, T: float) -> str:
+    """What a route's figures are for, and where the state's T lies outside the temperatures
+    they were measured over, that it is unmeasured there."""
+    low, high = figure.T_range or (T, T)
+    if low <= T <= high:
+        return figure.label
+    return f"{figure.label}; unmeasured at this T (measured over {low:.0f}-{high:.0f} K)"
+
+
 def not_for_notes(present: Sequence[int], names: Sequence[str], cas: Sequence[str], phase: str) -> list[str]:
     """The scope notes of the present components (indices) the method is not for, in order."""
     found = []
@@ -66,14 +75,16 @@ def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], cas: Seq
     return found
 
 
-def monatomic_note(monatomic: Sequence[str]) -> str:
-    """On the dense rule: the scope note of a mixture with the named monatomic components."""
+def monatomic_note(monatomic: Sequence[str], advise: bool = True) -> str:
+    """On the dense rule: the scope note of a mixture with the named monatomic components, with
+    the advice of the low-pressure rule where it answers and is measured closer (`advise`)."""
     dense, dilute = scope.monatomic_figures()
     return (f"a mixture with the monatomic {', '.join(monatomic)} reads far low on the dense rule, whose "
             "internal-energy part loses every pair with a monatomic gas"
             + (f" ({figure_text(dense)}; the low-pressure rule: {dilute.mean_abs:.1f} % off)" if dense and dilute
                else "")
-            + "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule")
+            + ("; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule" if advise
+               else ""))
 
 
 def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
@@ -83,16 +94,21 @@ def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[st
     so that a caller may keep them per facts; `correlation` in place of the facts' own (a
     table's words)."""
     present = facts.which("present")
-    found = not_for_notes(present, names, cas, phase)
+    found = not_for_notes(present, names, cas, phase) if facts.flags & STATE["not_for"] else []
     if facts.region == "near-critical":
-        near = scope.figure(facts.region, cas, names, [1.0 if i in present else 0.0 for i in range(len(names))])
+        near = scope.state_figure(facts.region, "ref", cas, names,
+                                  [1.0 if i in present else 0.0 for i in range(len(names))])
         found.append("the state is near the critical point, where the method has no critical enhancement"
                      + (f": {figure_text(near)}" if near else ""))
     if phase == "liquid":
         found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
     monatomic = facts.which("monatomic")
-    if (correlation or facts.correlation) == "dense gas" and monatomic and len(present) > 1:
-        found.append(monatomic_note([names[i] for i in monatomic]))
+    if ((correlation or facts.correlation) == "dense gas" and facts.flags & STATE["monatomic"]
+            and len(present) > 1):
+        # The low-pressure rule answers two components present; the map measures it closer for
+        # benzene-argon, and farther for the helium pairs (a quantum gas), which it is not advised for.
+        advise = len(present) == 2 and not any(scope.not_for(cas[i], names[i]) == "quantum" for i in present)
+        found.append(monatomic_note([names[i] for i in monatomic], advise))
     return found
 
 
@@ -263,7 +279,7 @@ def phase_count(count: int, size: int, first: str) -> str:
 def near_critical_count(near: int, size: int, cas: Sequence[str], names: Sequence[str],
                         present: Sequence[float]) -> str:
     """A table's scope note of its near-critical states."""
-    figure = scope.figure("near-critical", cas, names, present)
+    figure = scope.state_figure("near-critical", "ref", cas, names, present)
     return (f"{near} of {size} states are near the critical point, where the method has no critical enhancement"
             + (f": {figure_text(figure)}" if figure else ""))
 

@@ -136,6 +136,7 @@ def facts_by_hand(mixture, T, rho, x, key, Cv, p, low_pressure):
     Python: (state flags, region, correlation, component flags)."""
     state, component = STATE_FACTS, COMPONENT_FACTS
     flags, components, refused = state["low_pressure_rule"] if low_pressure else 0, [], 0.0
+    not_for = monatomic = 0.0
     for xi, Tc, Tb, Cvi, cas, name in zip(x, mixture.Tc, mixture.Tb, Cv, mixture.cas, mixture.names):
         own = 0
         if xi > 0.0:
@@ -150,12 +151,18 @@ def facts_by_hand(mixture, T, rho, x, key, Cv, p, low_pressure):
             if refusal is not None and (key == 1 or T >= refusal.T_from):
                 own |= component["refused"]
                 refused += xi
-            for fact in ("not_for", "monatomic", "too_cold", "too_hot"):
+            not_for += xi if own & component["not_for"] else 0.0
+            monatomic += xi if own & component["monatomic"] else 0.0
+            for fact in ("too_cold", "too_hot"):
                 flags |= state[fact] if own & component[fact] else 0
             if key == 1:
                 flags |= state["liquid_above_Tc"] if own & component["above_Tc"] else 0
                 flags |= state["liquefied_gas"] if own & component["boils_below_limit"] else 0
         components.append(own)
+    if not_for > 0.0 and not_for >= limits.TRACE_FRACTION:
+        flags |= state["not_for"]
+    if monatomic > 0.0 and monatomic >= limits.MONATOMIC_NOTE_FRACTION:
+        flags |= state["monatomic"]
     if refused > 0.0 and refused >= limits.REFUSED_FRACTION:
         flags |= state["refused"]
     Tc_mix = Vc_mix = 0.0

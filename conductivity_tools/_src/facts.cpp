@@ -31,6 +31,8 @@ const std::vector<std::pair<std::string, double Limits::*>>& Limits::fields() {
         {"highest_temperature", &Limits::highest_temperature},
         {"highest_pressure", &Limits::highest_pressure},
         {"refused_fraction", &Limits::refused_fraction},
+        {"trace_fraction", &Limits::trace_fraction},
+        {"monatomic_note_fraction", &Limits::monatomic_note_fraction},
     };
     return names;
 }
@@ -82,6 +84,7 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
     const bool liquid = phase_key == 1;
     into.components.assign(n, 0);
     std::uint32_t state = low_pressure ? low_pressure_rule : 0u;
+    double not_for_fraction = 0.0, monatomic_fraction = 0.0;  // summed in component order
     for (std::size_t i = 0; i < n; ++i) {
         if (!(x[i] > 0.0)) continue;
         std::uint8_t facts = present;
@@ -93,13 +96,15 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
         if (record.Tb[i] < limits.liquefied_gas_Tb) facts |= boils_below_limit;
         if (refused_component(record, i, T, liquid)) facts |= refused_here;
         into.components[i] = facts;
-        if (facts & method_not_for) state |= not_for;
-        if (facts & monatomic_Cv) state |= monatomic;
+        if (facts & method_not_for) not_for_fraction += x[i];
+        if (facts & monatomic_Cv) monatomic_fraction += x[i];
         if (facts & below_lowest_T) state |= too_cold;
         if (facts & above_highest_T) state |= too_hot;
         if (liquid && (facts & above_Tc)) state |= liquid_above_Tc;
         if (liquid && (facts & boils_below_limit)) state |= liquefied_gas;
     }
+    if (not_for_fraction > 0.0 && not_for_fraction >= limits.trace_fraction) state |= not_for;
+    if (monatomic_fraction > 0.0 && monatomic_fraction >= limits.monatomic_note_fraction) state |= monatomic;
     if (state_refused(record, limits, T, x, liquid)) state |= refused;
     into.region = region_of(record, limits, T, rho, x, liquid);
     if (into.region == Region::near_critical) state |= near_critical;

@@ -33,6 +33,8 @@ struct Limits {
     double lowest_temperature, highest_temperature;  // K: the companion takes no state outside them
     double highest_pressure;              // Pa: nor above it
     double refused_fraction;              // -: refused components' mole fractions summing to it refuse the state
+    double trace_fraction;                // -: components the method is not for below it, together, owe no note
+    double monatomic_note_fraction;       // -: monatomic components below it, together, owe no note
 
     // The names, in the order of the fields above (the binding reads them so).
     static const std::vector<std::pair<std::string, double Limits::*>>& fields();
@@ -60,9 +62,9 @@ enum StateFact : std::uint32_t {
     Cp_not_compiled = 1u << 4,       // the record's Cp is not the compiled polynomials
     two_component_rule = 1u << 5,    // a two-component rule on a record of more: Python's own object
     model_error = 1u << 6,           // the model raised
-    not_for = 1u << 7,               // a present component the method is not for
+    not_for = 1u << 7,               // present components the method is not for, above trace_fraction together
     liquefied_gas = 1u << 8,         // a liquid with a present component boiling below the limit
-    monatomic = 1u << 9,             // a present component with a monatomic Cv
+    monatomic = 1u << 9,             // present components with a monatomic Cv, from monatomic_note_fraction together
     too_cold = 1u << 10,             // T below lowest_reduced_T Tc of a present component
     too_hot = 1u << 11,              // T above highest_reduced_T Tc of a present component
     liquid_above_Tc = 1u << 12,      // a liquid above the Tc of a present component
