@@ -20,6 +20,12 @@ LOW_DENSITY_LIMIT = 0.1  # rho / rho_c
 HIGH_DENSITY_LIMIT = 1.0  # rho / rho_c
 NEAR_CRITICAL_T = (0.97, 1.03)  # T / Tc
 NEAR_CRITICAL_RHO = (0.7, 1.5)  # rho / rho_c
+# The near-critical band: gases just above Tc at elevated density, outside the near-critical box,
+# where the map reads the method low by 10-30 % (docs/accuracy/table_map.md). The map tags it by
+# pressure (T/Tc 1.0-1.15 above half the critical pressure); over its states there half pc lies at
+# rho / rho_c 0.14-0.16, so the band is taken from 0.15 of the critical density, on any route.
+NEAR_CRITICAL_BAND_T = (1.0, 1.15)  # T / Tc
+NEAR_CRITICAL_BAND_RHO = 0.15  # rho / rho_c
 LIQUID_TR_SPLIT = 0.8  # T / Tc: the map's two liquid regions, below and at or above it
 LIQUEFIED_GAS_TB = 273.15  # K: a component that boils below this on the liquid path is a liquefied gas
 MONATOMIC_CV = 1.5  # Cv / R of a monatomic ideal gas
@@ -74,6 +80,9 @@ COMPILED: dict[str, float] = {
     "highest_temperature": HIGHEST_TEMPERATURE,
     "highest_pressure": HIGHEST_PRESSURE,
     "refused_fraction": REFUSED_FRACTION,
+    "near_critical_band_T_low": NEAR_CRITICAL_BAND_T[0],
+    "near_critical_band_T_high": NEAR_CRITICAL_BAND_T[1],
+    "near_critical_band_rho": NEAR_CRITICAL_BAND_RHO,
     "trace_fraction": TRACE_FRACTION,
     "monatomic_note_fraction": MONATOMIC_NOTE_FRACTION,
 }

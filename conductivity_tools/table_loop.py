@@ -57,13 +57,15 @@ class Tally(NamedTuple):
     """States the map measures the method off by more than a factor of two at (refused)."""
     first_refused: Optional[tuple[float, float, float, tuple[float, ...]]] = None
     """The first of them: (T in K, the p in Pa or rho in mol/m3 given, rho in mol/m3, x), or None."""
+    band: int = 0
+    """Gas states in the near-critical band."""
 
     def joined(self, other: "Tally") -> "Tally":
         """The tally of this run followed by `other`."""
         return Tally(self.count + other.count, self.first or other.first, min(self.rho_min, other.rho_min),
                      max(self.rho_max, other.rho_max), self.near + other.near, self.present | other.present,
                      self.past + other.past, self.first_past or other.first_past, self.refused + other.refused,
-                     self.first_refused or other.first_refused)
+                     self.first_refused or other.first_refused, self.band + other.band)
 
 
 class Columns(NamedTuple):
@@ -202,10 +204,11 @@ class Loop:
         present = (x > 0.0).any(axis=0) if x.ndim == 2 else x > 0.0
         columns = self.columns
         if columns is None and how.key == 1:
-            near = 0
+            near = band = 0
         else:
             regions = self.mixture._regions_of(T, rho, x, how.key)
             near = int(np.count_nonzero(regions == REGION_CODES["near_critical"])) if how.key == 2 else 0
+            band = int(np.count_nonzero(regions == REGION_CODES["near_critical_band"])) if how.key == 2 else 0
             if columns is not None:
                 end = start + T.size
                 columns.rho[start:end] = rho
@@ -215,7 +218,7 @@ class Loop:
         past, first_past = _past_any_liquid(np, self.mixture, T, rho, x) if self.dense_rule else (0, None)
         refused, first_refused = _refused(np, self.mixture, T, given, rho, x, how.key)
         return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present, past, first_past,
-                     refused, first_refused)
+                     refused, first_refused, band)
 
     def _call(self, components: Optional[tuple[int, ...]], T: Any, rho: Any, x: Any, out: Any) -> None:
         from . import _kernels

@@ -100,6 +100,8 @@ def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[st
                                   [1.0 if i in present else 0.0 for i in range(len(names))])
         found.append("the state is near the critical point, where the method has no critical enhancement"
                      + (f": {figure_text(near)}" if near else ""))
+    if facts.region == "near-critical band":
+        found.append("the state is " + band_note(cas, names, [1.0 if i in present else 0.0 for i in range(len(names))]))
     if phase == "liquid":
         found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
     monatomic = facts.which("monatomic")
@@ -276,6 +278,14 @@ def phase_count(count: int, size: int, first: str) -> str:
     return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)."
 
 
+def band_note(cas: Sequence[str], names: Sequence[str], present: Sequence[float]) -> str:
+    """The near-critical band's note, after "the state is" or "N of M states are"."""
+    band = scope.state_figure("near-critical band", "ref", cas, names, present)
+    return (f"in the near-critical band ({limits.NEAR_CRITICAL_BAND_T[0]:g} to {limits.NEAR_CRITICAL_BAND_T[1]:g} Tc "
+            f"from {limits.NEAR_CRITICAL_BAND_RHO:g} of the critical density up), where the method has no critical "
+            f"enhancement: {figure_text(band)}")
+
+
 def near_critical_count(near: int, size: int, cas: Sequence[str], names: Sequence[str],
                         present: Sequence[float]) -> str:
     """A table's scope note of its near-critical states."""
@@ -306,4 +316,6 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
         found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
     if key == 2 and tally.near:
         found.scope.append(near_critical_count(tally.near, size, cas, names, union))
+    if key == 2 and tally.band:
+        found.scope.append(f"{tally.band} of {size} states are " + band_note(cas, names, union))
     return found

@@ -49,8 +49,10 @@ def test_the_figure_told_holds_the_maps_measurement_within_twice_plus_3(points, 
 
 def test_a_fluids_own_figure_is_the_mean_of_its_mapped_states_in_the_region(points):
     route, _ = quiet(Mixture.from_names(["ethanol"]).path, 540.0, [1.0], p=75e5)
+    constants = {row["name"]: row for row in table_figures.read(os.path.join(ACCURACY, "table_classes.csv"))}
     same = [pt for pt in points if pt["fluid"] == "ethanol" and pt["path"] == "gas" and table_figures.answered(pt, "pr")
-            and pt["region_pr"] == route.region]
+            and runtime_figures.runtime_region(pt, "pr", constants) == route.region]
+    assert route.region == "near-critical band" and len(same) > 5
     deviations = [table_figures.deviation_pct(pt, "pr") for pt in same]
     assert route.mean_abs == pytest.approx(sum(abs(d) for d in deviations) / len(deviations), abs=0.006)
     assert route.bias == pytest.approx(sum(deviations) / len(deviations), abs=0.006)
@@ -95,7 +97,7 @@ def test_few_answered_map_states_are_off_by_more_than_twice_the_figure_told(poin
             continue
         total += 1
         off += abs(table_figures.deviation_pct(point, "pr")) > 2.0 * route.mean_abs + 3.0
-    assert total > 5000 and off / total < 0.025  # the figures of the former map: 9.2 % (table_headline.csv)
+    assert total > 5000 and off / total <= 0.02  # the figures of the former map: 9.2 % (table_headline.csv)
 
 
 ADVICE = [  # (names, x, T in K, p in Pa, whether the monatomic note is owed, whether it advises the low-pressure rule)

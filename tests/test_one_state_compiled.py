@@ -176,6 +176,10 @@ def facts_by_hand(mixture, T, rho, x, key, Cv, p, low_pressure):
           and limits.NEAR_CRITICAL_RHO[0] <= reduced_rho <= limits.NEAR_CRITICAL_RHO[1]):
         region = "near-critical"
         flags |= state["near_critical"]
+    elif (limits.NEAR_CRITICAL_BAND_T[0] <= reduced_T <= limits.NEAR_CRITICAL_BAND_T[1]
+          and reduced_rho >= limits.NEAR_CRITICAL_BAND_RHO):
+        region = "near-critical band"
+        flags |= state["near_critical_band"]
     else:
         region = ("low-density" if reduced_rho < limits.LOW_DENSITY_LIMIT
                   else "moderate-density" if reduced_rho <= limits.HIGH_DENSITY_LIMIT else "high-density")

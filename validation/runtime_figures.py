@@ -19,7 +19,24 @@ from validation.table_refusals import refusal_rows
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "table_figures.csv")
 COLUMNS = ["kind", "name", "CAS", "class", "path", "route", "region", "n", "bias_pct", "mean_abs_pct", "p90_abs_pct",
            "T_min_K", "T_max_K"]
-REGIONS = ["low-density", "moderate-density", "high-density", "near-critical", "liquid, Tr<0.8", "liquid, Tr>=0.8"]
+REGIONS = ["low-density", "moderate-density", "high-density", "near-critical", "near-critical band", "liquid, Tr<0.8",
+           "liquid, Tr>=0.8"]
+BAND = "near-critical band"
+
+
+def runtime_region(point, route, constants):
+    """The companion's region of a state on a route: the map's, with the near-critical band as the
+    companion finds it (T/Tc and rho/rho_c, conductivity_tools.limits), outside the near-critical box."""
+    from conductivity_tools import limits
+
+    found = point[f"region_{route}"]
+    if point["path"] != "gas" or found == "near-critical":
+        return found
+    c = constants[point["fluid"]]
+    low, high = limits.NEAR_CRITICAL_BAND_T
+    if low <= point["T_K"] / c["Tc"] <= high and point[f"rho_{route}"] * c["Vc"] >= limits.NEAR_CRITICAL_BAND_RHO:
+        return BAND
+    return found
 
 
 def _refused(point, refusals):
@@ -36,7 +53,7 @@ def _rounded(figure):
             "T_max_K": round(figure["T_max_K"], 1)}
 
 
-def _rows(kind, name, cas, of_class, states):
+def _rows(kind, name, cas, of_class, states, constants):
     """Figure rows of a group of states: every path, route and region it has, "all" first."""
     rows = []
     for path in ("gas", "liquid"):
@@ -44,7 +61,8 @@ def _rows(kind, name, cas, of_class, states):
             chosen = [point for point in states if point["path"] == path and answered(point, route)]
             if not chosen:
                 continue
-            groups = [(ALL, chosen)] + [(region, [point for point in chosen if point[f"region_{route}"] == region])
+            groups = [(ALL, chosen)] + [(region, [point for point in chosen
+                                                  if runtime_region(point, route, constants) == region])
                                         for region in REGIONS]
             for region, members in groups:
                 if members:
@@ -57,6 +75,7 @@ def figure_rows(points, classes):
     refusals = refusal_rows(points, classes)
     kept = [point for point in points if not _refused(point, refusals)]
     cas_of = {row["name"]: row["CAS"] for row in classes}
+    constants = {row["name"]: row for row in classes}
     rows = []
     fluids, class_names = [], []
     for point in kept:
@@ -66,10 +85,10 @@ def figure_rows(points, classes):
             class_names.append(point["class"])
     for fluid in fluids:
         states = [point for point in kept if point["fluid"] == fluid]
-        rows += _rows("fluid", fluid, cas_of[fluid], states[0]["class"], states)
+        rows += _rows("fluid", fluid, cas_of[fluid], states[0]["class"], states, constants)
     for name in class_names:
-        rows += _rows("class", name, "", name, [point for point in kept if point["class"] == name])
-    rows += _rows("all", "all mapped fluids", "", "", kept)
+        rows += _rows("class", name, "", name, [point for point in kept if point["class"] == name], constants)
+    rows += _rows("all", "all mapped fluids", "", "", kept, constants)
     rows += [{"kind": "member", "name": row["name"], "CAS": row["CAS"], "class": row["class"]} for row in classes]
     return rows
 

@@ -31,6 +31,9 @@ const std::vector<std::pair<std::string, double Limits::*>>& Limits::fields() {
         {"highest_temperature", &Limits::highest_temperature},
         {"highest_pressure", &Limits::highest_pressure},
         {"refused_fraction", &Limits::refused_fraction},
+        {"near_critical_band_T_low", &Limits::near_critical_band_T_low},
+        {"near_critical_band_T_high", &Limits::near_critical_band_T_high},
+        {"near_critical_band_rho", &Limits::near_critical_band_rho},
         {"trace_fraction", &Limits::trace_fraction},
         {"monatomic_note_fraction", &Limits::monatomic_note_fraction},
     };
@@ -74,6 +77,10 @@ Region region_of(const FactsRecord& record, const Limits& limits, double T, doub
         limits.near_critical_rho_low <= reduced_rho && reduced_rho <= limits.near_critical_rho_high) {
         return Region::near_critical;
     }
+    if (limits.near_critical_band_T_low <= reduced_T && reduced_T <= limits.near_critical_band_T_high &&
+        reduced_rho >= limits.near_critical_band_rho) {
+        return Region::near_critical_band;
+    }
     if (reduced_rho < limits.low_density_limit) return Region::low_density;
     return reduced_rho <= limits.high_density_limit ? Region::moderate_density : Region::high_density;
 }
@@ -108,6 +115,7 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
     if (state_refused(record, limits, T, x, liquid)) state |= refused;
     into.region = region_of(record, limits, T, rho, x, liquid);
     if (into.region == Region::near_critical) state |= near_critical;
+    if (into.region == Region::near_critical_band) state |= in_near_critical_band;
     if (p > limits.peng_robinson_pressure_limit) state |= above_pressure_limit;  // false for NaN
     if (liquid) {
         into.correlation = Correlation::liquid;

@@ -33,6 +33,8 @@ struct Limits {
     double lowest_temperature, highest_temperature;  // K: the companion takes no state outside them
     double highest_pressure;              // Pa: nor above it
     double refused_fraction;              // -: refused components' mole fractions summing to it refuse the state
+    double near_critical_band_T_low, near_critical_band_T_high;  // T / Tc of Kay's rule
+    double near_critical_band_rho;        // rho / rho_c from which a gas in that band is in it
     double trace_fraction;                // -: components the method is not for below it, together, owe no note
     double monatomic_note_fraction;       // -: monatomic components below it, together, owe no note
 
@@ -48,6 +50,7 @@ enum class Region : std::uint8_t {
     near_critical = 3,
     liquid_low_T = 4,   // T / Tc below the split
     liquid_high_T = 5,  // T / Tc at or above it
+    near_critical_band = 6,  // a gas just above Tc at elevated density, outside the near-critical box
 };
 
 // The correlation that answers a state (the module's own test, in its order of operations).
@@ -74,6 +77,7 @@ enum StateFact : std::uint32_t {
     past_any_liquid = 1u << 16,      // the dense rule denser than highest_reduced_density
     no_finite_value = 1u << 17,      // the model's value is infinite: Python refuses the state
     refused = 1u << 18,              // the map measures the method off by more than a factor of two here
+    in_near_critical_band = 1u << 19, // the map's near-critical band (Region::near_critical_band)
 };
 
 // What is remarkable about each component at the state (bit flags, one byte a component).

@@ -297,7 +297,7 @@ void define_one_state(py::module_& m) {
         {"liquid_above_Tc", liquid_above_Tc}, {"near_critical", near_critical},
         {"above_pressure_limit", above_pressure_limit}, {"low_pressure_rule", low_pressure_rule},
         {"past_any_liquid", past_any_liquid}, {"no_finite_value", no_finite_value},
-        {"refused", refused},
+        {"refused", refused},                 {"near_critical_band", in_near_critical_band},
         {"answer_left_to_python", answer_left_to_python}};
     for (const auto& [name, flag] : state_names) state_flags[name] = flag;
     m.attr("STATE_FACTS") = state_flags;
@@ -312,7 +312,8 @@ void define_one_state(py::module_& m) {
     const std::pair<const char*, Region> region_names[] = {
         {"low_density", Region::low_density},   {"moderate_density", Region::moderate_density},
         {"high_density", Region::high_density}, {"near_critical", Region::near_critical},
-        {"liquid_low_T", Region::liquid_low_T}, {"liquid_high_T", Region::liquid_high_T}};
+        {"liquid_low_T", Region::liquid_low_T}, {"liquid_high_T", Region::liquid_high_T},
+        {"near_critical_band", Region::near_critical_band}};
     for (const auto& [name, code] : region_names) regions[name] = static_cast<int>(code);
     m.attr("REGION_CODES") = regions;
     py::dict correlations;
