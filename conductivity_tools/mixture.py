@@ -76,12 +76,18 @@ class Route(NamedTuple):
     """The lowest temperature the figures were measured at, K."""
     measured_T_max: float = math.nan
     """The highest temperature the figures were measured at, K."""
+    density_bias: float = 0.0
+    """The density route's own part of `bias`: the mean deviation of its density from CoolProp's
+    over the same states of the map, per cent (0 for a density given)."""
+    density_mean_abs: float = 0.0
+    """Its mean absolute deviation, per cent."""
 
     def __repr__(self) -> str:
         return (f"Route(correlation={self.correlation!r}, rho={self.rho!r} mol/m3, region={self.region!r}, "
                 f"bias={self.bias:+.1f} %, mean_abs={self.mean_abs:.1f} %, p90_abs={self.p90_abs:.1f} %, "
                 f"figures_for={self.figures_for!r}, state={self.state!r}, "
-                f"measured_T_min={self.measured_T_min:.0f} K, measured_T_max={self.measured_T_max:.0f} K)")
+                f"measured_T_min={self.measured_T_min:.0f} K, measured_T_max={self.measured_T_max:.0f} K, "
+                f"density_bias={self.density_bias:+.1f} %, density_mean_abs={self.density_mean_abs:.1f} %)")
 
 
 Path = Route  # the former name
@@ -633,7 +639,8 @@ class Mixture:
         figure = scope.state_figure(region, scope.route_of(state.state == "given", state.pressure is not None),
                                     self._cas, self._names, state.x)
         return Route(route, state.rho, region, figure.bias, figure.mean_abs,
-                     words.figures_for(figure, state.T), state.state, figure.p90_abs, *figure.T_range)
+                     words.figures_for(figure, state.T), state.state, figure.p90_abs, *figure.T_range,
+                     figure.density_bias, figure.density_mean_abs)
 
     # -- many states ------------------------------------------------------------------------
     if TYPE_CHECKING:

@@ -46,6 +46,10 @@ class Figure(NamedTuple):
     kind: str = ""
     """"fluid" (the component's own), "class", "all" (every mapped fluid) or "mixture" (the
     components' figures weighted by their mole fractions)."""
+    density_bias: float = 0.0
+    """The density route's own part: the mean deviation of its density from CoolProp's, per cent."""
+    density_mean_abs: float = 0.0
+    """Its mean absolute deviation, per cent."""
 
 
 
@@ -166,7 +170,8 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
             label = ({"fluid": f"{name}'s own figures", "class": f"the class {name}"}.get(kind, name)
                      + f" ({row['path']}, {ROUTE_NAMES[row['route']]}, {row['region']})")
             figure = Figure(label, int(row["n"]), float(row["bias_pct"]), float(row["mean_abs_pct"]),
-                            (float(row["T_min_K"]), float(row["T_max_K"])), float(row["p90_abs_pct"]), kind)
+                            (float(row["T_min_K"]), float(row["T_max_K"])), float(row["p90_abs_pct"]), kind,
+                            float(row["density_bias_pct"]), float(row["density_mean_abs_pct"]))
             keys = {name, name.lower(), row["CAS"]} - {""} if kind == "fluid" else {name}
             for key in keys:
                 figures[(kind, key, row["path"], row["route"], row["region"])] = figure
@@ -202,18 +207,20 @@ def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequen
     if len(present) == 1:
         return present[0][1]
     total = 0.0
-    bias = mean_abs = p90 = 0.0
+    bias = mean_abs = p90 = density_bias = density_mean_abs = 0.0
     for xi, found in present:
         total += xi
         bias += xi * found.bias
         mean_abs += xi * found.mean_abs
         p90 += xi * found.p90_abs
+        density_bias += xi * found.density_bias
+        density_mean_abs += xi * found.density_mean_abs
     largest = max(present, key=lambda pair: pair[0])[1]
     label = "the components' own or class figures weighted by mole fraction" \
             f" ({path}, {ROUTE_NAMES[route]}, {region_name})"
     # To 0.01 %, as the map's own figures are: a trace moves the figure by its fraction times a difference.
     return Figure(label, largest.states, round(bias / total, 2), round(mean_abs / total, 2), largest.T_range,
-                  round(p90 / total, 2), "mixture")
+                  round(p90 / total, 2), "mixture", round(density_bias / total, 2), round(density_mean_abs / total, 2))
 
 
 def route_of(given: bool, peng_robinson: bool) -> str:

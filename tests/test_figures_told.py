@@ -56,6 +56,11 @@ def test_a_fluids_own_figure_is_the_mean_of_its_mapped_states_in_the_region(poin
     deviations = [table_figures.deviation_pct(pt, "pr") for pt in same]
     assert route.mean_abs == pytest.approx(sum(abs(d) for d in deviations) / len(deviations), abs=0.006)
     assert route.bias == pytest.approx(sum(deviations) / len(deviations), abs=0.006)
+    densities = [100.0 * (pt["rho_pr"] / pt["rho_ref"] - 1.0) for pt in same]
+    assert route.density_bias == pytest.approx(sum(densities) / len(densities), abs=0.006)
+    assert route.density_mean_abs == pytest.approx(sum(abs(d) for d in densities) / len(densities), abs=0.006)
+    given, _ = quiet(Mixture.from_names(["ethanol"]).path, 540.0, [1.0], rho=route.rho)
+    assert (given.density_bias, given.density_mean_abs) == (0.0, 0.0) and "at the density given" in given.figures_for
 
 
 def test_a_component_off_the_map_takes_its_class_and_a_state_outside_the_measured_temperatures_says_so():
@@ -69,7 +74,7 @@ def test_a_component_off_the_map_takes_its_class_and_a_state_outside_the_measure
 def test_the_route_figures_are_floats_in_per_cent():
     hints = Route.__annotations__
     assert all(hints[name] in (float, "float") for name in ("bias", "mean_abs", "p90_abs", "measured_T_min",
-                                                           "measured_T_max"))
+                                                           "measured_T_max", "density_bias", "density_mean_abs"))
     route, _ = quiet(Mixture.from_names(["methane"]).path, 300.0, [1.0], p=1e5)
     assert " %, mean_abs=" in repr(route) and " %, p90_abs=" in repr(route) and route.p90_abs >= route.mean_abs
 

@@ -13,12 +13,13 @@ import os
 import sys
 
 from validation import ACCURACY, ROOT
+from validation.summary import running_sum
 from validation.table_figures import ALL, ROUTES, answered, read, statistics, write
 from validation.table_refusals import refusal_rows
 
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "table_figures.csv")
 COLUMNS = ["kind", "name", "CAS", "class", "path", "route", "region", "n", "bias_pct", "mean_abs_pct", "p90_abs_pct",
-           "T_min_K", "T_max_K"]
+           "T_min_K", "T_max_K", "density_bias_pct", "density_mean_abs_pct"]
 REGIONS = ["low-density", "moderate-density", "high-density", "near-critical", "near-critical band", "liquid, Tr<0.8",
            "liquid, Tr>=0.8"]
 BAND = "near-critical band"
@@ -47,6 +48,16 @@ def _refused(point, refusals):
     return False
 
 
+def _density(states, route):
+    """The route's own part: its density's mean and mean absolute deviation from CoolProp's, per cent."""
+    deviations = [100.0 * (point[f"rho_{route}"] / point["rho_ref"] - 1.0) for point in states
+                  if point["rho_ref"] and point[f"rho_{route}"] is not None]
+    if not deviations:
+        return {"density_bias_pct": 0.0, "density_mean_abs_pct": 0.0}
+    return {"density_bias_pct": round(running_sum(deviations) / len(deviations), 2),
+            "density_mean_abs_pct": round(running_sum([abs(d) for d in deviations]) / len(deviations), 2)}
+
+
 def _rounded(figure):
     return {"n": figure["n"], "bias_pct": round(figure["bias_pct"], 2), "mean_abs_pct": round(figure["mean_abs_pct"], 2),
             "p90_abs_pct": round(figure["p90_abs_pct"], 2), "T_min_K": round(figure["T_min_K"], 1),
@@ -67,7 +78,7 @@ def _rows(kind, name, cas, of_class, states, constants):
             for region, members in groups:
                 if members:
                     rows.append(dict(_rounded(statistics(members, route)), kind=kind, name=name, CAS=cas, path=path,
-                                     route=route, region=region, **{"class": of_class}))
+                                     route=route, region=region, **_density(members, route), **{"class": of_class}))
     return rows
 
 

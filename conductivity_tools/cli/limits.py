@@ -8,5 +8,5 @@ RANGE_TOLERANCE = 1e-9  # in steps: a stop this close to a step is that step (0.
 # The units of the route's fields that have one: the accuracy map's figures, per cent, and the
 # temperatures they were measured over.
 ROUTE_UNITS: dict[str, str] = {"bias": "%", "mean_abs": "%", "p90_abs": "%", "measured_T_min": "K",
-                               "measured_T_max": "K"}
+                               "measured_T_max": "K", "density_bias": "%", "density_mean_abs": "%"}
 SPOOL_BYTES = 16 * 2**20  # bytes of a run's output held in memory until it ends; the rest in a temporary file
