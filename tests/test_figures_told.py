@@ -30,21 +30,26 @@ def test_the_runtime_figures_follow_from_the_committed_map(points, tmp_path):
     assert made.read_text() == open(scope.TABLE_FIGURES).read()
 
 
-CASES = [  # (fluid, phase, T in K, p in Pa): the states a user tries, with the map's measurement of each
-    ("ethanol", "gas", 540.0, 75e5), ("ethanol", "gas", 540.0, 100e5), ("methanol", "gas", 540.0, 50e5),
-    ("1,1-difluoroethane", "gas", 434.0, 50e5), ("toluene", "liquid", 400.0, 100e5),
-    ("n-heptane", "gas", 700.0, 50e5), ("hydrogen", "gas", 300.0, 1e5),
+CASES = [  # (fluid, phase, T in K, p in Pa, the region note owed): states a user tries, beside the map's measurement
+    ("ethanol", "gas", 489.0, 1e5, None), ("ethanol", "gas", 540.0, 10e5, None),  # vapour, 1 atm and 10 bar
+    ("ethanol", "gas", 540.0, 75e5, "near-critical band"), ("ethanol", "gas", 540.0, 100e5, "near-critical band"),
+    ("methanol", "gas", 540.0, 50e5, "near-critical band"),
+    ("1,1-difluoroethane", "gas", 394.0, 50e5, "near-critical band"),  # R152a
+    ("1,1-difluoroethane", "gas", 434.0, 50e5, "near-critical band"), ("toluene", "liquid", 400.0, 100e5, None),
+    ("n-heptane", "gas", 595.0, 50e5, "near-critical band"), ("hydrogen", "gas", 300.0, 1e5, None),
 ]
 
 
-@pytest.mark.parametrize("fluid, phase, T, p", CASES)
-def test_the_figure_told_holds_the_maps_measurement_within_twice_plus_3(points, fluid, phase, T, p):
+@pytest.mark.parametrize("fluid, phase, T, p, note", CASES)
+def test_the_figure_told_holds_the_maps_measurement_within_twice_plus_3(points, fluid, phase, T, p, note):
     near = [pt for pt in points if pt["fluid"] == fluid and pt["path"] == phase and table_figures.answered(pt, "pr")]
     point = min(near, key=lambda pt: (abs(pt["T_K"] - T) / T + abs(pt["p_Pa"] - p) / p))
-    route, _ = quiet(Mixture.from_names([fluid]).path, point["T_K"], [1.0], p=point["p_Pa"], phase=phase)
+    route, said = quiet(Mixture.from_names([fluid]).path, point["T_K"], [1.0], p=point["p_Pa"], phase=phase)
     measured = table_figures.deviation_pct(point, "pr")
     assert abs(measured) <= 2.0 * route.mean_abs + 3.0, (route, measured)
     assert route.figures_for.startswith(f"{fluid}'s own figures") and "Peng-Robinson" in route.figures_for
+    regional = [text for _, text in said if "near-critical band" in text or "near the critical point" in text]
+    assert (note is None and not regional) or (note is not None and any(note in text for text in regional))
 
 
 def test_a_fluids_own_figure_is_the_mean_of_its_mapped_states_in_the_region(points):
