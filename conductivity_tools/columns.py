@@ -18,7 +18,8 @@ if TYPE_CHECKING:
     from numpy.typing import NDArray
 
 # The columns, in order: the conductivity and the fields of `Mixture.path`'s Route.
-NAMES = ("conductivity", "rho", "correlation", "region", "bias", "mean_abs", "figures_for", "state", "p90_abs")
+NAMES = ("conductivity", "rho", "correlation", "region", "bias", "mean_abs", "figures_for", "state", "p90_abs",
+         "measured_T_min", "measured_T_max", "density_bias", "density_mean_abs")
 
 
 if TYPE_CHECKING:
@@ -78,6 +79,26 @@ class Table(_ColumnDict):
         return self["p90_abs"]
 
     @property
+    def measured_T_min(self) -> NDArray[numpy.float64]:
+        """The lowest temperature the figures were measured at, K."""
+        return self["measured_T_min"]
+
+    @property
+    def measured_T_max(self) -> NDArray[numpy.float64]:
+        """The highest temperature the figures were measured at, K."""
+        return self["measured_T_max"]
+
+    @property
+    def density_bias(self) -> NDArray[numpy.float64]:
+        """The density route's own part: its density's mean deviation from CoolProp's, per cent."""
+        return self["density_bias"]
+
+    @property
+    def density_mean_abs(self) -> NDArray[numpy.float64]:
+        """Its mean absolute deviation, per cent."""
+        return self["density_mean_abs"]
+
+    @property
     def figures_for(self) -> NDArray[numpy.str_]:
         """What the figures are for (as `Route.figures_for`)."""
         return self["figures_for"]
@@ -110,13 +131,13 @@ def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conduct
     else:
         correlation = np.where((R * rho) * T < limits.DILUTE_LIMIT, "dilute gas", "dense gas")
     route = scope.route_of(not by_pressure, peng_robinson)
-    bias, mean_abs, p90, label = _figures(np, mixture, T, x, region, names, route)
+    figures = _figures(np, mixture, T, x, region, names, route)
     state = np.where(code == SUPERCRITICAL_CODE, "supercritical", phase) if by_pressure else np.full(T.size, "given")
     return Table(shape, conductivity=conductivity, rho=rho, correlation=correlation, region=names[region],
-                 bias=bias, mean_abs=mean_abs, figures_for=label, state=state, p90_abs=p90)
+                 state=state, **figures)
 
 
-def _figures(np: Any, mixture: Any, T: Any, x: Any, region: Any, names: Any, route: str) -> tuple[Any, ...]:
+def _figures(np: Any, mixture: Any, T: Any, x: Any, region: Any, names: Any, route: str) -> dict[str, Any]:
     """The map's figures of each state (as `Mixture.path` gives them): one look-up per distinct
     region and composition, and "unmeasured" where a state's T lies outside their range."""
     from . import words
@@ -130,15 +151,18 @@ def _figures(np: Any, mixture: Any, T: Any, x: Any, region: Any, names: Any, rou
         distinct = [(row[:-1], int(row[-1])) for row in rows.tolist()]
     inverse = inverse.reshape(-1)
     size = len(distinct)
-    bias, mean_abs, p90, low, high = (np.empty(size) for _ in range(5))
+    bias, mean_abs, p90, low, high, density_bias, density_mean_abs = (np.empty(size) for _ in range(7))
     label, unmeasured = [], []
     cas, components = mixture.cas, mixture.names
     for k, (fractions, code) in enumerate(distinct):
         found = scope.state_figure(str(names[code]), route, cas, components, fractions)
         bias[k], mean_abs[k], p90[k] = found.bias, found.mean_abs, found.p90_abs
+        density_bias[k], density_mean_abs[k] = found.density_bias, found.density_mean_abs
         low[k], high[k] = found.T_range or (-np.inf, np.inf)
         label.append(found.label)
         unmeasured.append(words.figures_for(found, -1.0))
     outside = (T < low[inverse]) | (T > high[inverse])
     texts = np.where(outside, np.array(unmeasured, dtype=str)[inverse], np.array(label, dtype=str)[inverse])
-    return bias[inverse], mean_abs[inverse], p90[inverse], texts
+    return {"bias": bias[inverse], "mean_abs": mean_abs[inverse], "p90_abs": p90[inverse], "figures_for": texts,
+            "measured_T_min": low[inverse], "measured_T_max": high[inverse], "density_bias": density_bias[inverse],
+            "density_mean_abs": density_mean_abs[inverse]}

@@ -709,10 +709,10 @@ class Mixture:
             False (default): the conductivities alone. True: a `Table` of the columns the
             command line writes per state - ``conductivity`` and the fields of `path`'s Route
             (``rho``, ``correlation``, ``region``, ``bias``, ``mean_abs``, ``figures_for``,
-            ``state``) - each a 1-d array over the states in flat (C) order of the broadcast
-            shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made from
-            what the compiled loop found; the values are those of `path` state by state (no
-            figure: NaN and "").
+            ``state``, ``p90_abs``, ``measured_T_min``, ``measured_T_max``, ``density_bias``,
+            ``density_mean_abs``) - each a 1-d array over the states in flat (C) order of the
+            broadcast shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made
+            from what the compiled loop found; the values are those of `path` state by state.
         accept_poor : bool
             As for `conductivity`: a table with a refused state fails (`RefusedError`, naming the
             first and the count) unless True, which gives every number with one ScopeWarning.
