@@ -32,7 +32,7 @@ def test_the_map_reads_each_refused_group_off_by_more_than_two(points, fluid, pa
     """The map's own states (CoolProp's correlations), not the companion's refusal, show the factor of two."""
     ratios = [p["lambda_pr"] / p["lambda_correlation"] for p in points
               if p["fluid"] == fluid and p["path"] == path and T_low <= p["T_K"] <= T_high
-              and table_figures.answered(p, "pr")]
+              and table_refusals.measured(p)]
     off = [r for r in ratios if r > 2.0 or r < 0.5]
     assert len(ratios) >= 14 and len(off) >= 0.9 * len(ratios)
 

@@ -11,11 +11,12 @@ the user's default route (Peng-Robinson densities from (T, p)):
 
 Plain Python floats in a fixed order, so that a test remakes the committed file to the same text.
 """
+import math
 import os
 import sys
 
 from validation import ACCURACY, ROOT
-from validation.table_figures import FACTOR, answered, read, running_sum, write
+from validation.table_figures import FACTOR, read, running_sum, write
 
 ROUTE = "pr"
 REFUSED_SHARE = 0.5  # -: share of a fluid's liquid states off by more than FACTOR
@@ -23,6 +24,13 @@ MIN_STATES = 5  # states behind a refusal at least
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "refusals.csv")
 COLUMNS = ["fluid", "CAS", "path", "T_from_K", "n", "share_off_x2", "ratio_min", "ratio_max", "bias_pct",
            "T_min_K", "T_max_K"]
+
+
+def measured(point):
+    """A state the map has the library's value of on the route: answered, or refused by the
+    companion (whose number the map takes with accept_poor=True)."""
+    value = point[f"lambda_{ROUTE}"]
+    return point[f"status_{ROUTE}"] in ("", "RefusedError") and value is not None and math.isfinite(value)
 
 
 def _ratio(point):
@@ -62,7 +70,7 @@ def refusal_rows(points, classes):
         if point["fluid"] not in fluids:
             fluids.append(point["fluid"])
     for fluid in fluids:
-        of_fluid = [point for point in points if point["fluid"] == fluid and answered(point, ROUTE)]
+        of_fluid = [point for point in points if point["fluid"] == fluid and measured(point)]
         liquid = [point for point in of_fluid if point["path"] == "liquid"]
         if len(liquid) >= MIN_STATES:
             row = _row(fluid, cas_of[fluid], "liquid", None, liquid)
