@@ -48,7 +48,8 @@ class Tally(NamedTuple):
     near: int
     """Gas states near the critical point (0 for a liquid)."""
     present: Any
-    """Whether each component is present (x > 0) in some state: a bool array of n."""
+    """The largest mole fraction of each component over the states: a float array of n (a
+    component is present in some state where it is above 0)."""
     past: int = 0
     """States on the dense-gas rule denser than any liquid (`limits.HIGHEST_REDUCED_DENSITY`)."""
     first_past: Optional[tuple[float, float]] = None
@@ -63,9 +64,16 @@ class Tally(NamedTuple):
     def joined(self, other: "Tally") -> "Tally":
         """The tally of this run followed by `other`."""
         return Tally(self.count + other.count, self.first or other.first, min(self.rho_min, other.rho_min),
-                     max(self.rho_max, other.rho_max), self.near + other.near, self.present | other.present,
+                     max(self.rho_max, other.rho_max), self.near + other.near, _largest(self.present, other.present),
                      self.past + other.past, self.first_past or other.first_past, self.refused + other.refused,
                      self.first_refused or other.first_refused, self.band + other.band)
+
+
+def _largest(one: Any, other: Any) -> Any:
+    """The larger fraction of each component of two runs' (numpy arrays of n)."""
+    import numpy as np
+
+    return np.maximum(one, other)
 
 
 class Columns(NamedTuple):
@@ -187,7 +195,7 @@ class Loop:
             if progress is not None:
                 progress(end)
         if tally is None:  # no states
-            return Tally(0, None, np.inf, -np.inf, 0, np.zeros(len(self.mixture.names), bool))
+            return Tally(0, None, np.inf, -np.inf, 0, np.zeros(len(self.mixture.names)))
         return tally
 
     def _chunk(self, states: Any, start: int, end: int, out: Any) -> Tally:
@@ -201,7 +209,7 @@ class Loop:
                                    self._solver)
             code = notes.code
         self._conductivities(T, rho, x, start, out)
-        present = (x > 0.0).any(axis=0) if x.ndim == 2 else x > 0.0
+        present = x.max(axis=0) if x.ndim == 2 else x.copy()
         columns = self.columns
         if columns is None and how.key == 1:
             near = band = 0

@@ -300,8 +300,9 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
     in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
     its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
     near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states)."""
-    present = tally.present
-    union = [float(flag) / float(present.sum()) for flag in present.tolist()]
+    # Each component at its largest fraction over the states: a trace in every state owes no more
+    # than it owes in one (the fractions are weights here, not a composition).
+    union = [float(largest) for largest in tally.present.tolist()]
     dense = any(rules.correlation(key, rho, T, low_pressure) == "dense gas"
                 for rho, T in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
     names, cas, Tc, Tb = mixture.names, mixture.cas, mixture.Tc, mixture.Tb

@@ -93,6 +93,10 @@ def test_a_trace_component_moves_neither_the_figure_nor_the_warnings(trace):
     assert (traced.bias, traced.mean_abs, traced.p90_abs) == pytest.approx((route.bias, route.mean_abs,
                                                                            route.p90_abs), abs=0.011)
     assert traced.figures_for == route.figures_for and said_traced == said
+    T = [300.0, 310.0]
+    table, told = quiet(without.evaluate, T, [0.8, 0.15, 0.05], p=50e5, columns=True)
+    table_traced, told_traced = quiet(with_trace.evaluate, T, [0.8, 0.15, 0.0499, 0.0001], p=50e5, columns=True)
+    assert told_traced == told and table_traced.figures_for.tolist() == table.figures_for.tolist()
 
 
 def test_few_answered_map_states_are_off_by_more_than_twice_the_figure_told(points):
