@@ -120,7 +120,8 @@ def _rebuild(shape: tuple[int, ...], columns: dict[str, Any]) -> Table:
 
 
 def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conductivity: Any, rho: Any, code: Any,
-          region: Any, key: int, phase: str, by_pressure: bool, low_pressure: bool, peng_robinson: bool = True) -> Table:
+          region: Any, key: int, phase: str, by_pressure: bool, low_pressure: bool,
+          peng_robinson: bool = True) -> Table:
     """The columns of the states (flat arrays: T in K, x one row (n,) or one row per state,
     conductivity W/(m K), rho mol/m3, the density's and the regions' codes)."""
     names = np.array([REGIONS[code_] for code_ in range(len(REGIONS))])

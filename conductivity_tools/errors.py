@@ -62,5 +62,6 @@ def warn_each_time(message: str, category: type, stacklevel: int = 1) -> None:
                            registry=None)
 
 
-__all__ = ["ConductivityWarning", "RangeWarning", "PhaseWarning", "ScopeWarning", "PhaseError", "RangeError", "RefusedError",
+__all__ = ["ConductivityWarning", "RangeWarning", "PhaseWarning", "ScopeWarning", "PhaseError", "RangeError",
+           "RefusedError",
            "UnknownComponentError", "warn_each_time"]

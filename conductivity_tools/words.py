@@ -165,7 +165,8 @@ def refused_in_table(count: int, size: int, where: str, message: str, asked: boo
     """The message of a table's `RefusedError`, or with the number asked for its scope note: how
     many of its states, and the first of them (`where`) with the words of one state."""
     if asked:
-        return f"{count} of {size} states are given as asked ({ACCEPT_POOR}=True), though at the first, {where}, {message}"
+        return (f"{count} of {size} states are given as asked ({ACCEPT_POOR}=True), though at the first, {where}, "
+                f"{message}")
     return f"{count} of {size} states are refused; the first of them, at {where}: {message}"
 
 

@@ -45,7 +45,8 @@ def test_helium_at_200_K_is_measured_within_a_factor_of_two(points):
 
 def test_half_helium_is_where_the_measured_mixtures_read_below_half():
     with open(os.path.join(ACCURACY, "table_mixtures.csv"), newline="") as source:
-        dense = [row for row in csv.DictReader(source) if row["system"].startswith("helium-") and row["rule"] == "dense"]
+        dense = [row for row in csv.DictReader(source)
+                 if row["system"].startswith("helium-") and row["rule"] == "dense"]
     rich = [float(row["dev_pct"]) for row in dense if float(row["x"].split("/")[0]) >= limits.REFUSED_FRACTION]
     lean = [float(row["dev_pct"]) for row in dense if float(row["x"].split("/")[0]) < limits.REFUSED_FRACTION]
     assert len(rich) == 10 and sum(d < -50.0 for d in rich) >= 9

@@ -59,7 +59,8 @@ def _density(states, route):
 
 
 def _rounded(figure):
-    return {"n": figure["n"], "bias_pct": round(figure["bias_pct"], 2), "mean_abs_pct": round(figure["mean_abs_pct"], 2),
+    return {"n": figure["n"], "bias_pct": round(figure["bias_pct"], 2),
+            "mean_abs_pct": round(figure["mean_abs_pct"], 2),
             "p90_abs_pct": round(figure["p90_abs_pct"], 2), "T_min_K": round(figure["T_min_K"], 1),
             "T_max_K": round(figure["T_max_K"], 1)}
 
