@@ -29,6 +29,7 @@ from .errors import (
     PhaseWarning,
     RangeError,
     RangeWarning,
+    RefusedError,
     ScopeWarning,
     UnknownComponentError,
 )
@@ -41,4 +42,5 @@ except ImportError:  # a source tree that was never built: the installed distrib
 
     __version__ = _metadata.version("Conductivity")
 __all__ = ["Mixture", "Route", "Path", "Density", "R", "ConductivityWarning", "RangeWarning", "PhaseWarning",
-           "ScopeWarning", "PhaseError", "RangeError", "UnknownComponentError", "__version__"]
+           "ScopeWarning", "PhaseError", "RangeError", "RefusedError",
+           "UnknownComponentError", "__version__"]

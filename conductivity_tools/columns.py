@@ -18,7 +18,8 @@ if TYPE_CHECKING:
     from numpy.typing import NDArray
 
 # The columns, in order: the conductivity and the fields of `Mixture.path`'s Route.
-NAMES = ("conductivity", "rho", "correlation", "region", "bias", "mean_abs", "figures_for", "state")
+NAMES = ("conductivity", "rho", "correlation", "region", "bias", "mean_abs", "figures_for", "state", "p90_abs",
+         "measured_T_min", "measured_T_max", "density_bias", "density_mean_abs")
 
 
 if TYPE_CHECKING:
@@ -64,17 +65,42 @@ class Table(_ColumnDict):
 
     @property
     def bias(self) -> NDArray[numpy.float64]:
-        """The map's mean deviation there, per cent; NaN where the map has no figure."""
+        """The map's mean deviation there on the density route taken, per cent."""
         return self["bias"]
 
     @property
     def mean_abs(self) -> NDArray[numpy.float64]:
-        """The map's mean absolute deviation there, per cent; NaN where the map has no figure."""
+        """The map's mean absolute deviation there, per cent."""
         return self["mean_abs"]
 
     @property
+    def p90_abs(self) -> NDArray[numpy.float64]:
+        """The map's 90th percentile of |deviation| there, per cent."""
+        return self["p90_abs"]
+
+    @property
+    def measured_T_min(self) -> NDArray[numpy.float64]:
+        """The lowest temperature the figures were measured at, K."""
+        return self["measured_T_min"]
+
+    @property
+    def measured_T_max(self) -> NDArray[numpy.float64]:
+        """The highest temperature the figures were measured at, K."""
+        return self["measured_T_max"]
+
+    @property
+    def density_bias(self) -> NDArray[numpy.float64]:
+        """The density route's own part: its density's mean deviation from CoolProp's, per cent."""
+        return self["density_bias"]
+
+    @property
+    def density_mean_abs(self) -> NDArray[numpy.float64]:
+        """Its mean absolute deviation, per cent."""
+        return self["density_mean_abs"]
+
+    @property
     def figures_for(self) -> NDArray[numpy.str_]:
-        """What the figures are for: a fluid, a class of fluids, or all fluids in scope ("" for none)."""
+        """What the figures are for (as `Route.figures_for`)."""
         return self["figures_for"]
 
     @property
@@ -94,7 +120,8 @@ def _rebuild(shape: tuple[int, ...], columns: dict[str, Any]) -> Table:
 
 
 def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conductivity: Any, rho: Any, code: Any,
-          region: Any, key: int, phase: str, by_pressure: bool, low_pressure: bool) -> Table:
+          region: Any, key: int, phase: str, by_pressure: bool, low_pressure: bool,
+          peng_robinson: bool = True) -> Table:
     """The columns of the states (flat arrays: T in K, x one row (n,) or one row per state,
     conductivity W/(m K), rho mol/m3, the density's and the regions' codes)."""
     names = np.array([REGIONS[code_] for code_ in range(len(REGIONS))])
@@ -104,27 +131,39 @@ def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conduct
         correlation = np.full(T.size, "dilute gas")
     else:
         correlation = np.where((R * rho) * T < limits.DILUTE_LIMIT, "dilute gas", "dense gas")
-    bias, mean_abs, label = _figures(np, mixture, x, region, names)
+    route = scope.route_of(not by_pressure, peng_robinson)
+    figures = _figures(np, mixture, T, x, region, names, route)
     state = np.where(code == SUPERCRITICAL_CODE, "supercritical", phase) if by_pressure else np.full(T.size, "given")
     return Table(shape, conductivity=conductivity, rho=rho, correlation=correlation, region=names[region],
-                 bias=bias, mean_abs=mean_abs, figures_for=label, state=state)
+                 state=state, **figures)
 
 
-def _figures(np: Any, mixture: Any, x: Any, region: Any, names: Any) -> tuple[Any, Any, Any]:
-    """The map's figures of each state: one look-up per distinct region and set of present
-    components."""
+def _figures(np: Any, mixture: Any, T: Any, x: Any, region: Any, names: Any, route: str) -> dict[str, Any]:
+    """The map's figures of each state (as `Mixture.path` gives them): one look-up per distinct
+    region and composition, and "unmeasured" where a state's T lies outside their range."""
+    from . import words
+
     if x.ndim == 1:  # one composition: a look-up per region
         regions, inverse = np.unique(region, return_inverse=True)
-        distinct = np.concatenate([np.tile((x > 0.0).astype(np.uint8), (len(regions), 1)), regions[:, None]], axis=1)
+        distinct = [(x.tolist(), int(code)) for code in regions.tolist()]
     else:
-        keys = np.concatenate([(x > 0.0).astype(np.uint8), region[:, None]], axis=1)
-        distinct, inverse = np.unique(keys, axis=0, return_inverse=True)
+        keys = np.concatenate([x, region[:, None].astype(float)], axis=1)
+        rows, inverse = np.unique(keys, axis=0, return_inverse=True)
+        distinct = [(row[:-1], int(row[-1])) for row in rows.tolist()]
     inverse = inverse.reshape(-1)
-    bias, mean_abs, label = np.full(len(distinct), np.nan), np.full(len(distinct), np.nan), []
+    size = len(distinct)
+    bias, mean_abs, p90, low, high, density_bias, density_mean_abs = (np.empty(size) for _ in range(7))
+    label, unmeasured = [], []
     cas, components = mixture.cas, mixture.names
-    for k, row in enumerate(distinct.tolist()):
-        found = scope.figure(str(names[row[-1]]), cas, components, [float(flag) for flag in row[:-1]])
-        if found is not None:
-            bias[k], mean_abs[k] = found.bias, found.mean_abs
-        label.append("" if found is None else found.label)
-    return bias[inverse], mean_abs[inverse], np.array(label, dtype=str)[inverse]
+    for k, (fractions, code) in enumerate(distinct):
+        found = scope.state_figure(str(names[code]), route, cas, components, fractions)
+        bias[k], mean_abs[k], p90[k] = found.bias, found.mean_abs, found.p90_abs
+        density_bias[k], density_mean_abs[k] = found.density_bias, found.density_mean_abs
+        low[k], high[k] = found.T_range or (-np.inf, np.inf)
+        label.append(found.label)
+        unmeasured.append(words.figures_for(found, -1.0))
+    outside = (T < low[inverse]) | (T > high[inverse])
+    texts = np.where(outside, np.array(unmeasured, dtype=str)[inverse], np.array(label, dtype=str)[inverse])
+    return {"bias": bias[inverse], "mean_abs": mean_abs[inverse], "p90_abs": p90[inverse], "figures_for": texts,
+            "measured_T_min": low[inverse], "measured_T_max": high[inverse], "density_bias": density_bias[inverse],
+            "density_mean_abs": density_mean_abs[inverse]}

@@ -38,6 +38,14 @@ class PhaseError(ValueError):
     """The phase asked for has no density at the state; the message names the phase that has."""
 
 
+class RefusedError(ValueError):
+    """A state where the accuracy map measures the method off by more than a factor of two (it
+    reads above twice or below half the reference there): pure helium and helium-rich gases at
+    ordinary temperatures, liquid water, heavy water, ammonia and helium. The message names the
+    measured figure and the keyword, ``accept_poor=True``, that gives the number anyway (with a
+    ScopeWarning quoting the same figure)."""
+
+
 class RangeError(ValueError):
     """A state beyond what the companion computes: a temperature or pressure past the limits it
     takes, one at which the Peng-Robinson density's arithmetic fails, or one at which the rule
@@ -55,4 +63,5 @@ def warn_each_time(message: str, category: type, stacklevel: int = 1) -> None:
 
 
 __all__ = ["ConductivityWarning", "RangeWarning", "PhaseWarning", "ScopeWarning", "PhaseError", "RangeError",
+           "RefusedError",
            "UnknownComponentError", "warn_each_time"]

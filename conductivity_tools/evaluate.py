@@ -16,7 +16,7 @@ from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, NamedTuple, Optional
 
 from . import inputs, limits, words
-from .errors import PhaseWarning, RangeError, RangeWarning, ScopeWarning
+from .errors import PhaseWarning, RangeError, RangeWarning, RefusedError, ScopeWarning
 from .optional import need
 from .progress import reporter
 from .table_loop import Columns, Cv_at, CvSource, Loop, Tally
@@ -98,7 +98,7 @@ def _flat_rows(view: Any, start: int, end: int) -> Any:
 
 def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
              phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int, threads: int = 1,
-             progress: Any = None, columns: bool = False) -> Any:
+             progress: Any = None, columns: bool = False, accept_poor: bool = False) -> Any:
     """`Mixture.evaluate` (its docstring tells the arguments and units): the conductivities, or
     with `columns` the table's `columns.Table`."""
     np = _numpy()
@@ -106,6 +106,7 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
                inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads),
                _flag("columns", columns))
     inputs.choice("basis", basis, inputs.BASIS_CHOICES)
+    accept_poor = inputs.flag("accept_poor", accept_poor)
     workers = inputs.workers(workers)
     shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis, how.by_pressure)
     if states.size == 0:
@@ -129,7 +130,8 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
     finally:
         close()
     _refuse_infinite(np, out, states, how)
-    _announce(np, mixture, states, how, Cv_low, range_notes, tally, T_low, T_high)
+    refused = _refused(mixture, states, how, tally, accept_poor)
+    _announce(np, mixture, states, how, Cv_low, range_notes, tally, T_low, T_high, refused)
     if how.columns:
         return _result(np, mixture, shape, states, how, out, facts)
     return out.reshape(shape)
@@ -153,7 +155,7 @@ def _result(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how:
     T, _, rows = states.chunk(0, states.size)
     x = rows if rows is not None else np.asarray(states.one, dtype=float)
     return table(np, mixture, shape, T, x, out, facts.rho, facts.code, facts.region, how.key, how.phase,
-                 how.by_pressure, how.low_pressure)
+                 how.by_pressure, how.low_pressure, how.eos == "peng-robinson")
 
 
 def _threads(count: Any) -> int:
@@ -307,6 +309,23 @@ def _refuse_infinite(np: Any, out: Any, states: _States, how: _How) -> None:
                                      f"state {k} (T = {float(T[0])!r} K, {where})")
 
 
+def _refused(mixture: Any, states: _States, how: _How, tally: Tally, accept_poor: bool) -> list[str]:
+    """A table with a state the map refuses fails, naming the first and the count, as a state
+    fails; with `accept_poor` its scope note instead."""
+    if not tally.refused:
+        return []
+    T, given, rho, x = tally.first_refused
+    facts = mixture._facts_at(T, rho, list(x), how.key, Cv_at(mixture, T), None)
+    phase = "liquid" if how.key == 1 else "gas"
+    where = f"T = {T!r} K, {'p' if how.by_pressure else 'rho'} = {given!r} {'Pa' if how.by_pressure else 'mol/m3'}"
+    if not accept_poor:
+        raise RefusedError(words.refused_in_table(tally.refused, states.size, where,
+                                                  words.refused(facts, T, phase, mixture.names, mixture.cas, x),
+                                                  False))
+    return [words.refused_in_table(tally.refused, states.size, where,
+                                   words.refusal_figures(facts, T, phase, mixture.names, mixture.cas, x), True)]
+
+
 # -- one process --------------------------------------------------------------------------------
 def _evaluate_flat(mixture: Any, states: _States, how: _How, progress: Optional[Callable[[int], None]] = None,
                    Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, Tally, Optional[Columns]]:
@@ -324,7 +343,7 @@ def _evaluate_flat(mixture: Any, states: _States, how: _How, progress: Optional[
 
 # -- the words owed -----------------------------------------------------------------------------
 def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float], range_notes: list[str],
-              tally: Tally, T_low: float, T_high: float) -> None:
+              tally: Tally, T_low: float, T_high: float, refused: list[str]) -> None:
     """Each kind of warning once for the table, with the number of states it concerns."""
     size = states.size
     if tally.count:
@@ -333,7 +352,7 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
                               float(states.given.max()) if how.by_pressure and how.eos == inputs.PENG_ROBINSON else None)
     for note in range_notes + found.range:
         warnings.warn(words.sentence(note), RangeWarning, stacklevel=_WARNING_STACKLEVEL)
-    for note in found.scope:
+    for note in found.scope + refused:
         warnings.warn(words.sentence(note), ScopeWarning, stacklevel=_WARNING_STACKLEVEL)
 
 

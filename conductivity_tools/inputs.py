@@ -391,3 +391,10 @@ def components_once(given: Sequence[str], substances: Sequence[Any]) -> None:
             raise ValueError(f"{seen[substance]!r} and {name!r} name the same component{why}; give each component "
                              "once.")
         seen[substance] = name
+
+
+def flag(field: str, value: Any) -> bool:
+    """A keyword that takes True or False only."""
+    if value is True or value is False:
+        return value
+    raise TypeError(f"{field} must be True or False, not {value!r}.")

@@ -20,6 +20,12 @@ LOW_DENSITY_LIMIT = 0.1  # rho / rho_c
 HIGH_DENSITY_LIMIT = 1.0  # rho / rho_c
 NEAR_CRITICAL_T = (0.97, 1.03)  # T / Tc
 NEAR_CRITICAL_RHO = (0.7, 1.5)  # rho / rho_c
+# The near-critical band: gases just above Tc at elevated density, outside the near-critical box,
+# where the map reads the method low by 10-30 % (docs/accuracy/table_map.md). The map tags it by
+# pressure (T/Tc 1.0-1.15 above half the critical pressure); over its states there half pc lies at
+# rho / rho_c 0.14-0.16, so the band is taken from 0.15 of the critical density, on any route.
+NEAR_CRITICAL_BAND_T = (1.0, 1.15)  # T / Tc
+NEAR_CRITICAL_BAND_RHO = 0.15  # rho / rho_c
 LIQUID_TR_SPLIT = 0.8  # T / Tc: the map's two liquid regions, below and at or above it
 LIQUEFIED_GAS_TB = 273.15  # K: a component that boils below this on the liquid path is a liquefied gas
 MONATOMIC_CV = 1.5  # Cv / R of a monatomic ideal gas
@@ -37,6 +43,19 @@ HIGHEST_REDUCED_DENSITY = 4.0  # rho / rho_c, with the mixture's Vc by Kay's rul
 LOWEST_TEMPERATURE = 0.1  # K: below 0.2 Tc of every fluid (helium-3's is 0.66 K)
 HIGHEST_TEMPERATURE = 1e5  # K: every molecule has come apart long before (about 1e4 K)
 HIGHEST_PRESSURE = 1e12  # Pa: past the pressure at the centre of the Earth (3.6e11 Pa)
+# Where the map measures the method off by more than a factor of two (refusals.csv, made from the
+# map by validation.table_refusals) a state is refused unless asked for anyway: a pure fluid, and a
+# mixture whose refused components make up at least this mole fraction. The map's measured helium
+# pairs at 300 K and 1 atm (docs/accuracy/table_mixtures.csv) read below half the reference on the
+# dense rule in 9 of 10 mixtures of half helium or more, and in 3 of 5 of a quarter.
+REFUSED_FRACTION = 0.5  # -: mole fraction of the refused components
+# A trace owes no note by itself: components the method is not for make up less than this mole
+# fraction together (moving the number by about their fraction times their own error), or the
+# monatomic components less than this one. The dense rule keeps (1 - x)^2 of the polyatomic
+# components' internal-energy part at a monatomic fraction x: 10 % less at 0.05, 2 % at dry air's
+# 0.0093 of argon, whose number the map reads 4.4 % from CoolProp's air (table_mixtures.csv).
+TRACE_FRACTION = 0.01  # -
+MONATOMIC_NOTE_FRACTION = 0.05  # -
 
 # The limits the compiled facts are judged by, under the names the compiled part reads.
 COMPILED: dict[str, float] = {
@@ -60,4 +79,10 @@ COMPILED: dict[str, float] = {
     "lowest_temperature": LOWEST_TEMPERATURE,
     "highest_temperature": HIGHEST_TEMPERATURE,
     "highest_pressure": HIGHEST_PRESSURE,
+    "refused_fraction": REFUSED_FRACTION,
+    "near_critical_band_T_low": NEAR_CRITICAL_BAND_T[0],
+    "near_critical_band_T_high": NEAR_CRITICAL_BAND_T[1],
+    "near_critical_band_rho": NEAR_CRITICAL_BAND_RHO,
+    "trace_fraction": TRACE_FRACTION,
+    "monatomic_note_fraction": MONATOMIC_NOTE_FRACTION,
 }

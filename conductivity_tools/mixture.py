@@ -20,7 +20,7 @@ from . import components as _table
 from . import density as _density
 from . import state as _facts
 from .constants import R
-from .errors import PhaseError, PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+from .errors import PhaseError, PhaseWarning, RangeWarning, RefusedError, ScopeWarning, warn_each_time
 from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules
@@ -58,15 +58,36 @@ class Route(NamedTuple):
     region: str
     """The map's region: "low-density", "moderate-density", "high-density", "near-critical",
     "liquid, Tr<0.8" or "liquid, Tr>=0.8"."""
-    bias: Optional[float]
-    """The map's mean deviation there, per cent (library / reference - 1)."""
-    mean_abs: Optional[float]
+    bias: float
+    """The map's mean deviation there, per cent (library / reference - 1), on the density route
+    taken (the density given, Peng-Robinson's or CoolProp's)."""
+    mean_abs: float
     """The map's mean absolute deviation there, per cent."""
     figures_for: str
-    """What the figures are for: a fluid, a class of fluids, or all fluids in scope."""
+    """What the figures are for: the component's own, its class's, every mapped fluid's, or for
+    a mixture its components' weighted by mole fraction; the path, route and region; and
+    "unmeasured at this T" where the state lies outside the temperatures measured."""
     state: str
     """What the state is for the density route: "gas", "liquid", "supercritical", or "given"
     for a density given."""
+    p90_abs: float = math.nan
+    """The map's 90th percentile of |deviation| there, per cent: nine states in ten were closer."""
+    measured_T_min: float = math.nan
+    """The lowest temperature the figures were measured at, K."""
+    measured_T_max: float = math.nan
+    """The highest temperature the figures were measured at, K."""
+    density_bias: float = 0.0
+    """The density route's own part of `bias`: the mean deviation of its density from CoolProp's
+    over the same states of the map, per cent (0 for a density given)."""
+    density_mean_abs: float = 0.0
+    """Its mean absolute deviation, per cent."""
+
+    def __repr__(self) -> str:
+        return (f"Route(correlation={self.correlation!r}, rho={self.rho!r} mol/m3, region={self.region!r}, "
+                f"bias={self.bias:+.1f} %, mean_abs={self.mean_abs:.1f} %, p90_abs={self.p90_abs:.1f} %, "
+                f"figures_for={self.figures_for!r}, state={self.state!r}, "
+                f"measured_T_min={self.measured_T_min:.0f} K, measured_T_max={self.measured_T_max:.0f} K, "
+                f"density_bias={self.density_bias:+.1f} %, density_mean_abs={self.density_mean_abs:.1f} %)")
 
 
 Path = Route  # the former name
@@ -181,7 +202,11 @@ class Mixture:
                                  [-math.inf if span is None else span[0] for span in self._Cp_range],
                                  [math.inf if span is None else span[1] for span in self._Cp_range],
                                  [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)],
-                                 limits.COMPILED)
+                                 limits.COMPILED,
+                                 refused_liquid=[scope.refusal(cas, name, "liquid") is not None
+                                                 for cas, name in zip(self._cas, self._names)],
+                                 refused_gas_from_T=[_gas_refused_from(cas, name)
+                                                     for cas, name in zip(self._cas, self._names)])
 
     # -- the record -------------------------------------------------------------------------
     @property
@@ -428,6 +453,16 @@ class Mixture:
         a uint8 array, 1 where the state is denser than any liquid."""
         return self._one_state.denser_than_any_liquid(T, rho, x)
 
+    def _refuses(self, key: int) -> bool:
+        """Whether some component of the record is refused on the path of phase key `key`."""
+        if key == 1:
+            return any(scope.refusal(c, n, "liquid") is not None for c, n in zip(self._cas, self._names))
+        return any(scope.refusal(c, n, "gas") is not None for c, n in zip(self._cas, self._names))
+
+    def _refused_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
+        """Of states as for `_regions_of`: a uint8 array, 1 where the state is refused."""
+        return self._one_state.refused(T, rho, x, key)
+
     def _regions_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
         """The region codes (`state.REGIONS`) of states at T (K) and rho (mol/m3), 1-d float64
         arrays, fractions x of one row (n,) or one row per state: a table's regions."""
@@ -447,7 +482,19 @@ class Mixture:
         for note in found.scope:
             warnings.warn(words.sentence(note), ScopeWarning, stacklevel=stacklevel + 1)
 
-    def _answer(self, T: Any, x: Any, p: Any, rho: Any, key: int, phase: str, found: tuple[Any, ...]) -> float:
+    def _refused(self, state: _State, facts: _facts.Facts, found: words.Notes, accept_poor: bool) -> words.Notes:
+        """The notes of a state, refused where the map measures the method off by more than a
+        factor of two there (`RefusedError`), or with the number asked for, with a note of it."""
+        if not facts.flags & _REFUSED:
+            return found
+        phase = "liquid" if state.key == 1 else "gas"
+        if not accept_poor:
+            raise RefusedError(words.refused(facts, state.T, phase, self._names, self._cas, state.x))
+        return words.Notes(found.scope + [words.refused_note(facts, state.T, phase, self._names, self._cas, state.x)],
+                           found.range)
+
+    def _answer(self, T: Any, x: Any, p: Any, rho: Any, key: int, phase: str, found: tuple[Any, ...],
+                accept_poor: bool = False) -> float:
         """The answer of a state the compiled call found something remarkable about (`found`:
         its value, density, facts): its facts worded, and where the call left it the value found
         from the call's density. The call took T, p or rho and x as plain numbers."""
@@ -471,14 +518,15 @@ class Mixture:
             facts = self._facts(state, Cv)
         else:
             Cv_notes, facts = [], _facts.of_codes(flags, region, route, components)
-        self._announce(state, Cv_notes, self._worded(state, facts), stacklevel=3)
+        self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
+                       stacklevel=3)
         if flags & _facts.LEFT_TO_PYTHON:
             return self._rules.value(state.T, state.rho, state.x, state.key, self._Cv_and_notes(T)[0], False)
         return value
 
     def conductivity(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
                      phase: Phase = "gas", eos: EquationOfState = "peng-robinson", basis: Basis = "mole",
-                     gas_rule: GasRule = "corresponding-states") -> float:
+                     gas_rule: GasRule = "corresponding-states", accept_poor: bool = False) -> float:
         """Thermal conductivity of the mixture at one state.
 
         Parameters
@@ -506,6 +554,10 @@ class Mixture:
             The gas rule: the module's own choice (the dilute rule below 1 Pa, Ely-Hanley above),
             or the low-pressure rule (Wassiljewa with Mason-Saxena) at any density, for a gas of
             at most two components at low density.
+        accept_poor : bool
+            Give the number of a state the companion refuses (`RefusedError`: the accuracy map
+            measures the method off by more than a factor of two there), with a ScopeWarning
+            quoting the measured figure; default False.
 
         Returns
         -------
@@ -520,7 +572,10 @@ class Mixture:
             gas_rule, T outside a Cp range, a Cp below 2.5 R, more than two components present on
             a two-component rule; `PhaseError` where the phase has no density at (T, p); `RangeError`
             past the states the companion takes (T from 0.1 to 1e5 K, p up to 1e12 Pa), where the
-            Peng-Robinson density's arithmetic fails, or where the rule has no finite value.
+            Peng-Robinson density's arithmetic fails, or where the rule has no finite value;
+            `RefusedError` where the accuracy map measures the method off by more than a factor
+            of two (pure helium and gases of half helium or more from 250 K up; liquid water,
+            heavy water, ammonia and helium), unless `accept_poor`.
         TypeError
             Neither or both of p and rho; x not a sequence or mapping of numbers; a truth value
             (True, False) for a number.
@@ -537,6 +592,7 @@ class Mixture:
             A component, mixture or region the method is not for, with the map's figure.
         """
         one_state = self._one_state_conductivity
+        accept_poor = inputs.flag("accept_poor", accept_poor)
         key = 2 if phase is _GAS else 1 if phase is _LIQUID else 0
         if (key and one_state is not None and (rho is None) is not (p is None)
                 and (eos is _PENG_ROBINSON or (type(eos) is str and eos == _PENG_ROBINSON))
@@ -546,15 +602,17 @@ class Mixture:
             if value.__class__ is float:  # nothing remarkable: the Python path's bits, in one call
                 return value
             if value is not None:  # the facts worded, and what the call left found from them
-                return self._answer(T, x, p, rho, key, phase, value)
+                return self._answer(T, x, p, rho, key, phase, value, accept_poor)
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
         Cv, Cv_notes = self._Cv_and_notes(state.T)
-        self._announce(state, Cv_notes, self._notes(state, Cv), stacklevel=2)
+        facts = self._facts(state, Cv)
+        self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
+                       stacklevel=2)
         return self._rules.value(state.T, state.rho, state.x, state.key, Cv, state.low_pressure)
 
     def path(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
              phase: Phase = "gas", eos: EquationOfState = "peng-robinson", basis: Basis = "mole",
-             gas_rule: GasRule = "corresponding-states") -> Route:
+             gas_rule: GasRule = "corresponding-states", accept_poor: bool = False) -> Route:
         """The route of the answer at a state: the correlation, the density it is given, the
         accuracy map's region and its figures there. Arguments as for `conductivity`; warns as it
         does.
@@ -569,18 +627,20 @@ class Mixture:
             ``region``, ``bias``, ``mean_abs`` and ``figures_for``: the map's region of the state
             and its figures there, per cent; ``state``: what the density route found.
         """
+        accept_poor = inputs.flag("accept_poor", accept_poor)
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
         Cv, Cv_notes = self._Cv_and_notes(state.T)
-        found = self._notes(state, Cv)
-        self._announce(state, Cv_notes, found, stacklevel=2)
         facts = self._facts(state, Cv)
+        self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
+                       stacklevel=2)
         route, region = facts.correlation, facts.region
         if route != "dense gas" and len(self._names) > 2:
             self._rules.present(state.x, route)  # more than two present on a two-component rule: the error
-        figure = scope.figure(region, self._cas, self._names, state.x)
-        return Route(route, state.rho, region,
-                     None if figure is None else figure.bias, None if figure is None else figure.mean_abs,
-                     "" if figure is None else figure.label, state.state)
+        figure = scope.state_figure(region, scope.route_of(state.state == "given", state.pressure is not None),
+                                    self._cas, self._names, state.x)
+        return Route(route, state.rho, region, figure.bias, figure.mean_abs,
+                     words.figures_for(figure, state.T), state.state, figure.p90_abs, *figure.T_range,
+                     figure.density_bias, figure.density_mean_abs)
 
     # -- many states ------------------------------------------------------------------------
     if TYPE_CHECKING:
@@ -590,7 +650,7 @@ class Mixture:
                      basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                      workers: int = 1, threads: int = 1,
                      progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                     columns: Literal[False] = False) -> Conductivities: ...
+                     columns: Literal[False] = False, accept_poor: bool = False) -> Conductivities: ...
 
         @overload
         def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
@@ -598,14 +658,14 @@ class Mixture:
                      basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                      workers: int = 1, threads: int = 1,
                      progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                     columns: Literal[True]) -> Table: ...
+                     columns: Literal[True], accept_poor: bool = False) -> Table: ...
 
     def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
                  rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                  basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                  workers: int = 1, threads: int = 1,
                  progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                 columns: bool = False) -> Union[Conductivities, Table]:
+                 columns: bool = False, accept_poor: bool = False) -> Union[Conductivities, Table]:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters
@@ -649,10 +709,13 @@ class Mixture:
             False (default): the conductivities alone. True: a `Table` of the columns the
             command line writes per state - ``conductivity`` and the fields of `path`'s Route
             (``rho``, ``correlation``, ``region``, ``bias``, ``mean_abs``, ``figures_for``,
-            ``state``) - each a 1-d array over the states in flat (C) order of the broadcast
-            shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made from
-            what the compiled loop found; the values are those of `path` state by state (no
-            figure: NaN and "").
+            ``state``, ``p90_abs``, ``measured_T_min``, ``measured_T_max``, ``density_bias``,
+            ``density_mean_abs``) - each a 1-d array over the states in flat (C) order of the
+            broadcast shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made
+            from what the compiled loop found; the values are those of `path` state by state.
+        accept_poor : bool
+            As for `conductivity`: a table with a refused state fails (`RefusedError`, naming the
+            first and the count) unless True, which gives every number with one ScopeWarning.
 
         Returns
         -------
@@ -670,14 +733,16 @@ class Mixture:
         from .evaluate import evaluate as evaluate_states
 
         return evaluate_states(self, T, x, p=p, rho=rho, phase=phase, eos=eos, basis=basis, gas_rule=gas_rule,
-                               workers=workers, threads=threads, progress=progress, columns=columns)
+                               workers=workers, threads=threads, progress=progress, columns=columns,
+                               accept_poor=accept_poor)
 
 
 # The steps of a state that the compiled one-state call stands in for.
 _STATE_STEPS = ("_state", "_density", "_notes", "_announce", "_Cv_and_notes", "_Cp_range_notes", "Cp", "mole_fractions",
                 "_compiled_one_state", "_facts", "_worded", "_answer")
 # The facts after which a state owes more than the scope notes its facts alone decide.
-_NOT_SCOPE_ONLY = _facts.NO_CV | _facts.LEFT_TO_PYTHON | _facts.STATE["density_note"]
+_NOT_SCOPE_ONLY = _facts.NO_CV | _facts.LEFT_TO_PYTHON | _facts.STATE["density_note"] | _facts.STATE["refused"]
+_REFUSED = _facts.STATE["refused"]
 # The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
 _GAS, _LIQUID = "gas", "liquid"
 _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
@@ -686,6 +751,12 @@ _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
                    "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_one_state_at_density",
                    "_words"}
+
+
+def _gas_refused_from(cas: str, name: str) -> float:
+    """K: the temperature from which the map refuses a component as a gas (inf: nowhere)."""
+    found = scope.refusal(cas, name, "gas")
+    return math.inf if found is None else found.T_from
 
 
 def _described(found: tuple[float, int, int, float], T: float, p: float, phase: str) -> _density.Density:

@@ -1,11 +1,12 @@
-"""How far to trust a number: the accuracy map's figures for a region and a class of fluid, and
-the components the method is not for. The region of a state is one of its facts (`state`);
-`words` writes what a call owes.
+"""How far to trust a number: the accuracy maps' figures for a state, the components the
+method is not for, and where the method is refused. The region of a state is one of its facts
+(`state`); `words` writes what a call owes.
 
-The figures are the accuracy map's (docs/accuracy), copied into accuracy_figures.csv beside this
-file by ``python -m validation.scope_figures``: deviation = library / reference - 1, in per cent,
-against CoolProp's reference conductivities for pure fluids and against measurements for the
-mixtures.
+The figures of a state are the map of the table's fluids (docs/accuracy/table_map.md), copied
+into table_figures.csv beside this file by ``python -m validation.runtime_figures``: per fluid,
+class and all mapped fluids, path, density route and region, deviation = library / CoolProp's
+dedicated correlation - 1, in per cent. The measured mixtures' figures are the older map's
+(accuracy_figures.csv, by ``python -m validation.scope_figures``).
 """
 from __future__ import annotations
 
@@ -40,6 +41,15 @@ class Figure(NamedTuple):
     """Mean absolute deviation, per cent."""
     T_range: Optional[tuple[float, float]]
     """Temperatures the figures cover, K, for a single fluid; else None."""
+    p90_abs: float = float("nan")
+    """90th percentile of |deviation|, per cent."""
+    kind: str = ""
+    """"fluid" (the component's own), "class", "all" (every mapped fluid) or "mixture" (the
+    components' figures weighted by their mole fractions)."""
+    density_bias: float = 0.0
+    """The density route's own part: the mean deviation of its density from CoolProp's, per cent."""
+    density_mean_abs: float = 0.0
+    """Its mean absolute deviation, per cent."""
 
 
 
@@ -62,48 +72,6 @@ def _figures() -> dict[tuple[str, str, str, str], Figure]:
     return table
 
 
-@cache
-def _class_of() -> dict[str, str]:
-    import csv
-
-    classes = {}
-    with open(FIGURES, newline="") as source:
-        for row in csv.DictReader(line for line in source if not line.startswith("#")):
-            if row["kind"] == "fluid" and row["class"]:
-                for key in (row["fluid"], row["fluid"].lower(), row["CAS"]):
-                    classes[key] = row["class"]
-    return classes
-
-
-def _map_key(cas: str, name: str) -> Optional[str]:
-    """The key under which the map knows a component: its CAS number or CoolProp name."""
-    figures = _figures()
-    for key in (cas, name, name.lower(), cas.lower()):
-        if any(("fluid", key, path, "all") in figures for path in ("gas", "liquid")):
-            return key
-    return None
-
-
-def figure(region_name: str, cas: Sequence[str], names: Sequence[str], x: Sequence[float]) -> Optional[Figure]:
-    """The map's figures for a region and the present components: the fluid's own for one
-    component the map holds, else those of the class all present components share, else those
-    of all fluids in scope."""
-    figures = _figures()
-    path, map_region = ("liquid", region_name.split(", ")[1]) if region_name.startswith("liquid") \
-        else ("gas", region_name)
-    keys = [_map_key(c, n) for c, n, xi in zip(cas, names, x) if xi > 0.0]
-    if len(keys) == 1 and keys[0] is not None:
-        own = figures.get(("fluid", keys[0], path, map_region))
-        if own is not None:
-            return own
-    classes = {_class_of().get(key or "") for key in keys}
-    if path == "gas" and len(classes) == 1 and None not in classes and "" not in classes:
-        found = figures.get(("class", classes.pop(), "gas", map_region))
-        if found is not None:
-            return found
-    return figures.get(("all", "", path, map_region))
-
-
 def not_for(cas: str, name: str) -> Optional[str]:
     """Why the method is not for a component ("quantum", "polar"), or None."""
     mark = getattr(_table, "not_for", None)
@@ -118,10 +86,9 @@ def not_for(cas: str, name: str) -> Optional[str]:
 
 
 def own_figure(cas: str, name: str, path: str) -> Optional[Figure]:
-    """The map's figures over all regions of a path ("gas" or "liquid") for the component
-    itself, or None where the map does not hold it."""
-    key = _map_key(cas, name)
-    return _figures().get(("fluid", key, path, "all")) if key else None
+    """The table map's figures over all regions of a path ("gas" or "liquid") for the component
+    at the reference density: its own, else its class's (`component_figure`)."""
+    return component_figure(cas, name, path, "ref", "all")
 
 
 def monatomic_figures() -> tuple[Optional[Figure], Optional[Figure]]:
@@ -130,3 +97,133 @@ def monatomic_figures() -> tuple[Optional[Figure], Optional[Figure]]:
     figures = _figures()
     return (figures.get(("mixture", "benzene-argon", "gas", "about 1 atm")),
             figures.get(("mixture", "benzene-argon", "dilute gas", "about 1 atm")))
+
+
+REFUSALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "refusals.csv")
+
+
+class Refusal(NamedTuple):
+    """Where the map measures the method off by more than a factor of two for a fluid: made
+    from its states on the Peng-Robinson route by ``python -m validation.table_refusals``."""
+
+    fluid: str
+    """The map's name of the fluid."""
+    path: str
+    """"liquid", or "gas" from `T_from` up."""
+    T_from: float
+    """K: the lowest temperature the refusal holds from (0 for a liquid)."""
+    states: int
+    """The map's states behind it."""
+    ratio_range: tuple[float, float]
+    """The lowest and highest library / reference over them."""
+    bias: float
+    """Their mean deviation, per cent."""
+    T_range: tuple[float, float]
+    """The temperatures they were measured over, K."""
+
+
+@cache
+def _refusals() -> dict[tuple[str, str], Refusal]:
+    import csv
+
+    found = {}
+    with open(REFUSALS, newline="") as source:
+        for row in csv.DictReader(source):
+            refusal = Refusal(row["fluid"], row["path"], float(row["T_from_K"] or 0.0), int(row["n"]),
+                              (float(row["ratio_min"]), float(row["ratio_max"])), float(row["bias_pct"]),
+                              (float(row["T_min_K"]), float(row["T_max_K"])))
+            for key in (row["CAS"], row["fluid"], row["fluid"].lower()):
+                found[(key, row["path"])] = refusal
+    return found
+
+
+def refusal(cas: str, name: str, path: str) -> Optional[Refusal]:
+    """The map's refusal of a component on a path ("liquid" or "gas"), or None."""
+    refusals = _refusals()
+    for key in (cas, name, name.lower()):
+        found = refusals.get((key, path))
+        if found is not None:
+            return found
+    return None
+
+
+TABLE_FIGURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "table_figures.csv")
+ROUTE_NAMES = {"ref": "at the density given", "pr": "Peng-Robinson density", "cp": "CoolProp density"}
+
+
+@cache
+def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict[str, str]]:
+    """The table map's figures by (kind, fluid or class, path, route, region), and the class of
+    every component of the table by CAS number and name (table_figures.csv, made from the map
+    by ``python -m validation.runtime_figures``)."""
+    import csv
+
+    figures: dict[tuple[str, str, str, str, str], Figure] = {}
+    classes: dict[str, str] = {}
+    with open(TABLE_FIGURES, newline="") as source:
+        for row in csv.DictReader(source):
+            kind, name = row["kind"], row["name"]
+            if kind == "member":
+                for key in (row["CAS"], name, name.lower()):
+                    classes.setdefault(key, row["class"])
+                continue
+            label = ({"fluid": f"{name}'s own figures", "class": f"the class {name}"}.get(kind, name)
+                     + f" ({row['path']}, {ROUTE_NAMES[row['route']]}, {row['region']})")
+            figure = Figure(label, int(row["n"]), float(row["bias_pct"]), float(row["mean_abs_pct"]),
+                            (float(row["T_min_K"]), float(row["T_max_K"])), float(row["p90_abs_pct"]), kind,
+                            float(row["density_bias_pct"]), float(row["density_mean_abs_pct"]))
+            keys = {name, name.lower(), row["CAS"]} - {""} if kind == "fluid" else {name}
+            for key in keys:
+                figures[(kind, key, row["path"], row["route"], row["region"])] = figure
+    return figures, classes
+
+
+def component_figure(cas: str, name: str, path: str, route: str, region: str) -> Figure:
+    """The table map's figure of one component at a region: its own where the map holds the
+    fluid (in that region, else over all its states on the path), else its class's, else that
+    of every mapped fluid."""
+    figures, classes = _table_figures()
+    of_class = classes.get(cas) or classes.get(name) or classes.get(name.lower()) or ""
+    for where in (region, "all"):
+        for key in (cas, name, name.lower()):
+            found = figures.get(("fluid", key, path, route, where))
+            if found is not None:
+                return found
+        found = figures.get(("class", of_class, path, route, where))
+        if found is not None:
+            return found
+    return figures.get(("all", "all mapped fluids", path, route, region)) or \
+        figures[("all", "all mapped fluids", path, route, "all")]
+
+
+def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequence[str],
+                 x: Sequence[float]) -> Figure:
+    """The table map's figure of a state in a region, on a density route ("ref", "pr", "cp"),
+    at mole fractions x: one component's own (`component_figure`); for a mixture, its
+    components' figures weighted by their mole fractions, so that a trace of a component moves
+    the figure by no more than its fraction; the temperatures of the largest component's."""
+    path = "liquid" if region_name.startswith("liquid") else "gas"
+    present = [(xi, component_figure(c, n, path, route, region_name)) for c, n, xi in zip(cas, names, x) if xi > 0.0]
+    if len(present) == 1:
+        return present[0][1]
+    total = 0.0
+    bias = mean_abs = p90 = density_bias = density_mean_abs = 0.0
+    for xi, found in present:
+        total += xi
+        bias += xi * found.bias
+        mean_abs += xi * found.mean_abs
+        p90 += xi * found.p90_abs
+        density_bias += xi * found.density_bias
+        density_mean_abs += xi * found.density_mean_abs
+    largest = max(present, key=lambda pair: pair[0])[1]
+    label = "the components' own or class figures weighted by mole fraction" \
+            f" ({path}, {ROUTE_NAMES[route]}, {region_name})"
+    # To 0.01 %, as the map's own figures are: a trace moves the figure by its fraction times a difference.
+    return Figure(label, largest.states, round(bias / total, 2), round(mean_abs / total, 2), largest.T_range,
+                  round(p90 / total, 2), "mixture", round(density_bias / total, 2), round(density_mean_abs / total, 2))
+
+
+def route_of(given: bool, peng_robinson: bool) -> str:
+    """The map's density route of a state: "ref" for a density given, "pr" for Peng-Robinson's
+    from a pressure, "cp" for CoolProp's."""
+    return "ref" if given else "pr" if peng_robinson else "cp"

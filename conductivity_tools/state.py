@@ -22,7 +22,8 @@ REGION_CODES: dict[str, int] = _kernels.REGION_CODES  # the compiled part's code
 # The accuracy map's region names (the figures' keys) by the compiled part's codes.
 REGIONS: dict[int, str] = {_kernels.REGION_CODES[code]: name for code, name in (
     ("low_density", "low-density"), ("moderate_density", "moderate-density"), ("high_density", "high-density"),
-    ("near_critical", "near-critical"), ("liquid_low_T", "liquid, Tr<0.8"), ("liquid_high_T", "liquid, Tr>=0.8"))}
+    ("near_critical", "near-critical"), ("liquid_low_T", "liquid, Tr<0.8"), ("liquid_high_T", "liquid, Tr>=0.8"),
+    ("near_critical_band", "near-critical band"))}
 CORRELATIONS: dict[int, str] = {code: name for name, code in _kernels.CORRELATION_CODES.items()}
 
 

@@ -48,17 +48,32 @@ class Tally(NamedTuple):
     near: int
     """Gas states near the critical point (0 for a liquid)."""
     present: Any
-    """Whether each component is present (x > 0) in some state: a bool array of n."""
+    """The largest mole fraction of each component over the states: a float array of n (a
+    component is present in some state where it is above 0)."""
     past: int = 0
     """States on the dense-gas rule denser than any liquid (`limits.HIGHEST_REDUCED_DENSITY`)."""
     first_past: Optional[tuple[float, float]] = None
     """The first of them: (rho in mol/m3, rho / rho_c), or None."""
+    refused: int = 0
+    """States the map measures the method off by more than a factor of two at (refused)."""
+    first_refused: Optional[tuple[float, float, float, tuple[float, ...]]] = None
+    """The first of them: (T in K, the p in Pa or rho in mol/m3 given, rho in mol/m3, x), or None."""
+    band: int = 0
+    """Gas states in the near-critical band."""
 
     def joined(self, other: "Tally") -> "Tally":
         """The tally of this run followed by `other`."""
         return Tally(self.count + other.count, self.first or other.first, min(self.rho_min, other.rho_min),
-                     max(self.rho_max, other.rho_max), self.near + other.near, self.present | other.present,
-                     self.past + other.past, self.first_past or other.first_past)
+                     max(self.rho_max, other.rho_max), self.near + other.near, _largest(self.present, other.present),
+                     self.past + other.past, self.first_past or other.first_past, self.refused + other.refused,
+                     self.first_refused or other.first_refused, self.band + other.band)
+
+
+def _largest(one: Any, other: Any) -> Any:
+    """The larger fraction of each component of two runs' (numpy arrays of n)."""
+    import numpy as np
+
+    return np.maximum(one, other)
 
 
 class Columns(NamedTuple):
@@ -180,7 +195,7 @@ class Loop:
             if progress is not None:
                 progress(end)
         if tally is None:  # no states
-            return Tally(0, None, np.inf, -np.inf, 0, np.zeros(len(self.mixture.names), bool))
+            return Tally(0, None, np.inf, -np.inf, 0, np.zeros(len(self.mixture.names)))
         return tally
 
     def _chunk(self, states: Any, start: int, end: int, out: Any) -> Tally:
@@ -194,13 +209,14 @@ class Loop:
                                    self._solver)
             code = notes.code
         self._conductivities(T, rho, x, start, out)
-        present = (x > 0.0).any(axis=0) if x.ndim == 2 else x > 0.0
+        present = x.max(axis=0) if x.ndim == 2 else x.copy()
         columns = self.columns
         if columns is None and how.key == 1:
-            near = 0
+            near = band = 0
         else:
             regions = self.mixture._regions_of(T, rho, x, how.key)
             near = int(np.count_nonzero(regions == REGION_CODES["near_critical"])) if how.key == 2 else 0
+            band = int(np.count_nonzero(regions == REGION_CODES["near_critical_band"])) if how.key == 2 else 0
             if columns is not None:
                 end = start + T.size
                 columns.rho[start:end] = rho
@@ -208,7 +224,9 @@ class Loop:
                 if code is not None:
                     columns.code[start:end] = code
         past, first_past = _past_any_liquid(np, self.mixture, T, rho, x) if self.dense_rule else (0, None)
-        return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present, past, first_past)
+        refused, first_refused = _refused(np, self.mixture, T, given, rho, x, how.key)
+        return Tally(notes[0], notes[1], float(rho.min()), float(rho.max()), near, present, past, first_past,
+                     refused, first_refused, band)
 
     def _call(self, components: Optional[tuple[int, ...]], T: Any, rho: Any, x: Any, out: Any) -> None:
         from . import _kernels
@@ -292,3 +310,16 @@ def _past_any_liquid(np: Any, mixture: Any, T: Any, rho: Any, x: Any) -> tuple[i
     first = int(where[0])
     row = x if x.ndim == 1 else x[first]
     return int(where.size), (float(rho[first]), reduced_density(float(rho[first]), row.tolist(), Vc))
+
+
+def _refused(np: Any, mixture: Any, T: Any, given: Any, rho: Any, x: Any,
+             key: int) -> tuple[int, Optional[tuple[float, float, float, tuple[float, ...]]]]:
+    """The states the map refuses (the compiled facts' test), and the first's (T, given, rho, x)."""
+    if not mixture._refuses(key):  # no component of the record is refused on this path
+        return 0, None
+    where = np.flatnonzero(mixture._refused_of(T, rho, x, key))
+    if where.size == 0:
+        return 0, None
+    first = int(where[0])
+    row = x if x.ndim == 1 else x[first]
+    return int(where.size), (float(T[first]), float(given[first]), float(rho[first]), tuple(row.tolist()))

@@ -43,6 +43,15 @@ def figure_text(figure: scope.Figure) -> str:
             f"(bias {figure.bias:+.1f} %, {figure.states} states)")
 
 
+def figures_for(figure: scope.Figure, T: float) -> str:
+    """What a route's figures are for, and where the state's T lies outside the temperatures
+    they were measured over, that it is unmeasured there."""
+    low, high = figure.T_range or (T, T)
+    if low <= T <= high:
+        return figure.label
+    return f"{figure.label}; unmeasured at this T (measured over {low:.0f}-{high:.0f} K)"
+
+
 def not_for_notes(present: Sequence[int], names: Sequence[str], cas: Sequence[str], phase: str) -> list[str]:
     """The scope notes of the present components (indices) the method is not for, in order."""
     found = []
@@ -66,14 +75,16 @@ def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], cas: Seq
     return found
 
 
-def monatomic_note(monatomic: Sequence[str]) -> str:
-    """On the dense rule: the scope note of a mixture with the named monatomic components."""
+def monatomic_note(monatomic: Sequence[str], advise: bool = True) -> str:
+    """On the dense rule: the scope note of a mixture with the named monatomic components, with
+    the advice of the low-pressure rule where it answers and is measured closer (`advise`)."""
     dense, dilute = scope.monatomic_figures()
     return (f"a mixture with the monatomic {', '.join(monatomic)} reads far low on the dense rule, whose "
             "internal-energy part loses every pair with a monatomic gas"
             + (f" ({figure_text(dense)}; the low-pressure rule: {dilute.mean_abs:.1f} % off)" if dense and dilute
                else "")
-            + "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule")
+            + ("; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule" if advise
+               else ""))
 
 
 def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
@@ -83,17 +94,80 @@ def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[st
     so that a caller may keep them per facts; `correlation` in place of the facts' own (a
     table's words)."""
     present = facts.which("present")
-    found = not_for_notes(present, names, cas, phase)
+    found = not_for_notes(present, names, cas, phase) if facts.flags & STATE["not_for"] else []
     if facts.region == "near-critical":
-        near = scope.figure(facts.region, cas, names, [1.0 if i in present else 0.0 for i in range(len(names))])
+        near = scope.state_figure(facts.region, "ref", cas, names,
+                                  [1.0 if i in present else 0.0 for i in range(len(names))])
         found.append("the state is near the critical point, where the method has no critical enhancement"
                      + (f": {figure_text(near)}" if near else ""))
+    if facts.region == "near-critical band":
+        found.append("the state is " + band_note(cas, names, [1.0 if i in present else 0.0 for i in range(len(names))]))
     if phase == "liquid":
         found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
     monatomic = facts.which("monatomic")
-    if (correlation or facts.correlation) == "dense gas" and monatomic and len(present) > 1:
-        found.append(monatomic_note([names[i] for i in monatomic]))
+    if ((correlation or facts.correlation) == "dense gas" and facts.flags & STATE["monatomic"]
+            and len(present) > 1):
+        # The low-pressure rule answers two components present; the map measures it closer for
+        # benzene-argon, and farther for the helium pairs (a quantum gas), which it is not advised for.
+        advise = len(present) == 2 and not any(scope.not_for(cas[i], names[i]) == "quantum" for i in present)
+        found.append(monatomic_note([names[i] for i in monatomic], advise))
     return found
+
+
+# The keyword that gives a refused state's number anyway.
+ACCEPT_POOR = "accept_poor"
+
+
+def refusal_clause(name: str, refusal: scope.Refusal) -> str:
+    """The map's measured figure behind a component's refusal, as a clause."""
+    where = "as a liquid" if refusal.path == "liquid" else f"as a gas from {refusal.T_from:.0f} K up"
+    low, high = refusal.ratio_range
+    return (f"{name} {where}: it reads {low:.2g} to {high:.2g} times CoolProp's correlation "
+            f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
+            f"{refusal.T_range[1]:.0f} K)")
+
+
+def refusal_figures(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str],
+                    x: Sequence[float]) -> str:
+    """What the map measured at a refused state: each refused component's figure, and for a
+    mixture the share those components make up."""
+    refused = facts.which("refused")
+    clauses = []
+    for i in refused:
+        found = scope.refusal(cas[i], names[i], phase)
+        if found is not None:
+            clauses.append(refusal_clause(names[i], found))
+    text = "the accuracy map measures the method off by more than a factor of two for " + "; ".join(clauses)
+    if len(facts.which("present")) > 1:
+        share = sum(x[i] for i in refused)
+        who = (f"{names[refused[0]]} makes" if len(refused) == 1
+               else f"{', '.join(names[i] for i in refused)} make")
+        text += (f"; {who} up {100.0 * share:.3g} % of the mixture, and the map's measured mixtures of "
+                 f"{100.0 * limits.REFUSED_FRACTION:g} % helium or more read below half the reference")
+    return text
+
+
+def refused(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str],
+            x: Sequence[float]) -> str:
+    """The message of a `RefusedError` at a state."""
+    return sentence(refusal_figures(facts, T, phase, names, cas, x)
+                    + f": the companion refuses the state; give {ACCEPT_POOR}=True (on the command line "
+                    "--accept-poor) for the number anyway")
+
+
+def refused_note(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str],
+                 x: Sequence[float]) -> str:
+    """The scope note of a refused state whose number was asked for anyway."""
+    return f"the number is given as asked ({ACCEPT_POOR}=True), but {refusal_figures(facts, T, phase, names, cas, x)}"
+
+
+def refused_in_table(count: int, size: int, where: str, message: str, asked: bool) -> str:
+    """The message of a table's `RefusedError`, or with the number asked for its scope note: how
+    many of its states, and the first of them (`where`) with the words of one state."""
+    if asked:
+        return (f"{count} of {size} states are given as asked ({ACCEPT_POOR}=True), though at the first, {where}, "
+                f"{message}")
+    return f"{count} of {size} states are refused; the first of them, at {where}: {message}"
 
 
 def past_any_liquid(rho: float, reduced: float, which: str = "the state is") -> str:
@@ -205,10 +279,18 @@ def phase_count(count: int, size: int, first: str) -> str:
     return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)."
 
 
+def band_note(cas: Sequence[str], names: Sequence[str], present: Sequence[float]) -> str:
+    """The near-critical band's note, after "the state is" or "N of M states are"."""
+    band = scope.state_figure("near-critical band", "ref", cas, names, present)
+    return (f"in the near-critical band ({limits.NEAR_CRITICAL_BAND_T[0]:g} to {limits.NEAR_CRITICAL_BAND_T[1]:g} Tc "
+            f"from {limits.NEAR_CRITICAL_BAND_RHO:g} of the critical density up), where the method has no critical "
+            f"enhancement: {figure_text(band)}")
+
+
 def near_critical_count(near: int, size: int, cas: Sequence[str], names: Sequence[str],
                         present: Sequence[float]) -> str:
     """A table's scope note of its near-critical states."""
-    figure = scope.figure("near-critical", cas, names, present)
+    figure = scope.state_figure("near-critical", "ref", cas, names, present)
     return (f"{near} of {size} states are near the critical point, where the method has no critical enhancement"
             + (f": {figure_text(figure)}" if figure else ""))
 
@@ -219,8 +301,9 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
     in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
     its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
     near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states)."""
-    present = tally.present
-    union = [float(flag) / float(present.sum()) for flag in present.tolist()]
+    # Each component at its largest fraction over the states: a trace in every state owes no more
+    # than it owes in one (the fractions are weights here, not a composition).
+    union = [float(largest) for largest in tally.present.tolist()]
     dense = any(rules.correlation(key, rho, T, low_pressure) == "dense gas"
                 for rho, T in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
     names, cas, Tc, Tb = mixture.names, mixture.cas, mixture.Tc, mixture.Tb
@@ -235,4 +318,6 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
         found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
     if key == 2 and tally.near:
         found.scope.append(near_critical_count(tally.near, size, cas, names, union))
+    if key == 2 and tally.band:
+        found.scope.append(f"{tally.band} of {size} states are " + band_note(cas, names, union))
     return found

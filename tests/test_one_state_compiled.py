@@ -64,6 +64,10 @@ RECORDS = [  # (id, mixture, compositions, temperatures in K, pressures in Pa)
      [[1.0]], [300.0], [5e6]),
     ("near-critical methane", lambda: Mixture.from_names(["methane", "ethane"]), [[1.0, 0.0]], [190.0, 195.0],
      [4.6e6]),
+    ("helium refused from 250 K", lambda: Mixture.from_names(["helium", "nitrogen"]),
+     [[0.5, 0.5], [0.25, 0.75], [1.0, 0.0]], [200.0, 300.0], [1e5]),
+    ("refused liquids", lambda: Mixture.from_names(["ammonia", "water"]), [[0.5, 0.5], [0.0, 1.0]], [250.0, 300.0],
+     [1e6]),
     ("Cp below 2.5 R above 100 K", lambda: Mixture(names=["methane"], Tc=[190.56], Vc=[9.86e-5], Zc=[0.286],
                                                    omega=[0.011], M=[0.016043], Tb=[111.66],
                                                    Cp=[PolingCp((3.0, -0.005, 0.0, 0.0, 0.0))]),
@@ -119,6 +123,8 @@ def test_the_compiled_call_answers_alone_only_where_the_python_path_is_silent():
                 remarkable += 1
                 if value[5] & STATE_FACTS["answer_left_to_python"]:
                     left += 1
+                elif value[5] & STATE_FACTS["refused"]:  # the map's refusal: an error on both paths, by default
+                    assert result[0].__name__ == "RefusedError", (x, T, state, phase)
                 else:
                     assert isinstance(result, str) and value[0].hex() == result, (x, T, state, phase)
             answered[next(iter(state))] += isinstance(value, float)
@@ -129,7 +135,8 @@ def facts_by_hand(mixture, T, rho, x, key, Cv, p, low_pressure):
     """The facts of a state transcribed from their definitions (limits and the record's constants), in plain
     Python: (state flags, region, correlation, component flags)."""
     state, component = STATE_FACTS, COMPONENT_FACTS
-    flags, components = state["low_pressure_rule"] if low_pressure else 0, []
+    flags, components, refused = state["low_pressure_rule"] if low_pressure else 0, [], 0.0
+    not_for = monatomic = 0.0
     for xi, Tc, Tb, Cvi, cas, name in zip(x, mixture.Tc, mixture.Tb, Cv, mixture.cas, mixture.names):
         own = 0
         if xi > 0.0:
@@ -140,12 +147,24 @@ def facts_by_hand(mixture, T, rho, x, key, Cv, p, low_pressure):
             own |= component["too_hot"] if T > limits.HIGHEST_REDUCED_T * Tc else 0
             own |= component["above_Tc"] if T > Tc else 0
             own |= component["boils_below_limit"] if Tb < limits.LIQUEFIED_GAS_TB else 0
-            for fact in ("not_for", "monatomic", "too_cold", "too_hot"):
+            refusal = scope.refusal(cas, name, "liquid" if key == 1 else "gas")
+            if refusal is not None and (key == 1 or T >= refusal.T_from):
+                own |= component["refused"]
+                refused += xi
+            not_for += xi if own & component["not_for"] else 0.0
+            monatomic += xi if own & component["monatomic"] else 0.0
+            for fact in ("too_cold", "too_hot"):
                 flags |= state[fact] if own & component[fact] else 0
             if key == 1:
                 flags |= state["liquid_above_Tc"] if own & component["above_Tc"] else 0
                 flags |= state["liquefied_gas"] if own & component["boils_below_limit"] else 0
         components.append(own)
+    if not_for > 0.0 and not_for >= limits.TRACE_FRACTION:
+        flags |= state["not_for"]
+    if monatomic > 0.0 and monatomic >= limits.MONATOMIC_NOTE_FRACTION:
+        flags |= state["monatomic"]
+    if refused > 0.0 and refused >= limits.REFUSED_FRACTION:
+        flags |= state["refused"]
     Tc_mix = Vc_mix = 0.0
     for xi, Tc, Vc in zip(x, mixture.Tc, mixture.Vc):
         Tc_mix += xi * Tc
@@ -157,6 +176,10 @@ def facts_by_hand(mixture, T, rho, x, key, Cv, p, low_pressure):
           and limits.NEAR_CRITICAL_RHO[0] <= reduced_rho <= limits.NEAR_CRITICAL_RHO[1]):
         region = "near-critical"
         flags |= state["near_critical"]
+    elif (limits.NEAR_CRITICAL_BAND_T[0] <= reduced_T <= limits.NEAR_CRITICAL_BAND_T[1]
+          and reduced_rho >= limits.NEAR_CRITICAL_BAND_RHO):
+        region = "near-critical band"
+        flags |= state["near_critical_band"]
     else:
         region = ("low-density" if reduced_rho < limits.LOW_DENSITY_LIMIT
                   else "moderate-density" if reduced_rho <= limits.HIGH_DENSITY_LIMIT else "high-density")

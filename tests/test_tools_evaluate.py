@@ -53,13 +53,16 @@ def test_evaluate_columns_are_the_routes_of_path(names, T, x, state):
         routes = [mixture.path(float(t), row.tolist(), **{given: float(v)}, **options)
                   for t, v, row in zip(T_flat, values, rows)]
     assert table.shape == shape and list(table) == ["conductivity", "rho", "correlation", "region", "bias",
-                                                    "mean_abs", "figures_for", "state"]
+                                                    "mean_abs", "figures_for", "state", "p90_abs",
+                                                    "measured_T_min", "measured_T_max", "density_bias",
+                                                    "density_mean_abs"]
     assert table.conductivity.tobytes() == plain.ravel().tobytes()
     for field in ("rho", "correlation", "region", "figures_for", "state"):
         assert table[field].tolist() == [getattr(route, field) if getattr(route, field) is not None else ""
                                          for route in routes], field
-    for field in ("bias", "mean_abs"):
-        assert [None if np.isnan(v) else v for v in table[field].tolist()] == [getattr(r, field) for r in routes]
+    for field in ("bias", "mean_abs", "p90_abs", "measured_T_min", "measured_T_max", "density_bias",
+                  "density_mean_abs"):
+        assert table[field].tolist() == [getattr(r, field) for r in routes], field
     pandas = pytest.importorskip("pandas")
     frame = pandas.DataFrame(table)
     assert list(frame.columns) == list(table) and len(frame) == plain.size

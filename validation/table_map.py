@@ -77,8 +77,8 @@ def route_values(strict, lenient, T, p, rho_reference, phase):
         if route == "cp":
             kwargs["eos"] = "coolprop"
         _, _, status = _quiet(strict.conductivity, T, [1.0], phase=phase, **kwargs)
-        path, warned, error = _quiet(lenient.path, T, [1.0], phase=phase, **kwargs)
-        value = _quiet(lenient.conductivity, T, [1.0], phase=phase, **kwargs)[0] if path else None
+        path, warned, error = _quiet(lenient.path, T, [1.0], phase=phase, accept_poor=True, **kwargs)
+        value = _quiet(lenient.conductivity, T, [1.0], phase=phase, accept_poor=True, **kwargs)[0] if path else None
         out[f"status_{route}"] = status or ("" if path else error)
         out[f"rho_{route}"] = path.rho if path else None
         out[f"region_{route}"] = path.region if path else ""
@@ -172,10 +172,15 @@ def mixture_rows(system, names, x, reference, kind):
         kind += f" (mole-fraction mean of its pure values: {100.0 * (reference / mean - 1.0):+.2f} %)"
     for rule, gas_rule in RULES.items():
         value, _, error = _quiet(mixture.conductivity, ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule)
+        note = error and f"{error} (the rule does not answer)"
+        if error == "RefusedError":  # the companion refuses the state: its number as asked for anyway
+            value, _, error = _quiet(mixture.conductivity, ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule,
+                                     accept_poor=True)
+            note = "RefusedError (the number with accept_poor=True)"
         rows.append({"system": system, "x": "/".join(repr(v) for v in x), "T_K": ROOM_T, "p_Pa": ATMOSPHERE,
                      "rule": rule, "lambda_library": value, "lambda_coolprop": reference, "coolprop_kind": kind,
                      "dev_pct": 100.0 * (value / reference - 1.0) if value is not None and reference else None,
-                     "note": error and f"{error} (the rule does not answer)"})
+                     "note": note})
     return rows
 
 

@@ -47,7 +47,9 @@ def headline(rows):
              pct(row["share_off_pct"]), str(row["without_figure"]), f"{row['groups_over']} of {row['groups']}"]
             for row in rows]
     return ("## States off by more than twice the figure plus 3 points\n\n"
-            "Answered states only (the default call raises no error). \"told today\": the mean |deviation|"
+            "Answered states only (the default call raises no error: the states the companion refuses,"
+            " conductivity_tools/refusals.csv, are left out; their numbers here are taken with"
+            " accept_poor=True). \"told today\": the mean |deviation|"
             " `path()` states on the Peng-Robinson route; \"own fluid\", \"class\": this map's mean |deviation|"
             " of the state's fluid or class, phase, route and region; \"class without the fluid\": the class's,"
             " made from its other fluids (states of a class with one mapped fluid have none). Last column: the"

@@ -30,6 +30,12 @@ const std::vector<std::pair<std::string, double Limits::*>>& Limits::fields() {
         {"lowest_temperature", &Limits::lowest_temperature},
         {"highest_temperature", &Limits::highest_temperature},
         {"highest_pressure", &Limits::highest_pressure},
+        {"refused_fraction", &Limits::refused_fraction},
+        {"near_critical_band_T_low", &Limits::near_critical_band_T_low},
+        {"near_critical_band_T_high", &Limits::near_critical_band_T_high},
+        {"near_critical_band_rho", &Limits::near_critical_band_rho},
+        {"trace_fraction", &Limits::trace_fraction},
+        {"monatomic_note_fraction", &Limits::monatomic_note_fraction},
     };
     return names;
 }
@@ -42,6 +48,19 @@ double reduced_density(const FactsRecord& record, double rho, const double* x) {
 
 bool denser_than_any_liquid(const FactsRecord& record, const Limits& limits, double rho, const double* x) {
     return reduced_density(record, rho, x) > limits.highest_reduced_density;
+}
+
+bool refused_component(const FactsRecord& record, std::size_t i, double T, bool liquid) {
+    if (liquid) return i < record.refused_liquid.size() && record.refused_liquid[i];
+    return i < record.refused_gas_from_T.size() && T >= record.refused_gas_from_T[i];
+}
+
+bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid) {
+    double fraction = 0.0;
+    for (std::size_t i = 0; i < record.Tc.size(); ++i) {
+        if (x[i] > 0.0 && refused_component(record, i, T, liquid)) fraction += x[i];
+    }
+    return fraction > 0.0 && fraction >= limits.refused_fraction;
 }
 
 Region region_of(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x,
@@ -58,6 +77,10 @@ Region region_of(const FactsRecord& record, const Limits& limits, double T, doub
         limits.near_critical_rho_low <= reduced_rho && reduced_rho <= limits.near_critical_rho_high) {
         return Region::near_critical;
     }
+    if (limits.near_critical_band_T_low <= reduced_T && reduced_T <= limits.near_critical_band_T_high &&
+        reduced_rho >= limits.near_critical_band_rho) {
+        return Region::near_critical_band;
+    }
     if (reduced_rho < limits.low_density_limit) return Region::low_density;
     return reduced_rho <= limits.high_density_limit ? Region::moderate_density : Region::high_density;
 }
@@ -68,6 +91,7 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
     const bool liquid = phase_key == 1;
     into.components.assign(n, 0);
     std::uint32_t state = low_pressure ? low_pressure_rule : 0u;
+    double not_for_fraction = 0.0, monatomic_fraction = 0.0;  // summed in component order
     for (std::size_t i = 0; i < n; ++i) {
         if (!(x[i] > 0.0)) continue;
         std::uint8_t facts = present;
@@ -77,16 +101,21 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
         if (T > limits.highest_reduced_T * record.Tc[i]) facts |= above_highest_T;
         if (T > record.Tc[i]) facts |= above_Tc;
         if (record.Tb[i] < limits.liquefied_gas_Tb) facts |= boils_below_limit;
+        if (refused_component(record, i, T, liquid)) facts |= refused_here;
         into.components[i] = facts;
-        if (facts & method_not_for) state |= not_for;
-        if (facts & monatomic_Cv) state |= monatomic;
+        if (facts & method_not_for) not_for_fraction += x[i];
+        if (facts & monatomic_Cv) monatomic_fraction += x[i];
         if (facts & below_lowest_T) state |= too_cold;
         if (facts & above_highest_T) state |= too_hot;
         if (liquid && (facts & above_Tc)) state |= liquid_above_Tc;
         if (liquid && (facts & boils_below_limit)) state |= liquefied_gas;
     }
+    if (not_for_fraction > 0.0 && not_for_fraction >= limits.trace_fraction) state |= not_for;
+    if (monatomic_fraction > 0.0 && monatomic_fraction >= limits.monatomic_note_fraction) state |= monatomic;
+    if (state_refused(record, limits, T, x, liquid)) state |= refused;
     into.region = region_of(record, limits, T, rho, x, liquid);
     if (into.region == Region::near_critical) state |= near_critical;
+    if (into.region == Region::near_critical_band) state |= in_near_critical_band;
     if (p > limits.peng_robinson_pressure_limit) state |= above_pressure_limit;  // false for NaN
     if (liquid) {
         into.correlation = Correlation::liquid;

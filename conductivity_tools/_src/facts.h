@@ -32,6 +32,11 @@ struct Limits {
     double highest_reduced_density;       // rho / rho_c on the dense rule: denser than any liquid past it
     double lowest_temperature, highest_temperature;  // K: the companion takes no state outside them
     double highest_pressure;              // Pa: nor above it
+    double refused_fraction;              // -: refused components' mole fractions summing to it refuse the state
+    double near_critical_band_T_low, near_critical_band_T_high;  // T / Tc of Kay's rule
+    double near_critical_band_rho;        // rho / rho_c from which a gas in that band is in it
+    double trace_fraction;                // -: components the method is not for below it, together, owe no note
+    double monatomic_note_fraction;       // -: monatomic components below it, together, owe no note
 
     // The names, in the order of the fields above (the binding reads them so).
     static const std::vector<std::pair<std::string, double Limits::*>>& fields();
@@ -45,6 +50,7 @@ enum class Region : std::uint8_t {
     near_critical = 3,
     liquid_low_T = 4,   // T / Tc below the split
     liquid_high_T = 5,  // T / Tc at or above it
+    near_critical_band = 6,  // a gas just above Tc at elevated density, outside the near-critical box
 };
 
 // The correlation that answers a state (the module's own test, in its order of operations).
@@ -59,9 +65,9 @@ enum StateFact : std::uint32_t {
     Cp_not_compiled = 1u << 4,       // the record's Cp is not the compiled polynomials
     two_component_rule = 1u << 5,    // a two-component rule on a record of more: Python's own object
     model_error = 1u << 6,           // the model raised
-    not_for = 1u << 7,               // a present component the method is not for
+    not_for = 1u << 7,               // present components the method is not for, above trace_fraction together
     liquefied_gas = 1u << 8,         // a liquid with a present component boiling below the limit
-    monatomic = 1u << 9,             // a present component with a monatomic Cv
+    monatomic = 1u << 9,             // present components with a monatomic Cv, from monatomic_note_fraction together
     too_cold = 1u << 10,             // T below lowest_reduced_T Tc of a present component
     too_hot = 1u << 11,              // T above highest_reduced_T Tc of a present component
     liquid_above_Tc = 1u << 12,      // a liquid above the Tc of a present component
@@ -70,6 +76,8 @@ enum StateFact : std::uint32_t {
     low_pressure_rule = 1u << 15,    // the low-pressure rule asked for
     past_any_liquid = 1u << 16,      // the dense rule denser than highest_reduced_density
     no_finite_value = 1u << 17,      // the model's value is infinite: Python refuses the state
+    refused = 1u << 18,              // the map measures the method off by more than a factor of two here
+    in_near_critical_band = 1u << 19, // the map's near-critical band (Region::near_critical_band)
 };
 
 // What is remarkable about each component at the state (bit flags, one byte a component).
@@ -81,12 +89,17 @@ enum ComponentFact : std::uint8_t {
     above_highest_T = 1u << 4,
     above_Tc = 1u << 5,
     boils_below_limit = 1u << 6,
+    refused_here = 1u << 7,          // the map measures the method off by more than a factor of two for it here
 };
 
 // The record's constants the facts read.
 struct FactsRecord {
     std::vector<double> Tc, Vc, Tb;  // K, m3/mol, K
     std::vector<bool> not_for;       // the method is not for the component
+    // Where the map measures the method off by more than a factor of two for the component: as a
+    // liquid, and as a gas from a temperature up (K; inf: nowhere). Empty: nowhere.
+    std::vector<bool> refused_liquid;
+    std::vector<double> refused_gas_from_T;
 };
 
 struct StateFacts {
@@ -102,6 +115,13 @@ double reduced_density(const FactsRecord& record, double rho, const double* x);
 
 // Whether a state on the dense-gas rule at rho (mol/m3), fractions x, is denser than any liquid.
 bool denser_than_any_liquid(const FactsRecord& record, const Limits& limits, double rho, const double* x);
+
+// Whether the map's refusal holds for component i at T (K) on the liquid or the gas path.
+bool refused_component(const FactsRecord& record, std::size_t i, double T, bool liquid);
+
+// Whether a state at T (K), mole fractions x, is refused: its refused components' fractions,
+// summed in component order, reach limits.refused_fraction.
+bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid);
 
 // The accuracy map's region of a state at T (K), rho (mol/m3), mole fractions x: Kay's rule
 // summed in component order (the region of `state_facts`, and of a table's states).

@@ -26,6 +26,8 @@ struct OneStateRecord {
     std::optional<PolingPolynomials> cp;           // ideal-gas Cp of every component, or none compiled
     std::vector<double> Cp_T_min, Cp_T_max;        // K: where each Cp holds (-inf, inf: everywhere)
     std::vector<bool> not_for;                     // a component the method is not for
+    std::vector<bool> refused_liquid;              // refused as a liquid (FactsRecord), or empty
+    std::vector<double> refused_gas_from_T;        // K: refused as a gas from it up, or empty
 };
 
 // What one call found. `facts.state` 0: nothing is remarkable, and `value` is the answer.
@@ -63,6 +65,11 @@ public:
     // Whether a state on the dense-gas rule is denser than any liquid (facts.h).
     bool denser_than_any_liquid(double rho, const double* x) const {
         return kernels::denser_than_any_liquid(facts_record_, limits_, rho, x);
+    }
+
+    // Whether a state is refused (facts.h).
+    bool refused(double T, const double* x, int phase_key) const {
+        return state_refused(facts_record_, limits_, T, x, phase_key == 1);
     }
 
     // The region (facts.h) of a state whose density is known.

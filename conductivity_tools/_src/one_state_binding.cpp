@@ -93,14 +93,28 @@ List flat_kij(const py::object& kij, std::size_t n) {
     return flat;
 }
 
+std::vector<bool> truth_values(const py::object& flags) {
+    std::vector<bool> found;
+    for (const py::handle flag : py::reinterpret_borrow<py::sequence>(flags)) {
+        found.push_back(PyObject_IsTrue(flag.ptr()) == 1);
+    }
+    return found;
+}
+
 OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List Tb, const py::object& kij,
                             const py::object& cp, List Cp_T_min, List Cp_T_max, const py::object& not_for_object,
-                            const py::dict& limits) {
-    std::vector<bool> not_for;
-    for (const py::handle flag : py::reinterpret_borrow<py::sequence>(not_for_object)) {
-        not_for.push_back(PyObject_IsTrue(flag.ptr()) == 1);
-    }
+                            const py::dict& limits, const py::object& refused_liquid_object,
+                            const py::object& refused_gas_object) {
+    std::vector<bool> not_for = truth_values(not_for_object);
     const std::size_t n = Tc.size();
+    std::vector<bool> refused_liquid =
+        refused_liquid_object.is_none() ? std::vector<bool>(n, false) : truth_values(refused_liquid_object);
+    List refused_gas = refused_gas_object.is_none() ? List(n, std::numeric_limits<double>::infinity())
+                                                    : refused_gas_object.cast<List>();
+    if (refused_liquid.size() != n || refused_gas.size() != n) {
+        throw py::value_error("refused_liquid and refused_gas_from_T must hold one entry per component (" +
+                              std::to_string(n) + ").");
+    }
     std::optional<PolingPolynomials> polynomials;
     if (!cp.is_none()) polynomials.emplace(cp.cast<const PolingPolynomials&>());
     if (Vc.size() != n || Zc.size() != n || omega.size() != n || M.size() != n || Tb.size() != n ||
@@ -112,7 +126,8 @@ OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List 
     List flat = flat_kij(kij, n);
     OneStateRecord record{std::move(Tc),       std::move(Vc),       std::move(Zc),     std::move(omega),
                           std::move(M),        std::move(Tb),       std::move(flat),   std::move(polynomials),
-                          std::move(Cp_T_min), std::move(Cp_T_max), std::move(not_for)};
+                          std::move(Cp_T_min), std::move(Cp_T_max), std::move(not_for),
+                          std::move(refused_liquid), std::move(refused_gas)};
     return {OneState(std::move(record), limits_of(limits)), List(n), {}};
 }
 
@@ -206,6 +221,14 @@ py::array_t<std::uint8_t> denser_than_any_liquid_of(const OneStateCall& call, co
     });
 }
 
+// The states of a table that are refused (facts.h): 1, else 0.
+py::array_t<std::uint8_t> refused_of(const OneStateCall& call, const py::object& T, const py::object& rho,
+                                     const py::object& x, PhaseKey phase_key) {
+    return per_state(call, T, rho, x, [&](double T_state, double, const double* fractions) {
+        return call.state.refused(T_state, fractions, phase_key.value);
+    });
+}
+
 const char* const class_doc = R"(Mixture.conductivity(T, x, p=...) in one call, and the facts of a state: the
 Peng-Robinson density, Cv from the Poling polynomials, what is remarkable about the state and
 its components (judged by the limits given), and the model's value. It words nothing: the
@@ -229,7 +252,12 @@ Cp_T_min, Cp_T_max : sequence of float
 not_for : sequence of bool
     The components the method is not for.
 limits : dict of str to float
-    Every number a fact is judged by (conductivity_tools.limits.COMPILED).)";
+    Every number a fact is judged by (conductivity_tools.limits.COMPILED).
+refused_liquid : sequence of bool, optional
+    The components the map measures off by more than a factor of two as liquids.
+refused_gas_from_T : sequence of float, optional
+    For each component, the temperature (K) from which the map measures it off by more than a
+    factor of two as a gas (inf: nowhere).)";
 
 }  // namespace
 
@@ -237,7 +265,8 @@ void define_one_state(py::module_& m) {
     bound_class<OneStateCall>(m, "OneState", class_doc, Pickling::refused)
         .def("__init__", checked_init(&make_one_state), py::detail::is_new_style_constructor(), py::arg("Tc"),
              py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("kij"),
-             py::arg("cp"), py::arg("Cp_T_min"), py::arg("Cp_T_max"), py::arg("not_for"), py::arg("limits"))
+             py::arg("cp"), py::arg("Cp_T_min"), py::arg("Cp_T_max"), py::arg("not_for"), py::arg("limits"),
+             py::arg("refused_liquid") = py::none(), py::arg("refused_gas_from_T") = py::none())
         .def("conductivity", &one_state_conductivity, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
              "At T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas: W/(m K) where nothing is remarkable; "
              "else the tuple of what was found; None for arguments that are not a state.")
@@ -251,6 +280,9 @@ void define_one_state(py::module_& m) {
         .def("regions", &regions_of, py::arg("T"), py::arg("rho"), py::arg("x"), py::arg("phase_key"),
              "The region code of every state: T (K) and rho (mol/m3) float64 arrays of shape (len,), x of shape (n,) "
              "or (len, n); a uint8 numpy array (REGION_CODES).")
+        .def("refused", &refused_of, py::arg("T"), py::arg("rho"), py::arg("x"), py::arg("phase_key"),
+             "Of states as for regions: 1 where the state is refused (the map measures the method off by more "
+             "than a factor of two there), else 0; a uint8 numpy array.")
         .def("denser_than_any_liquid", &denser_than_any_liquid_of, py::arg("T"), py::arg("rho"), py::arg("x"),
              "Of states on the dense-gas rule, as for regions: 1 where the state is denser than any liquid "
              "(rho / rho_c by Kay's rule past the limit), else 0; a uint8 numpy array.");
@@ -265,6 +297,7 @@ void define_one_state(py::module_& m) {
         {"liquid_above_Tc", liquid_above_Tc}, {"near_critical", near_critical},
         {"above_pressure_limit", above_pressure_limit}, {"low_pressure_rule", low_pressure_rule},
         {"past_any_liquid", past_any_liquid}, {"no_finite_value", no_finite_value},
+        {"refused", refused},                 {"near_critical_band", in_near_critical_band},
         {"answer_left_to_python", answer_left_to_python}};
     for (const auto& [name, flag] : state_names) state_flags[name] = flag;
     m.attr("STATE_FACTS") = state_flags;
@@ -272,14 +305,15 @@ void define_one_state(py::module_& m) {
     const std::pair<const char*, std::uint8_t> component_names[] = {
         {"present", present},         {"not_for", method_not_for},   {"monatomic", monatomic_Cv},
         {"too_cold", below_lowest_T}, {"too_hot", above_highest_T},  {"above_Tc", above_Tc},
-        {"boils_below_limit", boils_below_limit}};
+        {"boils_below_limit", boils_below_limit}, {"refused", refused_here}};
     for (const auto& [name, flag] : component_names) component_facts[name] = flag;
     m.attr("COMPONENT_FACTS") = component_facts;
     py::dict regions;
     const std::pair<const char*, Region> region_names[] = {
         {"low_density", Region::low_density},   {"moderate_density", Region::moderate_density},
         {"high_density", Region::high_density}, {"near_critical", Region::near_critical},
-        {"liquid_low_T", Region::liquid_low_T}, {"liquid_high_T", Region::liquid_high_T}};
+        {"liquid_low_T", Region::liquid_low_T}, {"liquid_high_T", Region::liquid_high_T},
+        {"near_critical_band", Region::near_critical_band}};
     for (const auto& [name, code] : region_names) regions[name] = static_cast<int>(code);
     m.attr("REGION_CODES") = regions;
     py::dict correlations;

@@ -12,7 +12,8 @@ SOURCES: dict[str, Callable[..., Mixture]] = {"table": Mixture.from_names, "chem
                                               "coolprop": Mixture.from_coolprop}
 FORMAT_NAMES: tuple[str, ...] = ("text", "json", "csv")  # the keys of formats.FORMATS, text the default
 # The options that describe a computation; --list computes nothing and takes none of them.
-STATE_OPTIONS: tuple[str, ...] = ("T", "p", "rho", "states", "basis", "phase", "eos", "source", "gas_rule")
+STATE_OPTIONS: tuple[str, ...] = ("T", "p", "rho", "states", "basis", "phase", "eos", "source", "gas_rule",
+                                   "accept_poor")
 
 
 class Finished(Exception):
@@ -108,6 +109,9 @@ def _model_options(found: _Parser) -> None:
                        help="the gas rule: corresponding-states (default; Ely-Hanley, any number of "
                             "components) or low-pressure (Wassiljewa-Mason-Saxena at any density, two "
                             "components present)")
+    found.add_argument("--accept-poor", nargs=0, const=True, default=False, **once,
+                       help="give the number of a state the package refuses, where its accuracy map measures "
+                            "the method off by more than a factor of two (with a warning quoting the figure)")
     found.add_argument("--source", choices=list(SOURCES), default="table", **once,
                        help="where constants and Cp(T) come from: the package's table (default), "
                             "chemicals and thermo, or CoolProp (names are then CoolProp fluids)")

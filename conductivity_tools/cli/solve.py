@@ -18,7 +18,8 @@ class Result(NamedTuple):
 
 
 def _solve(job: "Job", state: "State") -> tuple[Any, float, list[str]]:
-    options: dict[str, Any] = {"phase": job.phase, "eos": job.eos, "gas_rule": job.gas_rule}
+    options: dict[str, Any] = {"phase": job.phase, "eos": job.eos, "gas_rule": job.gas_rule,
+                               "accept_poor": job.accept_poor}
     if job.basis == "mass":
         options["basis"] = "mass"
     given: dict[str, Any] = {job.density_kind: state.density}

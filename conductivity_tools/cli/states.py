@@ -28,6 +28,7 @@ class Job(NamedTuple):
     eos: EquationOfState
     basis: Basis
     gas_rule: GasRule
+    accept_poor: bool  # give the numbers of states the package refuses
     state_count: int  # how many states
     states: Iterator[State]  # made as they are taken, in order
     shown: set[tuple[Any, ...]]  # the other packages' warnings shown so far in this run (each once)
@@ -54,7 +55,8 @@ def job(arguments: argparse.Namespace, warn: Callable[[str], None]) -> Job:
         mixture = SOURCES[arguments.source](names)
     for text in found:
         warn(text)
-    return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule, count, states, shown)
+    return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule,
+               arguments.accept_poor, count, states, shown)
 
 
 def _refuse_too_many(count: int, what: str) -> None:

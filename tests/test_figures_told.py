@@ -1,0 +1,132 @@
+"""The figure path() tells for a state is one the committed map of the table's fluids (CoolProp's dedicated
+correlations) confirms: the runtime figures follow from the map, a fluid's own figure is the mean of its
+mapped states, a state outside the temperatures measured says so, a trace component moves neither the figure
+nor the warnings, and over the map's answered states few are off by more than twice the figure plus 3 points."""
+import os
+import warnings
+
+import pytest
+
+from conductivity_tools import Mixture, RefusedError, Route, scope
+from validation import ACCURACY, runtime_figures, table_figures
+
+
+@pytest.fixture(scope="module")
+def points():
+    return table_figures.read(os.path.join(ACCURACY, "table_points.csv"))
+
+
+def quiet(call, *args, **kwargs):
+    with warnings.catch_warnings(record=True) as given:
+        warnings.simplefilter("always")
+        value = call(*args, **kwargs)
+    return value, [(w.category, str(w.message)) for w in given]
+
+
+def test_the_runtime_figures_follow_from_the_committed_map(points, tmp_path):
+    classes = table_figures.read(os.path.join(ACCURACY, "table_classes.csv"))
+    made = tmp_path / "table_figures.csv"
+    table_figures.write(made, runtime_figures.COLUMNS, runtime_figures.figure_rows(points, classes))
+    assert made.read_text() == open(scope.TABLE_FIGURES).read()
+
+
+CASES = [  # (fluid, phase, T in K, p in Pa, the region note owed): states a user tries, beside the map's measurement
+    ("ethanol", "gas", 489.0, 1e5, None), ("ethanol", "gas", 540.0, 10e5, None),  # vapour, 1 atm and 10 bar
+    ("ethanol", "gas", 540.0, 75e5, "near-critical band"), ("ethanol", "gas", 540.0, 100e5, "near-critical band"),
+    ("methanol", "gas", 540.0, 50e5, "near-critical band"),
+    ("1,1-difluoroethane", "gas", 394.0, 50e5, "near-critical band"),  # R152a
+    ("1,1-difluoroethane", "gas", 434.0, 50e5, "near-critical band"), ("toluene", "liquid", 400.0, 100e5, None),
+    ("n-heptane", "gas", 595.0, 50e5, "near-critical band"), ("hydrogen", "gas", 300.0, 1e5, None),
+]
+
+
+@pytest.mark.parametrize("fluid, phase, T, p, note", CASES)
+def test_the_figure_told_holds_the_maps_measurement_within_twice_plus_3(points, fluid, phase, T, p, note):
+    near = [pt for pt in points if pt["fluid"] == fluid and pt["path"] == phase and table_figures.answered(pt, "pr")]
+    point = min(near, key=lambda pt: (abs(pt["T_K"] - T) / T + abs(pt["p_Pa"] - p) / p))
+    route, said = quiet(Mixture.from_names([fluid]).path, point["T_K"], [1.0], p=point["p_Pa"], phase=phase)
+    measured = table_figures.deviation_pct(point, "pr")
+    assert abs(measured) <= 2.0 * route.mean_abs + 3.0, (route, measured)
+    assert route.figures_for.startswith(f"{fluid}'s own figures") and "Peng-Robinson" in route.figures_for
+    regional = [text for _, text in said if "near-critical band" in text or "near the critical point" in text]
+    assert (note is None and not regional) or (note is not None and any(note in text for text in regional))
+
+
+def test_a_fluids_own_figure_is_the_mean_of_its_mapped_states_in_the_region(points):
+    route, _ = quiet(Mixture.from_names(["ethanol"]).path, 540.0, [1.0], p=75e5)
+    constants = {row["name"]: row for row in table_figures.read(os.path.join(ACCURACY, "table_classes.csv"))}
+    same = [pt for pt in points if pt["fluid"] == "ethanol" and pt["path"] == "gas" and table_figures.answered(pt, "pr")
+            and runtime_figures.runtime_region(pt, "pr", constants) == route.region]
+    assert route.region == "near-critical band" and len(same) > 5
+    deviations = [table_figures.deviation_pct(pt, "pr") for pt in same]
+    assert route.mean_abs == pytest.approx(sum(abs(d) for d in deviations) / len(deviations), abs=0.006)
+    assert route.bias == pytest.approx(sum(deviations) / len(deviations), abs=0.006)
+    densities = [100.0 * (pt["rho_pr"] / pt["rho_ref"] - 1.0) for pt in same]
+    assert route.density_bias == pytest.approx(sum(densities) / len(densities), abs=0.006)
+    assert route.density_mean_abs == pytest.approx(sum(abs(d) for d in densities) / len(densities), abs=0.006)
+    given, _ = quiet(Mixture.from_names(["ethanol"]).path, 540.0, [1.0], rho=route.rho)
+    assert (given.density_bias, given.density_mean_abs) == (0.0, 0.0) and "at the density given" in given.figures_for
+
+
+def test_a_component_off_the_map_takes_its_class_and_a_state_outside_the_measured_temperatures_says_so():
+    route, _ = quiet(Mixture.from_names(["carbon tetrachloride"]).path, 600.0, [1.0], p=1e5)
+    assert route.figures_for.startswith("the class halocarbon (gas, Peng-Robinson density")
+    route, _ = quiet(Mixture.from_names(["methane"]).path, 1000.0, [1.0], p=1e5)
+    assert "unmeasured at this T (measured over 181-572 K)" in route.figures_for
+    assert (route.measured_T_min, route.measured_T_max) == (181.0, 571.7)
+
+
+def test_the_route_figures_are_floats_in_per_cent():
+    hints = Route.__annotations__
+    assert all(hints[name] in (float, "float") for name in ("bias", "mean_abs", "p90_abs", "measured_T_min",
+                                                           "measured_T_max", "density_bias", "density_mean_abs"))
+    route, _ = quiet(Mixture.from_names(["methane"]).path, 300.0, [1.0], p=1e5)
+    assert " %, mean_abs=" in repr(route) and " %, p90_abs=" in repr(route) and route.p90_abs >= route.mean_abs
+
+
+@pytest.mark.parametrize("trace", ["nitrogen", "helium", "carbon dioxide"])
+def test_a_trace_component_moves_neither_the_figure_nor_the_warnings(trace):
+    without = Mixture.from_names(["methane", "ethane", "propane"])
+    with_trace = Mixture.from_names(["methane", "ethane", "propane", trace])
+    route, said = quiet(without.path, 300.0, [0.8, 0.15, 0.05], p=50e5)
+    traced, said_traced = quiet(with_trace.path, 300.0, [0.8, 0.15, 0.0499, 0.0001], p=50e5)
+    assert (traced.bias, traced.mean_abs, traced.p90_abs) == pytest.approx((route.bias, route.mean_abs,
+                                                                           route.p90_abs), abs=0.011)
+    assert traced.figures_for == route.figures_for and said_traced == said
+    T = [300.0, 310.0]
+    table, told = quiet(without.evaluate, T, [0.8, 0.15, 0.05], p=50e5, columns=True)
+    table_traced, told_traced = quiet(with_trace.evaluate, T, [0.8, 0.15, 0.0499, 0.0001], p=50e5, columns=True)
+    assert told_traced == told and table_traced.figures_for.tolist() == table.figures_for.tolist()
+
+
+def test_few_answered_map_states_are_off_by_more_than_twice_the_figure_told(points):
+    mixtures, off, total = {}, 0, 0
+    for point in points:
+        if not table_figures.answered(point, "pr"):
+            continue
+        mixture = mixtures.setdefault(point["fluid"], Mixture.from_names([point["fluid"]]))
+        try:
+            route, _ = quiet(mixture.path, point["T_K"], [1.0], p=point["p_Pa"], phase=point["path"])
+        except RefusedError:
+            continue
+        total += 1
+        off += abs(table_figures.deviation_pct(point, "pr")) > 2.0 * route.mean_abs + 3.0
+    assert total > 5000 and off / total <= 0.02  # the figures of the former map: 9.2 % (table_headline.csv)
+
+
+ADVICE = [  # (names, x, T in K, p in Pa, whether the monatomic note is owed, whether it advises the low-pressure rule)
+    (["nitrogen", "oxygen", "argon"], [0.7812, 0.2096, 0.0092], 300.0, 101325.0, False, False),  # dry air
+    (["benzene", "argon"], [0.5, 0.5], 400.0, 101325.0, True, True),  # the map's measured pair: 2.3 % on that rule
+    (["helium", "carbon dioxide"], [0.25, 0.75], 300.0, 101325.0, True, False),  # that rule reads helium pairs high
+    (["nitrogen", "oxygen", "argon"], [0.5, 0.2, 0.3], 300.0, 101325.0, True, False),  # three present: it refuses
+]
+
+
+@pytest.mark.parametrize("names, x, T, p, owed, advised", ADVICE)
+def test_the_monatomic_note_where_its_effect_matters_and_advice_that_answers(names, x, T, p, owed, advised):
+    mixture = Mixture.from_names(names)
+    _, said = quiet(mixture.conductivity, T, x, p=p)
+    notes = [text for _, text in said if "reads far low on the dense rule" in text]
+    assert bool(notes) == owed and any("gas_rule='low-pressure'" in text for text in notes) == advised
+    if advised:  # the advice answers the state
+        quiet(mixture.conductivity, T, x, p=p, gas_rule="low-pressure")

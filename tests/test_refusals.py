@@ -1,0 +1,105 @@
+"""Where the committed map measures the method off by more than a factor of two, the companion refuses:
+the refusals follow from the map's states (CoolProp's dedicated correlations), each refused state raises a
+RefusedError naming the measured figure and the keyword, the keyword gives the number with a warning, and a
+table follows the rule of its other refused states (it fails, naming the first)."""
+import csv
+import os
+import warnings
+
+import numpy as np
+import pytest
+
+from conductivity_tools import Mixture, RefusedError, ScopeWarning, limits, scope
+from validation import ACCURACY, table_figures, table_refusals
+
+
+@pytest.fixture(scope="module")
+def points():
+    return table_figures.read(os.path.join(ACCURACY, "table_points.csv"))
+
+
+def test_the_refusals_follow_from_the_committed_map(points, tmp_path):
+    classes = table_figures.read(os.path.join(ACCURACY, "table_classes.csv"))
+    made = tmp_path / "refusals.csv"
+    table_figures.write(made, table_refusals.COLUMNS, table_refusals.refusal_rows(points, classes))
+    assert made.read_text() == open(scope.REFUSALS).read()
+
+
+@pytest.mark.parametrize("fluid, path, T_low, T_high", [
+    ("helium", "gas", 250.0, 1e9), ("ammonia", "liquid", 0.0, 1e9), ("deuterium oxide", "liquid", 0.0, 1e9),
+    ("water", "liquid", 0.0, 1e9)])
+def test_the_map_reads_each_refused_group_off_by_more_than_two(points, fluid, path, T_low, T_high):
+    """The map's own states (CoolProp's correlations), not the companion's refusal, show the factor of two."""
+    ratios = [p["lambda_pr"] / p["lambda_correlation"] for p in points
+              if p["fluid"] == fluid and p["path"] == path and T_low <= p["T_K"] <= T_high
+              and table_refusals.measured(p)]
+    off = [r for r in ratios if r > 2.0 or r < 0.5]
+    assert len(ratios) >= 14 and len(off) >= 0.9 * len(ratios)
+
+
+def test_helium_at_200_K_is_measured_within_a_factor_of_two(points):
+    ratios = [p["lambda_pr"] / p["lambda_correlation"] for p in points if p["fluid"] == "helium"
+              and p["T_K"] == 200.0]
+    assert ratios and all(0.5 < r < 2.0 for r in ratios)
+
+
+def test_half_helium_is_where_the_measured_mixtures_read_below_half():
+    with open(os.path.join(ACCURACY, "table_mixtures.csv"), newline="") as source:
+        dense = [row for row in csv.DictReader(source)
+                 if row["system"].startswith("helium-") and row["rule"] == "dense"]
+    rich = [float(row["dev_pct"]) for row in dense if float(row["x"].split("/")[0]) >= limits.REFUSED_FRACTION]
+    lean = [float(row["dev_pct"]) for row in dense if float(row["x"].split("/")[0]) < limits.REFUSED_FRACTION]
+    assert len(rich) == 10 and sum(d < -50.0 for d in rich) >= 9
+    assert sum(d < -50.0 for d in lean) < len(lean)
+
+
+CASES = [  # (names, x, T in K, p in Pa, phase, refused, the measured figure the message quotes)
+    (["helium"], [1.0], 300.0, 101325.0, "gas", True, "2.2 to 19 times"),
+    (["helium"], [1.0], 200.0, 101325.0, "gas", False, None),
+    (["ammonia"], [1.0], 250.0, 1e6, "liquid", True, "0.42 to 0.49 times"),
+    (["ammonia"], [1.0], 450.0, 1e5, "gas", False, None),
+    (["deuterium oxide"], [1.0], 300.0, 1e5, "liquid", True, "0.27 to 0.49 times"),
+    (["water"], [1.0], 300.0, 1e5, "liquid", True, "0.25 to 0.51 times"),
+    (["helium", "carbon dioxide"], [0.5, 0.5], 300.0, 101325.0, "gas", True, "makes up 50 % of the mixture"),
+    (["helium", "carbon dioxide"], [0.25, 0.75], 300.0, 101325.0, "gas", False, None),
+    (["methane", "helium"], [0.999, 0.001], 300.0, 5e6, "gas", False, None),
+]
+
+
+def quiet(call, *args, **kwargs):
+    with warnings.catch_warnings(record=True) as given:
+        warnings.simplefilter("always")
+        value = call(*args, **kwargs)
+    return value, [str(w.message) for w in given if issubclass(w.category, ScopeWarning)]
+
+
+@pytest.mark.parametrize("names, x, T, p, phase, refused, figure", CASES)
+def test_a_refused_state_names_its_figure_and_the_keyword(names, x, T, p, phase, refused, figure):
+    mixture = Mixture.from_names(names)
+    if not refused:
+        quiet(mixture.conductivity, T, x, p=p, phase=phase)
+        return
+    for call in (mixture.conductivity, mixture.path):
+        with pytest.raises(RefusedError, match="accept_poor=True") as raised:
+            quiet(call, T, x, p=p, phase=phase)
+        assert figure in str(raised.value) and isinstance(raised.value, ValueError)
+    value, said = quiet(mixture.conductivity, T, x, p=p, phase=phase, accept_poor=True)
+    assert any("accept_poor=True" in note and figure in note for note in said)
+    rho = mixture.path(T, x, p=p, phase=phase, accept_poor=True).rho
+    assert quiet(mixture.conductivity, T, x, rho=rho, phase=phase, accept_poor=True)[0] == value
+
+
+def test_a_table_with_a_refused_state_fails_naming_the_first_and_the_keyword_gives_every_number():
+    mixture = Mixture.from_names(["helium", "nitrogen"])
+    T = np.array([200.0, 300.0, 400.0])
+    with pytest.raises(RefusedError, match=r"2 of 3 states are refused; the first of them, at T = 300.0 K"):
+        quiet(mixture.evaluate, T, [0.5, 0.5], p=101325.0)
+    values, said = quiet(mixture.evaluate, T, [0.5, 0.5], p=101325.0, accept_poor=True)
+    one_by_one = [quiet(mixture.conductivity, t, [0.5, 0.5], p=101325.0, accept_poor=True)[0] for t in T.tolist()]
+    assert values.tolist() == one_by_one
+    assert sum("2 of 3 states are given as asked (accept_poor=True)" in note for note in said) == 1
+
+
+def test_the_keyword_takes_a_truth_value_only():
+    with pytest.raises(TypeError, match="accept_poor must be True or False"):
+        Mixture.from_names(["helium"]).conductivity(300.0, [1.0], p=1e5, accept_poor=1)

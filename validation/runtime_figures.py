@@ -1,0 +1,117 @@
+"""The figures the companion quotes at a call, from the committed map of the table's fluids
+(docs/accuracy/table_points.csv, CoolProp's dedicated correlations): per fluid, per class and over
+all mapped fluids, by path, density route (ref: a density given; pr: Peng-Robinson; cp: CoolProp)
+and the companion's own region of the state, made from the states it answers (the refused ones,
+validation.table_refusals, left out); and the class of every component of the table.
+
+    python -m validation.runtime_figures [MAP_DIR] [OUTPUT]   (docs/accuracy, the package's CSV)
+
+kind: fluid, class, all (figures) or member (a component of the table and its class). Per cent,
+to 0.01; temperatures in K, to 0.1.
+"""
+import os
+import sys
+
+from validation import ACCURACY, ROOT
+from validation.summary import running_sum
+from validation.table_figures import ALL, ROUTES, answered, read, statistics, write
+from validation.table_refusals import refusal_rows
+
+OUTPUT = os.path.join(ROOT, "conductivity_tools", "table_figures.csv")
+COLUMNS = ["kind", "name", "CAS", "class", "path", "route", "region", "n", "bias_pct", "mean_abs_pct", "p90_abs_pct",
+           "T_min_K", "T_max_K", "density_bias_pct", "density_mean_abs_pct"]
+REGIONS = ["low-density", "moderate-density", "high-density", "near-critical", "near-critical band", "liquid, Tr<0.8",
+           "liquid, Tr>=0.8"]
+BAND = "near-critical band"
+
+
+def runtime_region(point, route, constants):
+    """The companion's region of a state on a route: the map's, with the near-critical band as the
+    companion finds it (T/Tc and rho/rho_c, conductivity_tools.limits), outside the near-critical box."""
+    from conductivity_tools import limits
+
+    found = point[f"region_{route}"]
+    if point["path"] != "gas" or found == "near-critical":
+        return found
+    c = constants[point["fluid"]]
+    low, high = limits.NEAR_CRITICAL_BAND_T
+    if low <= point["T_K"] / c["Tc"] <= high and point[f"rho_{route}"] * c["Vc"] >= limits.NEAR_CRITICAL_BAND_RHO:
+        return BAND
+    return found
+
+
+def _refused(point, refusals):
+    for row in refusals:
+        if row["fluid"] == point["fluid"] and row["path"] == point["path"]:
+            if row["path"] == "liquid" or point["T_K"] >= row["T_from_K"]:
+                return True
+    return False
+
+
+def _density(states, route):
+    """The route's own part: its density's mean and mean absolute deviation from CoolProp's, per cent."""
+    deviations = [100.0 * (point[f"rho_{route}"] / point["rho_ref"] - 1.0) for point in states
+                  if point["rho_ref"] and point[f"rho_{route}"] is not None]
+    if not deviations:
+        return {"density_bias_pct": 0.0, "density_mean_abs_pct": 0.0}
+    return {"density_bias_pct": round(running_sum(deviations) / len(deviations), 2),
+            "density_mean_abs_pct": round(running_sum([abs(d) for d in deviations]) / len(deviations), 2)}
+
+
+def _rounded(figure):
+    return {"n": figure["n"], "bias_pct": round(figure["bias_pct"], 2),
+            "mean_abs_pct": round(figure["mean_abs_pct"], 2),
+            "p90_abs_pct": round(figure["p90_abs_pct"], 2), "T_min_K": round(figure["T_min_K"], 1),
+            "T_max_K": round(figure["T_max_K"], 1)}
+
+
+def _rows(kind, name, cas, of_class, states, constants):
+    """Figure rows of a group of states: every path, route and region it has, "all" first."""
+    rows = []
+    for path in ("gas", "liquid"):
+        for route in ROUTES:
+            chosen = [point for point in states if point["path"] == path and answered(point, route)]
+            if not chosen:
+                continue
+            groups = [(ALL, chosen)] + [(region, [point for point in chosen
+                                                  if runtime_region(point, route, constants) == region])
+                                        for region in REGIONS]
+            for region, members in groups:
+                if members:
+                    rows.append(dict(_rounded(statistics(members, route)), kind=kind, name=name, CAS=cas, path=path,
+                                     route=route, region=region, **_density(members, route), **{"class": of_class}))
+    return rows
+
+
+def figure_rows(points, classes):
+    refusals = refusal_rows(points, classes)
+    kept = [point for point in points if not _refused(point, refusals)]
+    cas_of = {row["name"]: row["CAS"] for row in classes}
+    constants = {row["name"]: row for row in classes}
+    rows = []
+    fluids, class_names = [], []
+    for point in kept:
+        if point["fluid"] not in fluids:
+            fluids.append(point["fluid"])
+        if point["class"] not in class_names:
+            class_names.append(point["class"])
+    for fluid in fluids:
+        states = [point for point in kept if point["fluid"] == fluid]
+        rows += _rows("fluid", fluid, cas_of[fluid], states[0]["class"], states, constants)
+    for name in class_names:
+        rows += _rows("class", name, "", name, [point for point in kept if point["class"] == name], constants)
+    rows += _rows("all", "all mapped fluids", "", "", kept, constants)
+    rows += [{"kind": "member", "name": row["name"], "CAS": row["CAS"], "class": row["class"]} for row in classes]
+    return rows
+
+
+def main(argv):
+    folder = argv[1] if len(argv) > 1 else ACCURACY
+    output = argv[2] if len(argv) > 2 else OUTPUT
+    rows = figure_rows(read(os.path.join(folder, "table_points.csv")), read(os.path.join(folder, "table_classes.csv")))
+    write(output, COLUMNS, rows)
+    print(f"{output}: {len(rows)} rows")
+
+
+if __name__ == "__main__":
+    main(sys.argv)

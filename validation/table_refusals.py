@@ -1,0 +1,96 @@
+"""Where the table's map measures the method off by more than a factor of two, as the rows the
+companion refuses by (conductivity_tools/refusals.csv), made from the committed map's states on
+the user's default route (Peng-Robinson densities from (T, p)):
+
+- a fluid's liquid, where at least REFUSED_SHARE of its answered liquid states read above twice
+  or below half the correlation;
+- a fluid's gas from a temperature up, where every answered gas state at and above it does (at
+  least MIN_STATES of them), from the lowest such temperature the map measured.
+
+    python -m validation.table_refusals [MAP_DIR] [OUTPUT]   (docs/accuracy, the package's CSV)
+
+Plain Python floats in a fixed order, so that a test remakes the committed file to the same text.
+"""
+import math
+import os
+import sys
+
+from validation import ACCURACY, ROOT
+from validation.table_figures import FACTOR, read, running_sum, write
+
+ROUTE = "pr"
+REFUSED_SHARE = 0.5  # -: share of a fluid's liquid states off by more than FACTOR
+MIN_STATES = 5  # states behind a refusal at least
+OUTPUT = os.path.join(ROOT, "conductivity_tools", "refusals.csv")
+COLUMNS = ["fluid", "CAS", "path", "T_from_K", "n", "share_off_x2", "ratio_min", "ratio_max", "bias_pct",
+           "T_min_K", "T_max_K"]
+
+
+def measured(point):
+    """A state the map has the library's value of on the route: answered, or refused by the
+    companion (whose number the map takes with accept_poor=True)."""
+    value = point[f"lambda_{ROUTE}"]
+    return point[f"status_{ROUTE}"] in ("", "RefusedError") and value is not None and math.isfinite(value)
+
+
+def _ratio(point):
+    return point[f"lambda_{ROUTE}"] / point["lambda_correlation"]
+
+
+def _off(ratio):
+    return ratio > FACTOR or ratio < 1.0 / FACTOR
+
+
+def _row(fluid, cas, path, T_from, states):
+    ratios = [_ratio(point) for point in states]
+    temperatures = [point["T_K"] for point in states]
+    return {"fluid": fluid, "CAS": cas, "path": path, "T_from_K": T_from, "n": len(states),
+            "share_off_x2": sum(1 for r in ratios if _off(r)) / len(states), "ratio_min": min(ratios),
+            "ratio_max": max(ratios), "bias_pct": 100.0 * (running_sum(ratios) / len(ratios) - 1.0),
+            "T_min_K": min(temperatures), "T_max_K": max(temperatures)}
+
+
+def _gas_from(states):
+    """The lowest measured temperature from which every state at or above it is off, or None."""
+    found = None
+    for T in sorted({point["T_K"] for point in states}, reverse=True):
+        above = [point for point in states if point["T_K"] >= T]
+        if not all(_off(_ratio(point)) for point in above):
+            break
+        if len(above) >= MIN_STATES:
+            found = T
+    return found
+
+
+def refusal_rows(points, classes):
+    cas_of = {row["name"]: row["CAS"] for row in classes}
+    rows = []
+    fluids = []
+    for point in points:
+        if point["fluid"] not in fluids:
+            fluids.append(point["fluid"])
+    for fluid in fluids:
+        of_fluid = [point for point in points if point["fluid"] == fluid and measured(point)]
+        liquid = [point for point in of_fluid if point["path"] == "liquid"]
+        if len(liquid) >= MIN_STATES:
+            row = _row(fluid, cas_of[fluid], "liquid", None, liquid)
+            if row["share_off_x2"] >= REFUSED_SHARE:
+                rows.append(row)
+        gas = [point for point in of_fluid if point["path"] == "gas"]
+        T_from = _gas_from(gas)
+        if T_from is not None:
+            rows.append(_row(fluid, cas_of[fluid], "gas", T_from, [point for point in gas if point["T_K"] >= T_from]))
+    return rows
+
+
+def main(argv):
+    folder = argv[1] if len(argv) > 1 else ACCURACY
+    output = argv[2] if len(argv) > 2 else OUTPUT
+    rows = refusal_rows(read(os.path.join(folder, "table_points.csv")),
+                        read(os.path.join(folder, "table_classes.csv")))
+    write(output, COLUMNS, rows)
+    print(f"{output}: {len(rows)} refusals")
+
+
+if __name__ == "__main__":
+    main(sys.argv)
