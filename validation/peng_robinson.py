@@ -130,8 +130,9 @@ def _cube_root(magnitude: float) -> float:
 
 
 def _power(x: float, exponent: int, quick: bool) -> float:
-    """x ** exponent (2 or 3): as Python takes it, or quickly as products (the trial phases of the
-    tangent-plane test, where only the verdict counts), OverflowError past the largest float."""
+    """x ** exponent (2 or 3): as Python takes it, or quickly as products (the feed and the trial
+    phases of the tangent-plane test, where only the verdict counts), OverflowError past the
+    largest float."""
     if not quick:
         return x ** float(exponent)
     result = x * x if exponent == 2 else x * x * x
@@ -256,6 +257,9 @@ TANGENT_PLANE_TOLERANCE = 1e-8  # tm below minus this: the phase splits
 # eigenvalue of the iteration (Crowe and Nishio, AIChE J. 21 (1975) 528; Michelsen 1982).
 ACCELERATION_PERIOD = 3  # two plain steps, then one extrapolated
 ACCELERATION_REACH = 0.5  # largest extrapolated move in any ln W_i
+# A trial within this of the feed in every ln w_i, its last step shorter than this in every ln W_i,
+# is on its way back to the feed (the trivial solution) and ends there; the plain test keeps 1e-6.
+TRIVIAL_NEARNESS = 1e-2
 
 # What a state is, or why the phase asked for has no density there (the compiled codes).
 GAS, LIQUID, SUPERCRITICAL = 0, 1, 2
@@ -361,7 +365,7 @@ def _stability_test(params: Parameters, x: Sequence[float], present: list[int], 
         screen += zi / Ki if phase == "gas" else zi * Ki
     if screen < WILSON_SCREEN:
         return None
-    ln_phi_feed = ln_fugacity_coefficients(sub, z, T, p, phase)
+    ln_phi_feed = ln_fugacity_coefficients(sub, z, T, p, phase, quick=True)
     d = [math.log(zi) + ln_phi for zi, ln_phi in zip(z, ln_phi_feed)]
     return sub, z, d, ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)])
 
@@ -426,7 +430,8 @@ def _substitution(params: Parameters, z: list[float], d: list[float], W: list[fl
             distance_from_feed = max(abs(value - ln_total - lz) for value, lz in zip(ln_W, ln_z))
         else:
             distance_from_feed = max(abs(math.log(Wi / total) - lz) for Wi, lz in zip(W, ln_z))
-        if distance_from_feed < 1e-6 and change < 1e-6:
+        near = TRIVIAL_NEARNESS if accelerated else 1e-6
+        if distance_from_feed < near and change < near:
             return False, math.nan, step + 1  # back at the feed: the trivial solution
         distance = 1.0 - _total(W)
         if accelerated and distance < -TANGENT_PLANE_TOLERANCE:
