@@ -25,12 +25,13 @@ constexpr double stability_tolerance = 1e-10;    // on ln W
 constexpr double tangent_plane_tolerance = 1e-8;  // tm below minus this: the phase splits
 // Every this many steps of successive substitution, the last one extrapolated along the dominant
 // eigenvalue of the iteration (Crowe and Nishio, AIChE J. 21 (1975) 528; Michelsen 1982).
-constexpr int acceleration_period = 3;  // two plain steps, then one extrapolated
+constexpr int acceleration_period = 2;  // one plain step, then one extrapolated
 constexpr double acceleration_reach = 0.5;  // largest extrapolated move in any ln W_i
 // A trial within this of the feed in every ln w_i, its last step shorter than this in every
-// ln W_i, is on its way back to the feed (the trivial solution) and ends there; at the benchmark's
-// gases the accelerated iteration closes on the feed by about a factor of ten a step there. (The
-// plain test of validation/peng_robinson.py keeps 1e-6 for both.) Over the states of
+// ln W_i, or its extrapolation (the limit the dominant eigenvalue predicts) within this of the feed,
+// is on its way back to the feed (the trivial solution) and ends there; at the benchmark's gases
+// the iteration closes on the feed by about a factor of ten a step there. (The plain test of
+// validation/peng_robinson.py keeps 1e-6, on the substituted trial alone.) Over the states of
 // validation/stability_grid.py no verdict moves from 1e-6 up to this; at 1e-1 some twenty do.
 constexpr double trivial_nearness = 1e-2;
 const double sqrt2 = std::sqrt(2.0);
@@ -127,7 +128,8 @@ struct Cubic {
 };
 
 // How a cubic's integer powers and cube roots are taken: as Python takes them (x ** 3 and
-// x ** (1/3) by libm's pow), or quickly (products and cbrt, the last bits of the roots apart),
+// x ** (1/3) by libm's pow), or quickly (products, and Cardano's guess from one cube root by
+// cbrt: the last bits of the roots apart),
 // which the tangent-plane test uses (the feed's ln phi and the trial phases'): only its verdict
 // counts there.
 enum class Powers { as_python, quick };
@@ -202,8 +204,15 @@ RootList real_roots(const Cubic& c, Powers powers) {
     if (discriminant > 0.0) {
         const double root = python_sqrt(discriminant);
         const double u = -Q / 2.0 + root, v = -Q / 2.0 - root;
-        guesses[count++] = std::copysign(cube_root(std::fabs(u), powers), u) +
-                           std::copysign(cube_root(std::fabs(v), powers), v) - shift;
+        if (powers == Powers::quick) {
+            // One cube root, of the larger of u and v: the two cube roots multiply to -P / 3.
+            const double larger = Q > 0.0 ? v : u;
+            const double s = std::copysign(std::cbrt(std::fabs(larger)), larger);
+            guesses[count++] = (s != 0.0 ? s - P / (3.0 * s) : 0.0) - shift;
+        } else {
+            guesses[count++] = std::copysign(cube_root(std::fabs(u), powers), u) +
+                               std::copysign(cube_root(std::fabs(v), powers), v) - shift;
+        }
     } else if (P == 0.0) {
         guesses[count++] = -shift;
     } else {
@@ -407,6 +416,13 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& ln_z, c
                 if (factor * change <= acceleration_reach) {
                     for (std::size_t i = 0; i < n; ++i) ln_W[i] += factor * step_now[i];
                     for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
+                    const double ln_extrapolated_total = python_log(total_of(W));
+                    double limit_from_feed = 0.0;  // of the extrapolated limit, in ln w_i
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const double difference = std::fabs(ln_W[i] - ln_extrapolated_total - ln_z[i]);
+                        limit_from_feed = i == 0 ? difference : python_max(limit_from_feed, difference);
+                    }
+                    if (limit_from_feed < trivial_nearness) return false;  // its limit is the trivial solution
                 }
             }
         }
