@@ -130,8 +130,9 @@ def _cube_root(magnitude: float) -> float:
 
 
 def _power(x: float, exponent: int, quick: bool) -> float:
-    """x ** exponent (2 or 3): as Python takes it, or quickly as products (the trial phases of the
-    tangent-plane test, where only the verdict counts), OverflowError past the largest float."""
+    """x ** exponent (2 or 3): as Python takes it, or quickly as products (the feed and the trial
+    phases of the tangent-plane test, where only the verdict counts), OverflowError past the
+    largest float."""
     if not quick:
         return x ** float(exponent)
     result = x * x if exponent == 2 else x * x * x
@@ -160,7 +161,7 @@ def _newton(coefficients: tuple[float, float, float, float], Z: float) -> tuple[
 
 def _real_roots(coefficients: tuple[float, float, float, float], quick: bool = False) -> list[float]:
     """Every real root of the monic cubic, polished by Newton's method, ascending; quick: its
-    integer powers as products and its cube roots by cbrt."""
+    integer powers as products and Cardano's guess from one cube root by cbrt."""
     _, c1, c2, c3 = coefficients
     shift = c1 / 3.0  # Z = t - shift: t^3 + P t + Q = 0
     P = c2 - c1 * c1 / 3.0
@@ -169,8 +170,12 @@ def _real_roots(coefficients: tuple[float, float, float, float], quick: bool = F
     if discriminant > 0.0:
         root = math.sqrt(discriminant)
         u, v = -Q / 2.0 + root, -Q / 2.0 - root
-        cube_root = _cube_root if quick else (lambda magnitude: magnitude ** (1.0 / 3.0))
-        guesses = [math.copysign(cube_root(abs(u)), u) + math.copysign(cube_root(abs(v)), v) - shift]
+        if quick:  # one cube root, of the larger of u and v: the two cube roots multiply to -P / 3
+            larger = v if Q > 0.0 else u
+            s = math.copysign(_cube_root(abs(larger)), larger)
+            guesses = [(s - P / (3.0 * s) if s != 0.0 else 0.0) - shift]
+        else:
+            guesses = [math.copysign(abs(u) ** (1.0 / 3.0), u) + math.copysign(abs(v) ** (1.0 / 3.0), v) - shift]
     elif P == 0.0:
         guesses = [-shift]
     else:
@@ -254,8 +259,13 @@ STABILITY_TOLERANCE = 1e-10  # on ln W
 TANGENT_PLANE_TOLERANCE = 1e-8  # tm below minus this: the phase splits
 # Every this many steps of successive substitution, the last one extrapolated along the dominant
 # eigenvalue of the iteration (Crowe and Nishio, AIChE J. 21 (1975) 528; Michelsen 1982).
-ACCELERATION_PERIOD = 3  # two plain steps, then one extrapolated
+ACCELERATION_PERIOD = 2  # one plain step, then one extrapolated
 ACCELERATION_REACH = 0.5  # largest extrapolated move in any ln W_i
+# A trial within this of the feed in every ln w_i, its last step shorter than this in every ln W_i,
+# or its extrapolation (the limit the dominant eigenvalue predicts) within this of the feed, is on its
+# way back to the feed (the trivial solution) and ends there; the plain test keeps 1e-6, on the
+# substituted trial alone.
+TRIVIAL_NEARNESS = 1e-2
 
 # What a state is, or why the phase asked for has no density there (the compiled codes).
 GAS, LIQUID, SUPERCRITICAL = 0, 1, 2
@@ -361,7 +371,7 @@ def _stability_test(params: Parameters, x: Sequence[float], present: list[int], 
         screen += zi / Ki if phase == "gas" else zi * Ki
     if screen < WILSON_SCREEN:
         return None
-    ln_phi_feed = ln_fugacity_coefficients(sub, z, T, p, phase)
+    ln_phi_feed = ln_fugacity_coefficients(sub, z, T, p, phase, quick=True)
     d = [math.log(zi) + ln_phi for zi, ln_phi in zip(z, ln_phi_feed)]
     return sub, z, d, ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)])
 
@@ -426,7 +436,8 @@ def _substitution(params: Parameters, z: list[float], d: list[float], W: list[fl
             distance_from_feed = max(abs(value - ln_total - lz) for value, lz in zip(ln_W, ln_z))
         else:
             distance_from_feed = max(abs(math.log(Wi / total) - lz) for Wi, lz in zip(W, ln_z))
-        if distance_from_feed < 1e-6 and change < 1e-6:
+        near = TRIVIAL_NEARNESS if accelerated else 1e-6
+        if distance_from_feed < near and change < near:
             return False, math.nan, step + 1  # back at the feed: the trivial solution
         distance = 1.0 - _total(W)
         if accelerated and distance < -TANGENT_PLANE_TOLERANCE:
@@ -445,6 +456,9 @@ def _substitution(params: Parameters, z: list[float], d: list[float], W: list[fl
                 if factor * change <= ACCELERATION_REACH:
                     ln_W = [value + factor * g for value, g in zip(ln_W, step_now)]
                     W = [math.exp(value) for value in ln_W]
+                    ln_extrapolated_total = math.log(_total(W))
+                    if max(abs(value - ln_extrapolated_total - lz) for value, lz in zip(ln_W, ln_z)) < TRIVIAL_NEARNESS:
+                        return False, math.nan, step + 1  # its limit is the trivial solution
     distance = 1.0 - _total(W)
     return distance < -TANGENT_PLANE_TOLERANCE, distance, STABILITY_STEPS
 

@@ -25,8 +25,15 @@ constexpr double stability_tolerance = 1e-10;    // on ln W
 constexpr double tangent_plane_tolerance = 1e-8;  // tm below minus this: the phase splits
 // Every this many steps of successive substitution, the last one extrapolated along the dominant
 // eigenvalue of the iteration (Crowe and Nishio, AIChE J. 21 (1975) 528; Michelsen 1982).
-constexpr int acceleration_period = 3;  // two plain steps, then one extrapolated
+constexpr int acceleration_period = 2;  // one plain step, then one extrapolated
 constexpr double acceleration_reach = 0.5;  // largest extrapolated move in any ln W_i
+// A trial within this of the feed in every ln w_i, its last step shorter than this in every
+// ln W_i, or its extrapolation (the limit the dominant eigenvalue predicts) within this of the feed,
+// is on its way back to the feed (the trivial solution) and ends there; at the benchmark's gases
+// the iteration closes on the feed by about a factor of ten a step there. (The plain test of
+// validation/peng_robinson.py keeps 1e-6, on the substituted trial alone.) Over the states of
+// validation/stability_grid.py no verdict moves from 1e-6 up to this; at 1e-1 some twenty do.
+constexpr double trivial_nearness = 1e-2;
 const double sqrt2 = std::sqrt(2.0);
 constexpr double pi = 3.141592653589793;  // math.pi
 
@@ -86,6 +93,7 @@ Parameters parameters(double T, const std::vector<double>& Tc, const std::vector
             params.a_ij[i * n + j] = cross;
         }
     }
+    params.RT_squared = python_pow(R * T, 2.0);  // after every step above, as the density took it
     return params;
 }
 
@@ -120,8 +128,10 @@ struct Cubic {
 };
 
 // How a cubic's integer powers and cube roots are taken: as Python takes them (x ** 3 and
-// x ** (1/3) by libm's pow), or quickly (products and cbrt, the last bits of the roots apart),
-// which the tangent-plane test's trial phases use: only its verdict counts there.
+// x ** (1/3) by libm's pow), or quickly (products, and Cardano's guess from one cube root by
+// cbrt: the last bits of the roots apart),
+// which the tangent-plane test uses (the feed's ln phi and the trial phases'): only its verdict
+// counts there.
 enum class Powers { as_python, quick };
 
 // x ** 2 and x ** 3, OverflowError past the largest float as x ** y raises it.
@@ -194,8 +204,15 @@ RootList real_roots(const Cubic& c, Powers powers) {
     if (discriminant > 0.0) {
         const double root = python_sqrt(discriminant);
         const double u = -Q / 2.0 + root, v = -Q / 2.0 - root;
-        guesses[count++] = std::copysign(cube_root(std::fabs(u), powers), u) +
-                           std::copysign(cube_root(std::fabs(v), powers), v) - shift;
+        if (powers == Powers::quick) {
+            // One cube root, of the larger of u and v: the two cube roots multiply to -P / 3.
+            const double larger = Q > 0.0 ? v : u;
+            const double s = std::copysign(std::cbrt(std::fabs(larger)), larger);
+            guesses[count++] = (s != 0.0 ? s - P / (3.0 * s) : 0.0) - shift;
+        } else {
+            guesses[count++] = std::copysign(cube_root(std::fabs(u), powers), u) +
+                               std::copysign(cube_root(std::fabs(v), powers), v) - shift;
+        }
     } else if (P == 0.0) {
         guesses[count++] = -shift;
     } else {
@@ -264,8 +281,11 @@ void ln_fugacity_coefficients(const Parameters& params, const double* x, double 
     const double RT = R * T;
     const double A = python_divide(a_mix * p, RT * RT), B = python_divide(b_mix * p, RT);
     const RootList found = physical_roots(A, B, powers);
-    result.assign(n, std::nan(""));
-    if (found.count == 0) return;
+    result.resize(n);
+    if (found.count == 0) {
+        for (double& value : result) value = std::nan("");
+        return;
+    }
     double Z;
     if (phase == Phase::gas) {
         Z = found.Z[found.count - 1];
@@ -298,9 +318,18 @@ void ln_fugacity_coefficients(const Parameters& params, const double* x, double 
     }
 }
 
-double wilson_K(double T, double p, double Tc, double Vc, double Zc, double omega) {
-    return python_divide(critical_pressure(Tc, Vc, Zc), p) *
-           python_exp(wilson_slope * (1.0 + omega) * (1.0 - python_divide(Tc, T)));
+// The factor of Wilson's K_i that depends on T alone, exp(5.373 (1 + omega_i) (1 - Tc_i / T)).
+double wilson_factor(double T, double Tc, double omega) {
+    return python_exp(wilson_slope * (1.0 + omega) * (1.0 - python_divide(Tc, T)));
+}
+
+// Component i's factor at the parameters' T, computed at its first use there (never computed:
+// below zero; an exponential is not).
+double wilson_factor_at_T(const Parameters& params, std::size_t i, double Tc, double omega) {
+    std::vector<double>& factors = params.wilson_factor;
+    if (factors.size() != params.n()) factors.assign(params.n(), -1.0);
+    if (factors[i] < 0.0) factors[i] = wilson_factor(params.T, Tc, omega);
+    return factors[i];
 }
 
 double total_of(const std::vector<double>& values) {
@@ -312,10 +341,23 @@ double total_of(const std::vector<double>& values) {
 // The storage of one thread's tangent-plane tests, kept from one state to the next so that a
 // test allocates nothing once its thread has seen a mixture of that size.
 struct StabilityScratch {
+    std::vector<std::size_t> present;
     Parameters sub;
     std::vector<double> z, K, ln_phi_feed, d, liquid_like, gas_like;
     std::vector<double> W, ln_W, w, fresh, ln_phi, ln_z, step_now, step_before;
 };
+
+// This thread's storage. Out of line, so that the thread-local lookup is made once a call and not
+// again at each use of a member inside the inlined loops.
+[[gnu::noinline]] StabilityScratch& thread_scratch() {
+    thread_local StabilityScratch scratch;
+    return scratch;
+}
+
+// `values` holding `n` elements (their values left to the caller).
+void hold(std::vector<double>& values, std::size_t n) {
+    if (values.size() != n) values.resize(n);
+}
 
 // The sums over i of g_i g_i and of h_i g_i, in order.
 std::pair<double, double> dot_products(const std::vector<double>& g, const std::vector<double>& h) {
@@ -331,17 +373,15 @@ std::pair<double, double> dot_products(const std::vector<double>& g, const std::
 // that move stays within acceleration_reach). True
 // as soon as the tangent-plane distance tm* = 1 - sum W of a substituted W lies below minus the
 // tolerance; false when it ends back at the feed (the trivial solution) or at tm* above that.
-bool trial_is_lower(const Parameters& params, const std::vector<double>& z, const std::vector<double>& d,
+bool trial_is_lower(const Parameters& params, const std::vector<double>& ln_z, const std::vector<double>& d,
                     const std::vector<double>& trial, double T, double p, StabilityScratch& scratch) {
-    const std::size_t n = z.size();
+    const std::size_t n = ln_z.size();
     std::vector<double>&W = scratch.W, &ln_W = scratch.ln_W, &w = scratch.w, &fresh = scratch.fresh,
-    &ln_phi = scratch.ln_phi, &ln_z = scratch.ln_z, &step_now = scratch.step_now, &step_before = scratch.step_before;
+    &ln_phi = scratch.ln_phi, &step_now = scratch.step_now, &step_before = scratch.step_before;
     W = trial;
-    for (std::vector<double>* values : {&ln_W, &w, &fresh, &ln_phi, &ln_z, &step_now, &step_before}) {
-        values->assign(n, 0.0);
-    }
+    for (std::vector<double>* values : {&ln_W, &w, &fresh, &ln_phi, &step_now, &step_before}) hold(*values, n);
+    for (std::size_t i = 0; i < n; ++i) step_now[i] = 0.0;
     for (std::size_t i = 0; i < n; ++i) ln_W[i] = python_log(W[i]);
-    for (std::size_t i = 0; i < n; ++i) ln_z[i] = python_log(z[i]);  // z_i > 0: never raises
     for (int step = 0; step < stability_steps; ++step) {
         const double total = total_of(W);
         for (std::size_t i = 0; i < n; ++i) w[i] = python_divide(W[i], total);
@@ -365,7 +405,7 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& z, cons
             const double difference = std::fabs(ln_W[i] - ln_total - ln_z[i]);
             distance_from_feed = i == 0 ? difference : python_max(distance_from_feed, difference);
         }
-        if (distance_from_feed < 1e-6 && change < 1e-6) return false;  // back at the feed: the trivial solution
+        if (distance_from_feed < trivial_nearness && change < trivial_nearness) return false;  // the trivial solution
         if (1.0 - total_of(W) < -tangent_plane_tolerance) return true;
         if (change < stability_tolerance) return false;
         if (step % acceleration_period == acceleration_period - 1 && step + 1 < stability_steps) {
@@ -376,6 +416,13 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& z, cons
                 if (factor * change <= acceleration_reach) {
                     for (std::size_t i = 0; i < n; ++i) ln_W[i] += factor * step_now[i];
                     for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
+                    const double ln_extrapolated_total = python_log(total_of(W));
+                    double limit_from_feed = 0.0;  // of the extrapolated limit, in ln w_i
+                    for (std::size_t i = 0; i < n; ++i) {
+                        const double difference = std::fabs(ln_W[i] - ln_extrapolated_total - ln_z[i]);
+                        limit_from_feed = i == 0 ? difference : python_max(limit_from_feed, difference);
+                    }
+                    if (limit_from_feed < trivial_nearness) return false;  // its limit is the trivial solution
                 }
             }
         }
@@ -403,37 +450,42 @@ private:
 };
 
 bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const {
-    thread_local StabilityScratch scratch;
+    StabilityScratch& scratch = thread_scratch();
     Parameters& sub = scratch.sub;
     subset(params_, present, sub);
     const std::size_t m = present.size();
     double total = 0.0;
     for (const std::size_t i : present) total += x_[i];
     std::vector<double>&z = scratch.z, &K = scratch.K, &d = scratch.d, &liquid_like = scratch.liquid_like,
-    &gas_like = scratch.gas_like;
-    for (std::vector<double>* values : {&z, &K, &d, &liquid_like, &gas_like}) values->assign(m, 0.0);
+    &gas_like = scratch.gas_like, &ln_z = scratch.ln_z;
+    for (std::vector<double>* values : {&z, &K, &d, &liquid_like, &gas_like, &ln_z}) hold(*values, m);
     for (std::size_t k = 0; k < m; ++k) z[k] = python_divide(x_[present[k]], total);
     for (std::size_t k = 0; k < m; ++k) {
         const std::size_t i = present[k];
-        K[k] = wilson_K(T_, p_, Tc_[i], Vc_[i], Zc_[i], omega_[i]);
+        K[k] = python_divide(critical_pressure(Tc_[i], Vc_[i], Zc_[i]), p_) *
+               wilson_factor_at_T(params_, i, Tc_[i], omega_[i]);
     }
     double screen = 0.0;  // Wilson's dew-point sum for a gas, bubble-point sum for a liquid
     for (std::size_t k = 0; k < m; ++k) screen += phase == Phase::gas ? python_divide(z[k], K[k]) : z[k] * K[k];
     if (screen < wilson_screen) return false;
-    ln_fugacity_coefficients(sub, z.data(), T_, p_, phase, scratch.ln_phi_feed);
-    for (std::size_t k = 0; k < m; ++k) d[k] = python_log(z[k]) + scratch.ln_phi_feed[k];
+    ln_fugacity_coefficients(sub, z.data(), T_, p_, phase, scratch.ln_phi_feed, Powers::quick);
+    for (std::size_t k = 0; k < m; ++k) {
+        ln_z[k] = python_log(z[k]);  // z_k > 0: never raises
+        d[k] = ln_z[k] + scratch.ln_phi_feed[k];
+    }
     for (std::size_t k = 0; k < m; ++k) liquid_like[k] = z[k] * K[k];
     for (std::size_t k = 0; k < m; ++k) gas_like[k] = python_divide(z[k], K[k]);
-    return trial_is_lower(sub, z, d, liquid_like, T_, p_, scratch) ||
-           trial_is_lower(sub, z, d, gas_like, T_, p_, scratch);
+    return trial_is_lower(sub, ln_z, d, liquid_like, T_, p_, scratch) ||
+           trial_is_lower(sub, ln_z, d, gas_like, T_, p_, scratch);
 }
 
 DensityResult Solver::density(Phase phase) const {
     const auto [a_mix, b_mix] = mixed(params_, x_);
-    const double A = python_divide(a_mix * p_, python_pow(R * T_, 2.0));
+    const double A = python_divide(a_mix * p_, params_.RT_squared);
     const double B = python_divide(b_mix * p_, R * T_);
     const Roots found = classified_roots(A, B, python_divide(a_mix, b_mix * R * T_));
-    std::vector<std::size_t> present;
+    std::vector<std::size_t>& present = thread_scratch().present;
+    present.clear();
     double highest_Tc = 0.0;
     for (std::size_t i = 0; i < Tc_.size(); ++i) {
         if (x_[i] > 0.0) {

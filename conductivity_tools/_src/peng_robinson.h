@@ -48,7 +48,11 @@ enum class Phase { gas, liquid, stable };
 // a_ij = (a_i a_j)^(1/2) (1 - k_ij), n x n row by row.
 struct PengRobinsonParameters {
     std::vector<double> a, b, a_ij;
+    // exp(5.373 (1 + omega_i) (1 - Tc_i / T)), Wilson's K_i times p / pc_i: left empty until the
+    // first tangent-plane test at T needs it, then kept with the rest.
+    mutable std::vector<double> wilson_factor;
     double T = 0.0;      // K
+    double RT_squared = 0.0;  // (R T) ** 2, (J/mol)^2
     bool held = false;   // false: none computed yet
     std::size_t n() const { return a.size(); }
     double cross(std::size_t i, std::size_t j) const { return a_ij[i * a.size() + j]; }
