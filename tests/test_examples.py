@@ -1,6 +1,5 @@
 """Every example runs and prints or writes what it promises."""
 import csv
-import importlib.util
 import os
 import re
 import subprocess
@@ -126,10 +125,7 @@ def test_field_data_page_is_current(field_data):
 def test_field_data_without_matplotlib_says_it_wrote_the_csv_alone(tmp_path, monkeypatch, capsys):
     for module in ("CoolProp", "chemicals", "thermo"):
         pytest.importorskip(module)
-    monkeypatch.syspath_prepend(os.path.join(ROOT, "examples"))  # its field_sources, as a script finds it
-    spec = importlib.util.spec_from_file_location("field_data", os.path.join(ROOT, "examples", "field_data.py"))
-    example = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(example)
+    import field_data as example  # examples/ is on the suite's path, as the script's own folder is to it
 
     def no_matplotlib(*args):
         raise ImportError("No module named 'matplotlib'")

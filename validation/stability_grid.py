@@ -8,22 +8,17 @@ which says whether that test itself was undecided there: |tm*| within TANGENT_PL
 ("undecided"), or its successive substitution stopped at STABILITY_STEPS unconverged, its verdict
 the sign of a tm* on the way ("unsettled", with the largest |tm*| among them).
 
-    OLD/bin/python validation/stability_grid.py --save today.npz      (the build compared against)
-    NEW/bin/python validation/stability_grid.py --against today.npz   (prints the figures)
+    OLD/bin/python -m validation.stability_grid --save today.npz      (the build compared against)
+    NEW/bin/python -m validation.stability_grid --against today.npz   (prints the figures)
 """
 import argparse
-import os
-import sys
 import time
 
 import numpy as np
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, ROOT)
-
-from conductivity_tools import _kernels  # noqa: E402
-from conductivity_tools.components import constants, natural_gas  # noqa: E402
-from validation import peng_robinson as pr  # noqa: E402
+from conductivity_tools import _kernels
+from conductivity_tools.components import constants, natural_gas
+from validation import peng_robinson as pr
 
 BAR = 1e5  # Pa
 LEAN_GAS = (["methane", "ethane", "propane", "nitrogen", "carbon dioxide"], [0.90, 0.05, 0.03, 0.01, 0.01])
