@@ -9,7 +9,7 @@ from __future__ import annotations
 
 import _thread
 
-from . import _kernels
+from . import _kernels, words
 from .errors import PhaseError
 from .optional import need
 
@@ -99,12 +99,8 @@ def describe(rho: float, code: int, notes: int, number: float, T: float, p: floa
 
 def _note(notes: int, number: float, T: float, p: float, phase: str) -> str:
     if notes & _METASTABLE:
-        stable = "liquid" if phase == "gas" else "gas"
-        return (f"the {phase} at {_where(T, p)} is metastable for Peng-Robinson: the stable phase there "
-                f"is the {stable} ({number:.6g} mol/m3)")
-    return (f"{_where(T, p)} lies inside the two-phase envelope of this mixture (Peng-Robinson, "
-            f"tangent-plane test): it splits into gas and liquid there, and the density is that of a "
-            f"metastable one-phase {phase}")
+        return words.metastable_by_roots(phase, _where(T, p), number)
+    return words.inside_envelope_note(_where(T, p), "Peng-Robinson, tangent-plane test", phase)
 
 
 def _error(code: int, notes: int, number: float, T: float, p: float, phase: str) -> Exception:
@@ -196,9 +192,7 @@ def _pure_coolprop(CoolProp: Any, state: Any, T: float, p: float, phase: str,
         saturation = _saturation_pressure(CoolProp, state, T)
         notes = ()
         if saturation is not None and ((phase == "gas") == (p > saturation)):
-            stable = "liquid" if phase == "gas" else "gas"
-            notes = (f"the {phase} at {_where(T, p)} is metastable for CoolProp: the saturation pressure there is "
-                     f"{saturation:.6g} Pa, and the stable phase is the {stable}",)
+            notes = (words.metastable_by_saturation(phase, _where(T, p), saturation),)
         return Density(rho, phase, notes)
     try:
         _update(CoolProp, state, T, p)
@@ -231,8 +225,7 @@ def _mixture_coolprop(CoolProp: Any, state: Any, T: float, p: float, phase: str)
         raise PhaseError(f"{_where(T, p)} lies inside the two-phase envelope of this mixture, and CoolProp found "
                          f"no one-phase {phase} there: {error}") from None
     return Density(float(state.rhomolar()), phase,
-                   (f"{_where(T, p)} lies inside the two-phase envelope of this mixture (CoolProp): it splits into "
-                    f"gas and liquid there, and the density is that of a metastable one-phase {phase}",))
+                   (words.inside_envelope_note(_where(T, p), "CoolProp", phase),))
 
 
 def _checked_coolprop_phase(CoolProp: Any, state: Any, T: float, p: float, phase: str,
@@ -265,9 +258,8 @@ def peng_robinson_density(T: float, p: float, Tc: Sequence[float], Vc: Sequence[
     omega; the critical pressure is Zc R Tc / Vc); kij the binary interaction parameters
     (default 0). Raises `PhaseError` where the phase has no root; a metastable phase or a state
     inside the two-phase envelope gives a `PhaseWarning`."""
-    from .errors import PhaseWarning, warn_each_time
+    from .errors import PhaseWarning
 
     found = peng_robinson(T, p, Tc, Vc, Zc, omega, x, phase, kij)
-    for note in found.notes:
-        warn_each_time(note[0].upper() + note[1:] + ".", PhaseWarning, stacklevel=2)
+    words.warn(found.notes, PhaseWarning, stacklevel=2, each_time=True)
     return found.rho

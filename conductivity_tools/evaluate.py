@@ -347,13 +347,12 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
     """Each kind of warning once for the table, with the number of states it concerns."""
     size = states.size
     if tally.count:
-        warnings.warn(words.phase_count(tally.count, size, tally.first), PhaseWarning, stacklevel=_WARNING_STACKLEVEL)
+        counted = words.phase_count(tally.count, size, tally.first)
+        words.warn([counted], PhaseWarning, _WARNING_STACKLEVEL, worded=True)
     found = words.table_notes(mixture, tally, size, how.key, how.low_pressure, Cv, T_low, T_high,
                               float(states.given.max()) if how.by_pressure and how.eos == inputs.PENG_ROBINSON else None)
-    for note in range_notes + found.range:
-        warnings.warn(words.sentence(note), RangeWarning, stacklevel=_WARNING_STACKLEVEL)
-    for note in found.scope + refused:
-        warnings.warn(words.sentence(note), ScopeWarning, stacklevel=_WARNING_STACKLEVEL)
+    words.warn(range_notes + found.range, RangeWarning, _WARNING_STACKLEVEL)
+    words.warn(found.scope + refused, ScopeWarning, _WARNING_STACKLEVEL)
 
 
 # -- worker processes ---------------------------------------------------------------------------

@@ -11,7 +11,6 @@ from __future__ import annotations
 
 import _thread
 import math
-import warnings
 
 import Conductivity
 
@@ -20,7 +19,7 @@ from . import components as _table
 from . import density as _density
 from . import state as _facts
 from .constants import R
-from .errors import PhaseError, PhaseWarning, RangeWarning, RefusedError, ScopeWarning, warn_each_time
+from .errors import PhaseError, PhaseWarning, RangeWarning, RefusedError, ScopeWarning
 from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules
@@ -285,8 +284,7 @@ class Mixture:
             T outside a component's Cp range (without `extrapolate_Cp`); a Cp below 2.5 R.
         """
         Cv, notes = self._Cv_and_notes(inputs.temperature(T))
-        for note in notes:
-            warn_each_time(note, RangeWarning, stacklevel=2)
+        words.warn(notes, RangeWarning, stacklevel=2, each_time=True, worded=True)
         return list(Cv)
 
     def _Cv_and_notes(self, T: float) -> tuple[tuple[float, ...], list[str]]:
@@ -475,12 +473,9 @@ class Mixture:
         return self._worded(state, self._facts(state, Cv))
 
     def _announce(self, state: _State, Cv_notes: list[str], found: words.Notes, stacklevel: int) -> None:
-        for note in state.notes:
-            warn_each_time(words.sentence(note), PhaseWarning, stacklevel=stacklevel + 1)
-        for note in Cv_notes + found.range:
-            warn_each_time(words.sentence(note), RangeWarning, stacklevel=stacklevel + 1)
-        for note in found.scope:
-            warnings.warn(words.sentence(note), ScopeWarning, stacklevel=stacklevel + 1)
+        words.warn(state.notes, PhaseWarning, stacklevel + 1, each_time=True)
+        words.warn(Cv_notes + found.range, RangeWarning, stacklevel + 1, each_time=True)
+        words.warn(found.scope, ScopeWarning, stacklevel + 1)
 
     def _refused(self, state: _State, facts: _facts.Facts, found: words.Notes, accept_poor: bool) -> words.Notes:
         """The notes of a state, refused where the map measures the method off by more than a
@@ -502,8 +497,7 @@ class Mixture:
         if not flags & _NOT_SCOPE_ONLY:
             sentences = self._words.scope_only((flags, region, route, components), key)
             if sentences is not None:  # only scope notes, the same for every state of these facts
-                for sentence in sentences:
-                    warnings.warn(sentence, ScopeWarning, stacklevel=3)
+                words.warn(sentences, ScopeWarning, stacklevel=3, worded=True)
                 return value
         T = float(T)
         x = [float(xi) for xi in x]

@@ -8,7 +8,10 @@ names. A table's words are those of its states, each kind once, with a count and
 """
 from __future__ import annotations
 
+import warnings
+
 from . import limits, rules, scope
+from .errors import warn_each_time
 from .state import STATE, of_codes
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
@@ -34,6 +37,44 @@ class Notes(NamedTuple):
 def sentence(note: str) -> str:
     """A note as a warning's text: a capital first letter and a full stop."""
     return note[0].upper() + note[1:] + "."
+
+
+def warn(notes: Sequence[str], category: type, stacklevel: int, each_time: bool = False,
+         worded: bool = False) -> None:
+    """Each note as a warning of `category`, at the frame `stacklevel` up from the caller (as
+    `warnings.warn` counts it there): as its `sentence`, or as it is where already `worded`; with
+    `each_time`, shown at every call (`errors.warn_each_time`), else as the filters decide."""
+    for note in notes:
+        text = note if worded else sentence(note)
+        if each_time:
+            warn_each_time(text, category, stacklevel + 1)
+        else:
+            warnings.warn(text, category, stacklevel=stacklevel + 1)
+
+
+def _other_phase(phase: str) -> str:
+    return "liquid" if phase == "gas" else "gas"
+
+
+def metastable_by_roots(phase: str, where: str, stable_rho: float) -> str:
+    """The PhaseWarning's text of a Peng-Robinson density of a metastable `phase` at `where`
+    (a place as `density` words it): the other root, of `stable_rho` (mol/m3), is stable."""
+    return (f"the {phase} at {where} is metastable for Peng-Robinson: the stable phase there is the "
+            f"{_other_phase(phase)} ({stable_rho:.6g} mol/m3)")
+
+
+def metastable_by_saturation(phase: str, where: str, saturation: float) -> str:
+    """The PhaseWarning's text of a CoolProp density of a metastable `phase` of a pure fluid,
+    against its saturation pressure (Pa)."""
+    return (f"the {phase} at {where} is metastable for CoolProp: the saturation pressure there is {saturation:.6g} "
+            f"Pa, and the stable phase is the {_other_phase(phase)}")
+
+
+def inside_envelope_note(where: str, found_by: str, phase: str) -> str:
+    """The PhaseWarning's text of a state inside a mixture's two-phase envelope (`found_by`
+    names the equation and the test), its density that of a metastable one-phase `phase`."""
+    return (f"{where} lies inside the two-phase envelope of this mixture ({found_by}): it splits into gas and liquid "
+            f"there, and the density is that of a metastable one-phase {phase}")
 
 
 def figure_text(figure: scope.Figure) -> str:

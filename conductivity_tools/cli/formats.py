@@ -14,9 +14,6 @@ from .states import Job
 
 LISTING_COLUMNS: tuple[str, ...] = ("name", "CAS", "formula")
 
-Warn = Callable[[str], None]  # says a warning of a state on stderr
-
-
 def _extra_fields(route: Any) -> dict[str, Any]:
     """The route's fields after the correlation and the density, under their own names."""
     fields = route._asdict() if hasattr(route, "_asdict") else {}
@@ -27,15 +24,11 @@ def _density_source(job: Job, density: float) -> str:
     return "given" if job.density_kind == "rho" else f"{DENSITY_ROUTE_LABELS[job.eos]} at {density!r} Pa"
 
 
-def _where(result: Result) -> str:
-    return f"{result.state.where}: " if result.state.where else ""
-
-
 # -- text -------------------------------------------------------------------------------------
-def _text(job: Job, results: Iterable[Result], warn: Warn) -> Iterator[str]:
+def _text(job: Job, results: Iterable[Result]) -> Iterator[str]:
     """Three lines per state (value, density, path), under a line naming the state when there are
-    several, a blank line between states; the warnings on stderr. The route's further fields are
-    for --json and --csv."""
+    several, a blank line between states (its warnings go to stderr: Format.warnings_on_stderr).
+    The route's further fields are for --json and --csv."""
     for index, result in enumerate(results):
         state, lines = result.state, []
         if job.state_count > 1:
@@ -46,8 +39,6 @@ def _text(job: Job, results: Iterable[Result], warn: Warn) -> Iterator[str]:
                   f"density: {result.route.rho!r} mol/m3 ({_density_source(job, state.density)})",
                   f"path: {result.route.correlation}"]
         yield ("\n" if index else "") + "\n".join(lines) + "\n"  # a blank line before each state but the first
-        for text in result.warnings:
-            warn(_where(result) + text)
 
 
 def _text_listing(rows: Sequence[Sequence[str]]) -> str:
@@ -84,7 +75,7 @@ def _record(job: Job, result: Result) -> dict[str, Any]:
     return record
 
 
-def _json(job: Job, results: Iterable[Result], warn: Warn) -> Iterator[str]:
+def _json(job: Job, results: Iterable[Result]) -> Iterator[str]:
     return (json.dumps(_finite(_record(job, result)), default=str) + "\n" for result in results)
 
 
@@ -99,7 +90,7 @@ def _csv_text(rows: Sequence[Sequence[Any]]) -> str:
     return buffer.getvalue()
 
 
-def _csv(job: Job, results: Iterable[Result], warn: Warn) -> Iterator[str]:
+def _csv(job: Job, results: Iterable[Result]) -> Iterator[str]:
     """The header (the route's fields as the first state has them), then a row per state."""
     extras: list[str] = []
     for index, result in enumerate(results):
@@ -125,9 +116,10 @@ def _csv_listing(rows: Sequence[Sequence[str]]) -> str:
 
 
 class Format(NamedTuple):
-    results: Callable[[Job, Iterable[Result], Warn], Iterator[str]]  # a run's states, piece by piece
+    results: Callable[[Job, Iterable[Result]], Iterator[str]]  # a run's states, piece by piece
     listing: Callable[[Sequence[Sequence[str]]], str]  # --list: rows of LISTING_COLUMNS
+    warnings_on_stderr: bool  # a state's warnings said on stderr (else they are fields of its record)
 
 
-FORMATS: dict[str, Format] = {"text": Format(_text, _text_listing), "json": Format(_json, _json_listing),
-           "csv": Format(_csv, _csv_listing)}
+FORMATS: dict[str, Format] = {"text": Format(_text, _text_listing, True), "json": Format(_json, _json_listing, False),
+           "csv": Format(_csv, _csv_listing, False)}

@@ -27,6 +27,11 @@ def say(prog: str, kind: str, text: str) -> None:
             print(f"{prog}: {kind}: {' '.join(text.split())}", file=sys.stderr, flush=True)
 
 
+def at_state(where: str, text: str) -> str:
+    """A state's warning as a run of many states says it: the state's place first ("" for one)."""
+    return f"{where}: {text}" if where else text
+
+
 def place(T: float, kind: Optional[str], density: float) -> str:
     """A state of a sweep as messages name it."""
     return f"at T = {T!r} K, {kind} = {density!r} {UNITS[kind or 'p']}"

@@ -7,14 +7,14 @@ import contextlib
 import os
 import sys
 import tempfile
-from collections.abc import Iterable, Sequence
+from collections.abc import Iterable, Iterator, Sequence
 from typing import IO, Optional
 
 from . import listing, solve, states
 from .arguments import Finished, parser
 from .formats import FORMATS, Format
 from .limits import SPOOL_BYTES
-from .messages import BadInput, one_line, say
+from .messages import BadInput, at_state, one_line, say
 
 MODULE_PROG = "python -m conductivity_tools"
 
@@ -68,12 +68,25 @@ def _list(arguments: argparse.Namespace, output_format: Format, prog: str) -> in
 def _run(arguments: argparse.Namespace, output_format: Format, prog: str) -> int:
     """Every state computed, its output and warnings held until the last, then written."""
     with _spool() as output, _spool() as notes:
-        job = states.job(arguments, lambda text: say(prog, "warning", text))
-        for piece in output_format.results(job, solve.results(job), lambda text: _hold(notes, text + "\n")):
+        job = states.job(arguments)
+        for text in job.notes:
+            say(prog, "warning", text)
+        results = solve.results(job)
+        if output_format.warnings_on_stderr:
+            results = _noting(results, notes)
+        for piece in output_format.results(job, results):
             _hold(output, piece)
         for note in _pieces(notes, lines=True):
             say(prog, "warning", note)
         return _write(_pieces(output), prog)
+
+
+def _noting(results: Iterator[solve.Result], notes: IO[str]) -> Iterator[solve.Result]:
+    """The results as they come, each state's warnings held for stderr once its output is made."""
+    for result in results:
+        yield result
+        for text in result.warnings:
+            _hold(notes, at_state(result.state.where, text) + "\n")
 
 
 def main_entry() -> None:

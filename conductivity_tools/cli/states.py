@@ -4,7 +4,7 @@ counted first and made one at a time as the run reaches them, so that a run hold
 values and a file's rows, never a list of its states."""
 import argparse
 from collections.abc import Iterator, Sequence
-from typing import Any, Callable, NamedTuple, Optional
+from typing import Any, NamedTuple, Optional
 
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
@@ -32,6 +32,7 @@ class Job(NamedTuple):
     state_count: int  # how many states
     states: Iterator[State]  # made as they are taken, in order
     shown: set[tuple[Any, ...]]  # the other packages' warnings shown so far in this run (each once)
+    notes: list[str]  # the package's warnings on building the mixture
 
 
 class _Inputs(NamedTuple):
@@ -42,8 +43,8 @@ class _Inputs(NamedTuple):
     fractions: Optional[list[float]]
 
 
-def job(arguments: argparse.Namespace, warn: Callable[[str], None]) -> Job:
-    """The run the arguments ask for; warn(text) reports the package's warnings on building the mixture."""
+def job(arguments: argparse.Namespace) -> Job:
+    """The run the arguments ask for, with the package's warnings on building the mixture."""
     basis: Basis = arguments.basis or "mole"
     inputs = _command_line_inputs(arguments)
     if arguments.states is not None:
@@ -53,10 +54,8 @@ def job(arguments: argparse.Namespace, warn: Callable[[str], None]) -> Job:
     shown: set[tuple[Any, ...]] = set()
     with package_warnings(shown) as found:
         mixture = SOURCES[arguments.source](names)
-    for text in found:
-        warn(text)
     return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule,
-               arguments.accept_poor, count, states, shown)
+               arguments.accept_poor, count, states, shown, found)
 
 
 def _refuse_too_many(count: int, what: str) -> None:
