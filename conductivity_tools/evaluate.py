@@ -104,7 +104,7 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
     np = _numpy()
     how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),
                inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads),
-               _flag("columns", columns))
+               inputs.flag("columns", columns))
     inputs.choice("basis", basis, inputs.BASIS_CHOICES)
     accept_poor = inputs.flag("accept_poor", accept_poor)
     workers = inputs.workers(workers)
@@ -135,12 +135,6 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
     if how.columns:
         return _result(np, mixture, shape, states, how, out, facts)
     return out.reshape(shape)
-
-
-def _flag(field: str, value: Any) -> bool:
-    if not isinstance(value, bool):
-        raise TypeError(f"{field} must be True or False, not {value!r}.")
-    return value
 
 
 def _no_columns(np: Any, size: int) -> Columns:

@@ -586,7 +586,8 @@ class Mixture:
             A component, mixture or region the method is not for, with the map's figure.
         """
         one_state = self._one_state_conductivity
-        accept_poor = inputs.flag("accept_poor", accept_poor)
+        if accept_poor is not False:  # the default passes at no cost on the path of one call
+            accept_poor = inputs.flag("accept_poor", accept_poor)
         key = 2 if phase is _GAS else 1 if phase is _LIQUID else 0
         if (key and one_state is not None and (rho is None) is not (p is None)
                 and (eos is _PENG_ROBINSON or (type(eos) is str and eos == _PENG_ROBINSON))
