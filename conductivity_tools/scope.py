@@ -167,8 +167,9 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
                 for key in (row["CAS"], name, name.lower()):
                     classes.setdefault(key, row["class"])
                 continue
+            worst = f"; those of its worst mapped fluid there, {row['figure_fluid']}" if row["figure_fluid"] else ""
             label = ({"fluid": f"{name}'s own figures", "class": f"the class {name}"}.get(kind, name)
-                     + f" ({row['path']}, {ROUTE_NAMES[row['route']]}, {row['region']})")
+                     + f" ({row['path']}, {ROUTE_NAMES[row['route']]}, {row['region']}{worst})")
             figure = Figure(label, int(row["n"]), float(row["bias_pct"]), float(row["mean_abs_pct"]),
                             (float(row["T_min_K"]), float(row["T_max_K"])), float(row["p90_abs_pct"]), kind,
                             float(row["density_bias_pct"]), float(row["density_mean_abs_pct"]))
@@ -180,8 +181,9 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
 
 def component_figure(cas: str, name: str, path: str, route: str, region: str) -> Figure:
     """The table map's figure of one component at a region: its own where the map holds the
-    fluid (in that region, else over all its states on the path), else its class's, else that
-    of every mapped fluid."""
+    fluid (in that region, else over all its states on the path), else its class's (the class's
+    worst mapped fluid there: a fluid off the map may be any of the class), else that of every
+    mapped fluid."""
     figures, classes = _table_figures()
     of_class = classes.get(cas) or classes.get(name) or classes.get(name.lower()) or ""
     for where in (region, "all"):

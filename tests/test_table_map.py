@@ -158,21 +158,39 @@ def test_the_figures_follow_from_the_points(derived, name):
     assert table_figures.table_lines(columns, rows) == table_figures.csv_rows(committed(name))
 
 
+def test_class_figures_predict_the_fluids_they_were_not_made_from(derived):
+    """The share of answered states off by more than twice the figure plus 3 points stays within 2 % for the
+    class figure made without the state's fluid, on every route, and no fluid-and-phase group's mean
+    |deviation| exceeds twice its mean figure; most states have such a figure."""
+    rows = [row for row in derived["table_headline.csv"][1] if row["figure"] == "class without the fluid"]
+    assert len(rows) == 3
+    for row in rows:
+        assert row["share_off_pct"] <= 2.0 and row["groups_over"] == 0, row
+        assert row["states"] > 3 * row["without_figure"], row
+
+
 def test_the_page_follows_from_the_tables(derived, classes):
     with open(committed("table_map.md"), encoding="utf-8") as source:
         assert source.read() == table_page.text(derived, table_figures.read(committed("table_mixtures.csv")), classes)
 
 
-def test_a_class_figure_without_a_fluid_is_made_from_the_other_fluids_alone(points, derived):
-    """Leave-one-fluid-out: the class figure beside toluene's is that of the other aromatics."""
+def test_a_class_figure_without_a_fluid_is_its_worst_other_fluids(points, derived):
+    """Leave-one-fluid-out: the class figure beside toluene's is that of the other aromatic whose
+    mapped states read farthest off on average; a class of two mapped fluids has none."""
     rows = derived["table_leave_one_out.csv"][1]
     row = next(r for r in rows if r["fluid"] == "toluene" and r["path"] == "gas" and r["route"] == "pr"
                and r["region"] == "all")
-    others = [p for p in points if p["class"] == "aromatics" and p["fluid"] != "toluene" and p["path"] == "gas"
-              and table_figures.answered(p, "pr")]
-    deviations = [abs(100.0 * (p["lambda_pr"] / p["lambda_correlation"] - 1.0)) for p in others]
-    assert row["class_n"] == len(others) and row["class_fluids"] == 5
-    assert row["class_mean_abs_pct"] == pytest.approx(sum(deviations) / len(deviations), rel=1e-12)
+    means = {}
+    for p in points:
+        if p["class"] == "aromatics" and p["fluid"] != "toluene" and p["path"] == "gas" \
+                and table_figures.answered(p, "pr"):
+            means.setdefault(p["fluid"], []).append(abs(100.0 * (p["lambda_pr"] / p["lambda_correlation"] - 1.0)))
+    worst = max(means, key=lambda fluid: sum(means[fluid]) / len(means[fluid]))
+    assert row["class_n"] == sum(len(d) for d in means.values()) and row["class_fluids"] == 5
+    assert row["class_figure_fluid"] == worst
+    assert row["class_mean_abs_pct"] == pytest.approx(sum(means[worst]) / len(means[worst]), rel=1e-12)
+    helium = next(r for r in rows if r["fluid"] == "helium" and r["path"] == "gas" and r["region"] == "all")
+    assert helium["class_fluids"] == 1 and helium.get("class_mean_abs_pct") is None
 
 
 def test_the_map_was_made_from_the_tables_constants_as_they_stand(classes):

@@ -2,7 +2,9 @@
 (docs/accuracy/table_points.csv, CoolProp's dedicated correlations): per fluid, per class and over
 all mapped fluids, by path, density route (ref: a density given; pr: Peng-Robinson; cp: CoolProp)
 and the companion's own region of the state, made from the states it answers (the refused ones,
-validation.table_refusals, left out); and the class of every component of the table.
+validation.table_refusals, left out); and the class of every component of the table. A class's
+figures are those of its worst mapped fluid in the region (validation.table_figures.worst_fluid),
+over the temperatures of all its mapped fluids there.
 
     python -m validation.runtime_figures [MAP_DIR] [OUTPUT]   (docs/accuracy, the package's CSV)
 
@@ -14,12 +16,12 @@ import sys
 
 from validation import ACCURACY, ROOT
 from validation.summary import running_sum
-from validation.table_figures import ALL, ROUTES, answered, read, statistics, write
+from validation.table_figures import ALL, ROUTES, answered, by_fluid, read, statistics, worst_fluid, write
 from validation.table_refusals import refusal_rows
 
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "table_figures.csv")
 COLUMNS = ["kind", "name", "CAS", "class", "path", "route", "region", "n", "bias_pct", "mean_abs_pct", "p90_abs_pct",
-           "T_min_K", "T_max_K", "density_bias_pct", "density_mean_abs_pct"]
+           "T_min_K", "T_max_K", "density_bias_pct", "density_mean_abs_pct", "figure_fluid"]
 REGIONS = ["low-density", "moderate-density", "high-density", "near-critical", "near-critical band", "liquid, Tr<0.8",
            "liquid, Tr>=0.8"]
 BAND = "near-critical band"
@@ -65,6 +67,18 @@ def _rounded(figure):
             "T_max_K": round(figure["T_max_K"], 1)}
 
 
+def _figure(kind, members, route):
+    """The statistics and the density part of a group of states: its own, or for a class its
+    worst fluid's, over the temperatures of the whole group."""
+    if kind != "class":
+        return dict(_rounded(statistics(members, route)), **_density(members, route))
+    fluid, figure = worst_fluid(by_fluid(members), route)
+    pooled = statistics(members, route)
+    figure = dict(figure, T_min_K=pooled["T_min_K"], T_max_K=pooled["T_max_K"])
+    return dict(_rounded(figure), figure_fluid=fluid,
+                **_density([point for point in members if point["fluid"] == fluid], route))
+
+
 def _rows(kind, name, cas, of_class, states, constants):
     """Figure rows of a group of states: every path, route and region it has, "all" first."""
     rows = []
@@ -78,8 +92,8 @@ def _rows(kind, name, cas, of_class, states, constants):
                                         for region in REGIONS]
             for region, members in groups:
                 if members:
-                    rows.append(dict(_rounded(statistics(members, route)), kind=kind, name=name, CAS=cas, path=path,
-                                     route=route, region=region, **_density(members, route), **{"class": of_class}))
+                    rows.append(dict(_figure(kind, members, route), kind=kind, name=name, CAS=cas, path=path,
+                                     route=route, region=region, **{"class": of_class}))
     return rows
 
 

@@ -1,7 +1,12 @@
 """The figures of the table's map (validation.table_map) from its points, in plain Python floats
 and a fixed order so that the tests recompute every committed file to the same bits: per fluid,
 phase, route and region; per class; the leave-one-fluid-out table; and the share of states off
-by more than twice a stated figure plus 3 points. Deviations in per cent of CoolProp's dedicated
+by more than twice a stated figure plus 3 points.
+
+A class's figure, the one a fluid off the map is told, is that of the class's worst mapped fluid
+in the region (the largest mean |deviation|): fluids of one class differ by more than the states of
+one fluid do, and a fluid off the map may be any of them. It is tested by leaving each fluid out,
+where at least CONFIRMING_FLUIDS others remain to make the figure. Deviations in per cent of CoolProp's dedicated
 correlation: 100 (library / correlation - 1)."""
 import csv
 import math
@@ -18,6 +23,7 @@ REGION_ORDER = ["low-density", "moderate-density", "high-density", "near-critica
                 "liquid, Tr<0.8", "liquid, Tr>=0.8"]
 FACTOR = 2.0  # off by more than a factor of two: reads above twice or below half the correlation
 SLACK_PCT = 3.0  # the points added to twice a figure in the share of states off it
+CONFIRMING_FLUIDS = 2  # the other fluids a class figure without a fluid is made from, at least
 
 CLASS_COLUMNS = ["name", "CAS", "formula", "coolprop", "conductivity_model", "dipole_D", "dipole_source", "polar",
                  "hydrogen_bonding", "quantum", "monatomic", "halocarbon", "class", "Tc", "Vc", "Zc", "omega", "M",
@@ -31,9 +37,11 @@ FLOATS = {"Tr", "T_K", "p_Pa", "lambda_correlation", "Cv_JmolK", "T0_K", "rho0_g
 INTEGERS = {"band", "told_warning"} | {f"outside_{route}" for route in ROUTES}
 STAT_COLUMNS = ["n", "bias_pct", "mean_abs_pct", "p90_abs_pct", "share_off_x2", "T_min_K", "T_max_K"]
 SUMMARY_COLUMNS = ["fluid", "class", "path", "route", "region"] + STAT_COLUMNS
-CLASS_FIGURE_COLUMNS = ["class", "path", "route", "region", "fluids"] + STAT_COLUMNS
+FIGURE_COLUMNS = ["figure_fluid", "figure_bias_pct", "figure_mean_abs_pct", "figure_p90_abs_pct"]
+CLASS_FIGURE_COLUMNS = ["class", "path", "route", "region", "fluids"] + STAT_COLUMNS + FIGURE_COLUMNS
 LOO_COLUMNS = ["fluid", "class", "path", "route", "region", "n", "bias_pct", "mean_abs_pct", "p90_abs_pct",
-               "class_fluids", "class_n", "class_bias_pct", "class_mean_abs_pct", "class_p90_abs_pct"]
+               "class_fluids", "class_n", "class_figure_fluid", "class_bias_pct", "class_mean_abs_pct",
+               "class_p90_abs_pct"]
 HEADLINE_COLUMNS = ["route", "figure", "states", "off", "share_off_pct", "without_figure", "groups", "groups_over"]
 MIXTURE_COLUMNS = ["system", "x", "T_K", "p_Pa", "rule", "lambda_library", "lambda_coolprop", "coolprop_kind",
                    "dev_pct", "note"]
@@ -137,7 +145,25 @@ def classes_in_order(points):
     return ordered
 
 
+def by_fluid(states):
+    """[(fluid, its states)] in the order of the states."""
+    return [(fluid, [point for point in states if point["fluid"] == fluid]) for fluid in fluids_in_order(states)]
+
+
+def worst_fluid(groups, route):
+    """(fluid, statistics) of the group of the largest mean |deviation| (the first of equals):
+    the figure of a class."""
+    found = None
+    for fluid, states in groups:
+        figure = statistics(states, route)
+        if found is None or figure["mean_abs_pct"] > found[1]["mean_abs_pct"]:
+            found = (fluid, figure)
+    return found
+
+
 def class_rows(points):
+    """Per class, path, route and region: the pooled statistics of its mapped states, and the
+    class's figure (its worst mapped fluid's)."""
     rows = []
     for name in classes_in_order(points):
         of_class = [point for point in points if point["class"] == name]
@@ -145,8 +171,11 @@ def class_rows(points):
             chosen = [point for point in of_class if point["path"] == path]
             for route in ROUTES:
                 for region_name, states in selections(chosen, route):
+                    fluid, figure = worst_fluid(by_fluid(states), route)
                     rows.append(dict(statistics(states, route), path=path, route=route, region=region_name,
-                                     fluids=len(fluids_in_order(states)), **{"class": name}))
+                                     fluids=len(fluids_in_order(states)), figure_fluid=fluid,
+                                     figure_bias_pct=figure["bias_pct"], figure_mean_abs_pct=figure["mean_abs_pct"],
+                                     figure_p90_abs_pct=figure["p90_abs_pct"], **{"class": name}))
     return rows
 
 
@@ -168,7 +197,8 @@ def _index(points, route):
 
 
 def leave_one_out_rows(points):
-    """Each fluid's own figures beside its class's figures made from the other fluids of the class."""
+    """Each fluid's own figures beside its class's figure made from the other fluids of the class
+    (where at least CONFIRMING_FLUIDS of them have states there)."""
     classes = {point["fluid"]: point["class"] for point in points}
     rows = []
     for route in ROUTES:
@@ -177,17 +207,15 @@ def leave_one_out_rows(points):
         for (fluid, path, name), states in index.items():
             members.setdefault((classes[fluid], path, name), []).append((fluid, states))
         for (fluid, path, name), states in index.items():
-            others = [state for other, chosen in members[(classes[fluid], path, name)] if other != fluid
-                      for state in chosen]
+            others = [(other, chosen) for other, chosen in members[(classes[fluid], path, name)]
+                      if other != fluid]
             row = dict(statistics(states, route), fluid=fluid, path=path, route=route, region=name,
+                       class_fluids=len(others), class_n=sum(len(chosen) for _, chosen in others),
                        **{"class": classes[fluid]})
-            if others:
-                figure = statistics(others, route)
-                row.update(class_fluids=len(fluids_in_order(others)), class_n=figure["n"],
-                           class_bias_pct=figure["bias_pct"], class_mean_abs_pct=figure["mean_abs_pct"],
-                           class_p90_abs_pct=figure["p90_abs_pct"])
-            else:
-                row.update(class_fluids=0)
+            if len(others) >= CONFIRMING_FLUIDS:
+                other, figure = worst_fluid(others, route)
+                row.update(class_figure_fluid=other, class_bias_pct=figure["bias_pct"],
+                           class_mean_abs_pct=figure["mean_abs_pct"], class_p90_abs_pct=figure["p90_abs_pct"])
             rows.append(row)
     return rows
 
@@ -211,11 +239,11 @@ def _groups_over(having, route):
 def headline_rows(points, summary, classes, loo):
     """The share of answered states off by more than twice a figure plus 3 points, for the
     figure told today (path() on the Peng-Robinson route) and for the map's own figures of the
-    state's fluid, its class, and its class without the fluid; per route."""
+    state's fluid, its class (its worst mapped fluid's), and its class without the fluid; per route."""
     own = {(row["fluid"], row["path"], row["route"], row["region"]): row["mean_abs_pct"] for row in summary}
     of_class = {}
     for row in classes:
-        of_class[(row["class"], row["path"], row["route"], row["region"])] = row["mean_abs_pct"]
+        of_class[(row["class"], row["path"], row["route"], row["region"])] = row["figure_mean_abs_pct"]
     without = {(row["fluid"], row["path"], row["route"], row["region"]): row.get("class_mean_abs_pct")
                for row in loo}
     rows = []

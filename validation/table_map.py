@@ -9,6 +9,7 @@ Cp polynomial), on three density routes at each state (T, p):
     coolprop     the density from CoolProp (eos="coolprop"): end to end
 
     python -m validation.table_map [OUTPUT_DIR]       (docs/accuracy; the `validation` extra)
+    python -m validation.table_map --figures [DIR]    (the figures and the page from the committed points)
 
 Writes table_classes.csv (every row of the table, its class and CoolProp model), table_points.csv
 and the figures made from them (validation.table_figures). The companion is the thing judged
@@ -207,6 +208,14 @@ def write_all(output_dir, classes, points, mixtures):
     table_figures.write(path_of("table_classes.csv"), table_figures.CLASS_COLUMNS, classes)
     table_figures.write(path_of("table_points.csv"), table_figures.POINT_COLUMNS, points)
     table_figures.write(path_of("table_mixtures.csv"), table_figures.MIXTURE_COLUMNS, mixtures)
+    write_figures(output_dir)
+
+
+def write_figures(output_dir):
+    """The figures and the page from the committed points, classes and mixtures (no CoolProp)."""
+    def path_of(name):
+        return os.path.join(output_dir, name)
+
     points = table_figures.read(path_of("table_points.csv"))  # the figures from the committed text
     derived = table_figures.derived_tables(points)
     for name, (columns, rows) in derived.items():
@@ -230,4 +239,5 @@ def main(output_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else ACCURACY)
+    arguments = [argument for argument in sys.argv[1:] if argument != "--figures"]
+    (write_figures if "--figures" in sys.argv[1:] else main)(arguments[0] if arguments else ACCURACY)

@@ -1,7 +1,7 @@
 """The page docs/accuracy/table_map.md, written from the table map's figures alone (the tests
 rewrite it from the committed CSV files)."""
 from validation import grids, table_regions
-from validation.table_figures import ALL, ROUTE_NAMES
+from validation.table_figures import ALL, CONFIRMING_FLUIDS, ROUTE_NAMES
 
 INTRO = """# What the component table reaches
 
@@ -50,10 +50,13 @@ def headline(rows):
             "Answered states only (the default call raises no error: the states the companion refuses,"
             " conductivity_tools/refusals.csv, are left out; their numbers here are taken with"
             " accept_poor=True). \"told today\": the mean |deviation|"
-            " `path()` states on the Peng-Robinson route; \"own fluid\", \"class\": this map's mean |deviation|"
-            " of the state's fluid or class, phase, route and region; \"class without the fluid\": the class's,"
-            " made from its other fluids (states of a class with one mapped fluid have none). Last column: the"
-            " fluid-and-phase groups whose mean |deviation| exceeds twice their mean figure.\n\n"
+            " `path()` states on the Peng-Robinson route; \"own fluid\": this map's mean |deviation| of the"
+            " state's fluid, phase, route and region; \"class\": the class figure, the mean |deviation| of the"
+            " class's worst mapped fluid there (the figure a fluid off the map is told); \"class without the"
+            " fluid\": the class figure made from its other fluids, where at least"
+            f" {CONFIRMING_FLUIDS} have states there (the states of the others have none: a class of one or two"
+            " mapped fluids cannot be tested so). Last column: the fluid-and-phase groups whose mean |deviation|"
+            " exceeds twice their mean figure.\n\n"
             + table(["route", "figure", "states", "off", "share off, %", "states without a figure",
                      "groups over twice"], body))
 
@@ -61,13 +64,15 @@ def headline(rows):
 def class_figures(rows):
     body = [[row["class"], row["path"], ROUTE_NAMES[row["route"]], row["region"], str(row["fluids"]),
              str(row["n"]), pct(row["bias_pct"], True), pct(row["mean_abs_pct"]), pct(row["p90_abs_pct"]),
-             f"{100.0 * row['share_off_x2']:.0f}", span(row)]
+             f"{100.0 * row['share_off_x2']:.0f}", span(row), row["figure_fluid"],
+             pct(row["figure_bias_pct"], True), pct(row["figure_mean_abs_pct"]), pct(row["figure_p90_abs_pct"])]
             for row in rows if row["route"] in ("ref", "pr")]
     return ("## Figures per class\n\n"
-            "Bias, mean and 90th percentile of |deviation|, per cent; \"off x2\": share of states read above"
-            " twice or below half the correlation, per cent.\n\n"
+            "Over the class's mapped states: bias, mean and 90th percentile of |deviation|, per cent; \"off"
+            " x2\": share of states read above twice or below half the correlation, per cent. The class figure,"
+            " told for a component of the class off the map: the figures of its worst mapped fluid there.\n\n"
             + table(["class", "path", "route", "region", "fluids", "states", "bias", "mean |dev|", "p90 |dev|",
-                     "off x2, %", "T, K"], body))
+                     "off x2, %", "T, K", "class figure: fluid", "bias", "mean |dev|", "p90 |dev|"], body))
 
 
 def off_by_two(rows):
@@ -90,14 +95,16 @@ def leave_one_out(rows):
         ratio = f"{own / other:.2f}" if other else "-"
         if row["region"] == ALL or (other and own > 2.0 * other):
             body.append([row["fluid"], row["class"], row["path"], row["region"], str(row["n"]),
-                         pct(row["bias_pct"], True), pct(own), pct(row.get("class_bias_pct"), True), pct(other),
-                         str(row["class_fluids"]), ratio])
+                         pct(row["bias_pct"], True), pct(own), row.get("class_figure_fluid") or "-",
+                         pct(row.get("class_bias_pct"), True), pct(other), str(row["class_fluids"]), ratio])
     return ("## Leave one fluid out\n\n"
-            "Peng-Robinson route: each fluid's own figures beside its class's figures made without it; every"
-            " fluid's \"all\" row, and the regions where its mean |deviation| exceeds twice the class's. The"
-            " full table, every route and region: table_leave_one_out.csv.\n\n"
-            + table(["fluid", "class", "path", "region", "states", "bias", "mean |dev|", "class bias",
-                     "class mean |dev|", "class fluids", "measured / class"], body))
+            "Peng-Robinson route: each fluid's own figures beside its class figure made without it (its worst"
+            " other mapped fluid's, where the class has at least"
+            f" {CONFIRMING_FLUIDS} others there); every fluid's \"all\" row, and the regions where its mean"
+            " |deviation| exceeds twice the class figure. The full table, every route and region:"
+            " table_leave_one_out.csv.\n\n"
+            + table(["fluid", "class", "path", "region", "states", "bias", "mean |dev|", "class figure from",
+                     "class bias", "class mean |dev|", "other fluids", "measured / class"], body))
 
 
 def mixtures(rows):
