@@ -15,7 +15,7 @@ from concurrent.futures import ProcessPoolExecutor
 from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, NamedTuple, Optional
 
-from . import inputs, limits, words
+from . import inputs, limits, scope, words
 from .errors import PhaseWarning, RangeError, RangeWarning, RefusedError, ScopeWarning
 from .optional import need
 from .progress import reporter
@@ -149,7 +149,7 @@ def _result(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how:
     T, _, rows = states.chunk(0, states.size)
     x = rows if rows is not None else np.asarray(states.one, dtype=float)
     return table(np, mixture, shape, T, x, out, facts.rho, facts.code, facts.region, how.key, how.phase,
-                 how.by_pressure, how.low_pressure, how.eos == "peng-robinson")
+                 how.by_pressure, how.low_pressure, how.eos == inputs.PENG_ROBINSON)
 
 
 def _threads(count: Any) -> int:
@@ -343,8 +343,10 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
     if tally.count:
         counted = words.phase_count(tally.count, size, tally.first)
         words.warn([counted], PhaseWarning, _WARNING_STACKLEVEL, worded=True)
+    peng_robinson = how.by_pressure and how.eos == inputs.PENG_ROBINSON
     found = words.table_notes(mixture, tally, size, how.key, how.low_pressure, Cv, T_low, T_high,
-                              float(states.given.max()) if how.by_pressure and how.eos == inputs.PENG_ROBINSON else None)
+                              float(states.given.max()) if peng_robinson else None,
+                              scope.route_of(not how.by_pressure, peng_robinson))
     words.warn(range_notes + found.range, RangeWarning, _WARNING_STACKLEVEL)
     words.warn(found.scope + refused, ScopeWarning, _WARNING_STACKLEVEL)
 

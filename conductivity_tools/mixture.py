@@ -467,7 +467,8 @@ class Mixture:
         return self._one_state.regions(T, rho, x, key)
 
     def _worded(self, state: _State, facts: _facts.Facts) -> words.Notes:
-        return self._words.notes(facts, state.T, state.key, state.pressure, state.rho, state.x)
+        return self._words.notes(facts, state.T, state.key, state.pressure, state.rho, state.x,
+                                 scope.route_of(state.state == "given", state.pressure is not None))
 
     def _notes(self, state: _State, Cv: Sequence[float]) -> words.Notes:
         return self._worded(state, self._facts(state, Cv))
@@ -495,7 +496,7 @@ class Mixture:
         from the call's density. The call took T, p or rho and x as plain numbers."""
         value, found_rho, code, notes, number, flags, region, route, components = found
         if not flags & _NOT_SCOPE_ONLY:
-            sentences = self._words.scope_only((flags, region, route, components), key)
+            sentences = self._words.scope_only((flags, region, route, components), key, "ref" if p is None else "pr")
             if sentences is not None:  # only scope notes, the same for every state of these facts
                 words.warn(sentences, ScopeWarning, stacklevel=3, worded=True)
                 return value

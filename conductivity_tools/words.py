@@ -129,20 +129,21 @@ def monatomic_note(monatomic: Sequence[str], advise: bool = True) -> str:
 
 
 def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
-                correlation: Optional[str] = None) -> list[str]:
+                correlation: Optional[str] = None, route: str = "ref") -> list[str]:
     """The scope notes the facts of a state owe: what the method is not for, and the map's
-    figure for it. They depend on the facts alone (the composition by its present components),
-    so that a caller may keep them per facts; `correlation` in place of the facts' own (a
-    table's words)."""
+    figure for it on the density route taken (`scope.route_of`), the one `path()` states. They
+    depend on the facts and the route alone (the composition by its present components), so that
+    a caller may keep them per facts; `correlation` in place of the facts' own (a table's words)."""
     present = facts.which("present")
     found = not_for_notes(present, names, cas, phase) if facts.flags & STATE["not_for"] else []
     if facts.region == "near-critical":
-        near = scope.state_figure(facts.region, "ref", cas, names,
+        near = scope.state_figure(facts.region, route, cas, names,
                                   [1.0 if i in present else 0.0 for i in range(len(names))])
         found.append("the state is near the critical point, where the method has no critical enhancement"
                      + (f": {figure_text(near)}" if near else ""))
     if facts.region == "near-critical band":
-        found.append("the state is " + band_note(cas, names, [1.0 if i in present else 0.0 for i in range(len(names))]))
+        found.append("the state is " + band_note(cas, names, [1.0 if i in present else 0.0 for i in range(len(names))],
+                                                 route))
     if phase == "liquid":
         found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
     monatomic = facts.which("monatomic")
@@ -245,9 +246,9 @@ def range_notes(facts: Facts, T: float, names: Sequence[str], Tc: Sequence[float
 
 def notes(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float],
           Tb: Sequence[float], pressure: Optional[float], correlation: Optional[str] = None,
-          density: tuple[float, float] = (0.0, 0.0)) -> Notes:
+          density: tuple[float, float] = (0.0, 0.0), route: str = "ref") -> Notes:
     """The scope and range notes the facts of a state at T (K) owe (`scope_notes`, `range_notes`)."""
-    return Notes(scope_notes(facts, phase, names, cas, Tb, correlation),
+    return Notes(scope_notes(facts, phase, names, cas, Tb, correlation, route),
                  range_notes(facts, T, names, Tc, pressure, density))
 
 
@@ -275,42 +276,43 @@ class StateWords:
     def __init__(self, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float], Tb: Sequence[float],
                  Vc: Sequence[float]) -> None:
         self._names, self._cas, self._Tc, self._Tb, self._Vc = names, cas, Tc, Tb, Vc
-        self._kept: dict[tuple[Facts, int], tuple[list[str], list[str], bool]] = {}
-        self._sentences: dict[tuple[tuple[int, int, int, bytes], int], Optional[tuple[str, ...]]] = {}
+        self._kept: dict[tuple[Facts, int, str], tuple[list[str], list[str], bool]] = {}
+        self._sentences: dict[tuple[tuple[int, int, int, bytes], int, str], Optional[tuple[str, ...]]] = {}
 
     def notes(self, facts: Facts, T: float, key: int, pressure: Optional[float], rho: float,
-              x: Sequence[float]) -> Notes:
+              x: Sequence[float], route: str = "ref") -> Notes:
         """The notes a state at T (K), rho (mol/m3), fractions x with these facts owes (`pressure`
-        in Pa where the density came from Peng-Robinson at it)."""
-        found, rule, ranged = self._of(facts, key)
+        in Pa where the density came from Peng-Robinson at it), its figures on the density route
+        taken (`scope.route_of`)."""
+        found, rule, ranged = self._of(facts, key, route)
         if not ranged:
             return Notes(list(found), rule)
         past = facts.flags & STATE["past_any_liquid"]
         density = (rho, rules.reduced_density(rho, x, self._Vc)) if past else (0.0, 0.0)
         return Notes(list(found), range_notes(facts, T, self._names, self._Tc, pressure, density) + rule)
 
-    def scope_only(self, codes: tuple[int, int, int, bytes], key: int) -> Optional[tuple[str, ...]]:
+    def scope_only(self, codes: tuple[int, int, int, bytes], key: int, route: str) -> Optional[tuple[str, ...]]:
         """The ScopeWarning texts of a state whose notes are all scope notes, by the compiled
         call's codes of its facts (flags, region, correlation, component facts); None where the
         state owes another kind of note."""
-        found = self._sentences.get((codes, key), self)
+        found = self._sentences.get((codes, key, route), self)
         if found is self:
             if len(self._sentences) >= self.KEPT:
                 self._sentences.clear()
-            scope_found, rule, ranged = self._of(of_codes(*codes), key)
-            found = self._sentences[(codes, key)] = (None if rule or ranged
+            scope_found, rule, ranged = self._of(of_codes(*codes), key, route)
+            found = self._sentences[(codes, key, route)] = (None if rule or ranged
                                                      else tuple(sentence(note) for note in scope_found))
         return found  # type: ignore[return-value]
 
-    def _of(self, facts: Facts, key: int) -> tuple[list[str], list[str], bool]:
-        kept = self._kept.get((facts, key))
+    def _of(self, facts: Facts, key: int, route: str) -> tuple[list[str], list[str], bool]:
+        kept = self._kept.get((facts, key, route))
         if kept is None:
             if len(self._kept) >= self.KEPT:
                 self._kept.clear()
             names, Tc = self._names, self._Tc
-            found = scope_notes(facts, "liquid" if key == 1 else "gas", names, self._cas, self._Tb)
+            found = scope_notes(facts, "liquid" if key == 1 else "gas", names, self._cas, self._Tb, None, route)
             # Whether range notes are owed depends on the facts alone; only their texts quote T and p.
-            kept = self._kept[(facts, key)] = (found, rule_notes(facts, key, names, Tc),
+            kept = self._kept[(facts, key, route)] = (found, rule_notes(facts, key, names, Tc),
                                                bool(range_notes(facts, 0.0, names, Tc, None)))
         return kept
 
@@ -320,28 +322,30 @@ def phase_count(count: int, size: int, first: str) -> str:
     return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)."
 
 
-def band_note(cas: Sequence[str], names: Sequence[str], present: Sequence[float]) -> str:
-    """The near-critical band's note, after "the state is" or "N of M states are"."""
-    band = scope.state_figure("near-critical band", "ref", cas, names, present)
+def band_note(cas: Sequence[str], names: Sequence[str], present: Sequence[float], route: str) -> str:
+    """The near-critical band's note, after "the state is" or "N of M states are", with the
+    map's figure on the density route taken."""
+    band = scope.state_figure("near-critical band", route, cas, names, present)
     return (f"in the near-critical band ({limits.NEAR_CRITICAL_BAND_T[0]:g} to {limits.NEAR_CRITICAL_BAND_T[1]:g} Tc "
             f"from {limits.NEAR_CRITICAL_BAND_RHO:g} of the critical density up), where the method has no critical "
             f"enhancement: {figure_text(band)}")
 
 
 def near_critical_count(near: int, size: int, cas: Sequence[str], names: Sequence[str],
-                        present: Sequence[float]) -> str:
-    """A table's scope note of its near-critical states."""
-    figure = scope.state_figure("near-critical", "ref", cas, names, present)
+                        present: Sequence[float], route: str) -> str:
+    """A table's scope note of its near-critical states, with the map's figure on its route."""
+    figure = scope.state_figure("near-critical", route, cas, names, present)
     return (f"{near} of {size} states are near the critical point, where the method has no critical enhancement"
             + (f": {figure_text(figure)}" if figure else ""))
 
 
 def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: bool, Cv: Sequence[float],
-                T_low: float, T_high: float, pressure: Optional[float]) -> Notes:
+                T_low: float, T_high: float, pressure: Optional[float], route: str) -> Notes:
     """What a table owes, each kind of note once: the notes of its components (every one present
     in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
     its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
-    near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states)."""
+    near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states), with
+    the map's figures on the table's density route (`scope.route_of`)."""
     # Each component at its largest fraction over the states: a trace in every state owes no more
     # than it owes in one (the fractions are weights here, not a composition).
     union = [float(largest) for largest in tally.present.tolist()]
@@ -352,13 +356,13 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
     for T in sorted({T_low, T_high}):
         facts = mixture._facts_at(T, 0.0, union, key, Cv, pressure)
         more = notes(facts, T, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure,
-                     "dense gas" if dense else "dilute gas")
+                     "dense gas" if dense else "dilute gas", route=route)
         found.scope.extend(n for n in more.scope if n not in found.scope)
         found.range.extend(n for n in more.range if n not in found.range)
     if tally.past:
         found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
     if key == 2 and tally.near:
-        found.scope.append(near_critical_count(tally.near, size, cas, names, union))
+        found.scope.append(near_critical_count(tally.near, size, cas, names, union, route))
     if key == 2 and tally.band:
-        found.scope.append(f"{tally.band} of {size} states are " + band_note(cas, names, union))
+        found.scope.append(f"{tally.band} of {size} states are " + band_note(cas, names, union, route))
     return found

@@ -130,3 +130,20 @@ def test_the_monatomic_note_where_its_effect_matters_and_advice_that_answers(nam
     assert bool(notes) == owed and any("gas_rule='low-pressure'" in text for text in notes) == advised
     if advised:  # the advice answers the state
         quiet(mixture.conductivity, T, x, p=p, gas_rule="low-pressure")
+
+
+@pytest.mark.parametrize("names, x, T, p", [
+    (["ethanol"], [1.0], 540.0, 75e5),  # the near-critical band
+    (["methane", "ethane"], [0.5, 0.5], 260.0, 70e5),
+])
+def test_the_region_warning_quotes_the_figure_path_states_on_the_route_taken(names, x, T, p):
+    mixture = Mixture.from_names(names)
+    for how in ({"p": p}, {"rho": quiet(mixture.path, T, x, p=p)[0].rho}):
+        route, said = quiet(mixture.path, T, x, **how)
+        _, said_by_value = quiet(mixture.conductivity, T, x, **how)
+        _, said_by_table = quiet(mixture.evaluate, [T, T], x, **how)
+        regional = [text for _, text in said if route.region in text]
+        assert route.region in ("near-critical", "near-critical band") and len(regional) == 1
+        assert f"{route.figures_for.split(';')[0]} {route.mean_abs:.1f} % off" in regional[0]
+        assert said_by_value == said
+        assert any(f"{route.mean_abs:.1f} % off" in text for _, text in said_by_table if route.region in text)
