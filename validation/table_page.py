@@ -1,7 +1,7 @@
 """The page docs/accuracy/table_map.md, written from the table map's figures alone (the tests
 rewrite it from the committed CSV files)."""
 from validation import grids, table_regions
-from validation.table_figures import ALL, CONFIRMING_FLUIDS, ROUTE_NAMES
+from validation.table_figures import ALL, CONFIRMING_FLUIDS, OUTSIDE, ROUTE_NAMES
 
 INTRO = """# What the component table reaches
 
@@ -86,6 +86,21 @@ def off_by_two(rows):
                      "T, K"], body))
 
 
+def outside_reference(rows):
+    body = [[row["fluid"], row["class"], ROUTE_NAMES[row["route"]], str(row["n"]), pct(row["bias_pct"], True),
+             pct(row["mean_abs_pct"]), pct(row["p90_abs_pct"]), f"{100.0 * row['share_off_x2']:.0f}", span(row)]
+            for row in rows if row["region"] == OUTSIDE and row["route"] in ("ref", "pr")]
+    return ("## Outside the reference fluid's range\n\n"
+            "The gas states whose equivalent methane state (T0 = T/f, rho0 = rho h of the dense method's scaling)"
+            " lies outside the range of the reference fluid's correlations, per fluid. The criterion is the"
+            " method's own; the map does not find it a sign of failure by itself (nitrogen, argon and hydrogen read"
+            " within a few per cent there), only for helium (which the companion refuses as a gas from 250 K up, and"
+            " below tells by its own figures); the companion therefore states the measured figures of a state's"
+            " fluid or class and region, not this criterion.\n\n"
+            + table(["fluid", "class", "route", "states", "bias", "mean |dev|", "p90 |dev|", "off x2, %", "T, K"],
+                    body))
+
+
 def leave_one_out(rows):
     body = []
     for row in rows:
@@ -143,5 +158,5 @@ def text(derived, mixture_rows, classes):
                          unknown=sum(1 for row in classes if not row["coolprop"]))
     return "\n".join([intro, headline(derived["table_headline.csv"][1]), class_counts(classes),
                       class_figures(derived["table_class_figures.csv"][1]),
-                      off_by_two(derived["table_summary.csv"][1]),
+                      off_by_two(derived["table_summary.csv"][1]), outside_reference(derived["table_summary.csv"][1]),
                       leave_one_out(derived["table_leave_one_out.csv"][1]), mixtures(mixture_rows)])
