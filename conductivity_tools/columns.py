@@ -132,22 +132,25 @@ def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conduct
     else:
         correlation = np.where((R * rho) * T < limits.DILUTE_LIMIT, "dilute gas", "dense gas")
     route = scope.route_of(not by_pressure, peng_robinson)
-    figures = _figures(np, mixture, T, x, region, names, route)
+    figures = _figures(np, mixture, T, x, region, names, route, correlation == "dense gas")
     state = np.where(code == SUPERCRITICAL_CODE, "supercritical", phase) if by_pressure else np.full(T.size, "given")
     return Table(shape, conductivity=conductivity, rho=rho, correlation=correlation, region=names[region],
                  state=state, **figures)
 
 
-def _figures(np: Any, mixture: Any, T: Any, x: Any, region: Any, names: Any, route: str) -> dict[str, Any]:
+def _figures(np: Any, mixture: Any, T: Any, x: Any, region: Any, names: Any, route: str,
+             dense: Any) -> dict[str, Any]:
     """The map's figures of each state (as `Mixture.path` gives them): one look-up per distinct
-    region and composition, and "unmeasured" where a state's T lies outside their range."""
+    region, rule (`dense`: True on the dense rule) and composition, and "unmeasured" where a
+    state's T lies outside their range."""
     from . import words
 
-    if x.ndim == 1:  # one composition: a look-up per region
-        regions, inverse = np.unique(region, return_inverse=True)
-        distinct = [(x.tolist(), int(code)) for code in regions.tolist()]
+    case = region.astype(np.int64) * 2 + dense  # the region and the rule in one code
+    if x.ndim == 1:  # one composition: a look-up per region and rule
+        cases, inverse = np.unique(case, return_inverse=True)
+        distinct = [(x.tolist(), int(code)) for code in cases.tolist()]
     else:
-        keys = np.concatenate([x, region[:, None].astype(float)], axis=1)
+        keys = np.concatenate([x, case[:, None].astype(float)], axis=1)
         rows, inverse = np.unique(keys, axis=0, return_inverse=True)
         distinct = [(row[:-1], int(row[-1])) for row in rows.tolist()]
     inverse = inverse.reshape(-1)
@@ -156,7 +159,7 @@ def _figures(np: Any, mixture: Any, T: Any, x: Any, region: Any, names: Any, rou
     label, unmeasured = [], []
     cas, components = mixture.cas, mixture.names
     for k, (fractions, code) in enumerate(distinct):
-        found = scope.state_figure(str(names[code]), route, cas, components, fractions)
+        found = scope.state_figure(str(names[code // 2]), route, cas, components, fractions, bool(code % 2))
         bias[k], mean_abs[k], p90[k] = found.bias, found.mean_abs, found.p90_abs
         density_bias[k], density_mean_abs[k] = found.density_bias, found.density_mean_abs
         low[k], high[k] = found.T_range or (-np.inf, np.inf)

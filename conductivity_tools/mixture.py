@@ -633,7 +633,7 @@ class Mixture:
         if route != "dense gas" and len(self._names) > 2:
             self._rules.present(state.x, route)  # more than two present on a two-component rule: the error
         figure = scope.state_figure(region, scope.route_of(state.state == "given", state.pressure is not None),
-                                    self._cas, self._names, state.x)
+                                    self._cas, self._names, state.x, route == "dense gas")
         return Route(route, state.rho, region, figure.bias, figure.mean_abs,
                      words.figures_for(figure, state.T), state.state, figure.p90_abs, *figure.T_range,
                      figure.density_bias, figure.density_mean_abs)

@@ -198,16 +198,38 @@ def component_figure(cas: str, name: str, path: str, route: str, region: str) ->
         figures[("all", "all mapped fluids", path, route, "all")]
 
 
+def _is_monatomic(name: str) -> bool:
+    try:
+        return _table.is_monatomic(name)
+    except KeyError:  # a component of the caller's own, not in the table
+        return False
+
+
+def monatomic_pair_loss() -> Optional[Figure]:
+    """The dense rule's measured loss in a mixture with a monatomic gas, per 4 x (1 - x) of the
+    monatomic fraction x: benzene-argon's deviation beyond its pure ends' (validation.scope_figures)."""
+    return _figures().get(("mixture", "monatomic pairs", "gas", "excess over the pure ends, per 4 x (1 - x)"))
+
+
 def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequence[str],
-                 x: Sequence[float]) -> Figure:
+                 x: Sequence[float], dense: bool = True) -> Figure:
     """The table map's figure of a state in a region, on a density route ("ref", "pr", "cp"),
     at mole fractions x: one component's own (`component_figure`); for a mixture, its
-    components' figures weighted by their mole fractions, so that a trace of a component moves
-    the figure by no more than its fraction; the temperatures of the largest component's."""
+    components' figures weighted by their mole fractions, and on the dense rule (`dense`) with
+    a monatomic gas present the measured loss of its pairs (`monatomic_pair_loss`) times 4 x (1 - x)
+    of the monatomic fraction x: a trace of a component moves the figure by no more than its
+    fraction times a difference; the temperatures of the largest component's."""
     path = "liquid" if region_name.startswith("liquid") else "gas"
     present = [(xi, component_figure(c, n, path, route, region_name)) for c, n, xi in zip(cas, names, x) if xi > 0.0]
     if len(present) == 1:
         return present[0][1]
+    loss = 0.0, 0.0
+    if path == "gas" and dense:
+        monatomic = sum(xi for n, xi in zip(names, x) if xi > 0.0 and _is_monatomic(n)) / sum(xi for xi, _ in present)
+        pairs = monatomic_pair_loss()
+        if pairs is not None and 0.0 < monatomic < 1.0:
+            weight = 4.0 * monatomic * (1.0 - monatomic)
+            loss = weight * pairs.bias, weight * pairs.mean_abs
     total = 0.0
     bias = mean_abs = p90 = density_bias = density_mean_abs = 0.0
     for xi, found in present:
@@ -218,11 +240,14 @@ def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequen
         density_bias += xi * found.density_bias
         density_mean_abs += xi * found.density_mean_abs
     largest = max(present, key=lambda pair: pair[0])[1]
+    with_loss = "" if abs(loss[1]) < 0.5 else \
+        f"; with the dense rule's measured loss in pairs with a monatomic gas, {loss[1]:.1f} % (benzene-argon)"
     label = "the components' own or class figures weighted by mole fraction" \
-            f" ({path}, {ROUTE_NAMES[route]}, {region_name})"
+            f" ({path}, {ROUTE_NAMES[route]}, {region_name}{with_loss})"
     # To 0.01 %, as the map's own figures are: a trace moves the figure by its fraction times a difference.
-    return Figure(label, largest.states, round(bias / total, 2), round(mean_abs / total, 2), largest.T_range,
-                  round(p90 / total, 2), "mixture", round(density_bias / total, 2), round(density_mean_abs / total, 2))
+    return Figure(label, largest.states, round(bias / total + loss[0], 2), round(mean_abs / total + loss[1], 2),
+                  largest.T_range, round(p90 / total + loss[1], 2), "mixture", round(density_bias / total, 2),
+                  round(density_mean_abs / total, 2))
 
 
 def route_of(given: bool, peng_robinson: bool) -> str:

@@ -90,8 +90,10 @@ def test_a_trace_component_moves_neither_the_figure_nor_the_warnings(trace):
     with_trace = Mixture.from_names(["methane", "ethane", "propane", trace])
     route, said = quiet(without.path, 300.0, [0.8, 0.15, 0.05], p=50e5)
     traced, said_traced = quiet(with_trace.path, 300.0, [0.8, 0.15, 0.0499, 0.0001], p=50e5)
+    # Rounded to 0.01 %, and a monatomic trace carries the dense rule's loss in its pairs, 4 x (1 - x) of 33.5 %.
+    moved = 0.011 + 4.0 * 0.0001 * scope.monatomic_pair_loss().mean_abs
     assert (traced.bias, traced.mean_abs, traced.p90_abs) == pytest.approx((route.bias, route.mean_abs,
-                                                                           route.p90_abs), abs=0.011)
+                                                                           route.p90_abs), abs=moved)
     assert traced.figures_for == route.figures_for and said_traced == said
     T = [300.0, 310.0]
     table, told = quiet(without.evaluate, T, [0.8, 0.15, 0.05], p=50e5, columns=True)
@@ -147,3 +149,27 @@ def test_the_region_warning_quotes_the_figure_path_states_on_the_route_taken(nam
         assert f"{route.figures_for.split(';')[0]} {route.mean_abs:.1f} % off" in regional[0]
         assert said_by_value == said
         assert any(f"{route.mean_abs:.1f} % off" in text for _, text in said_by_table if route.region in text)
+
+
+def test_the_figure_told_for_measured_mixtures_holds_their_measurements():
+    """Measured mixtures of the map (docs/accuracy/mixture_points.csv: methane-CO2, benzene-n-hexane,
+    methanol-n-hexane, benzene-argon), each at its measured density: the figure path() tells holds the
+    deviation from the measurement within twice plus 3 points; with argon present the dense rule's
+    measured loss in its pairs is in the figure (the weighted pure figures alone are near 2 %)."""
+    import csv
+
+    with open(os.path.join(ACCURACY, "mixture_points.csv"), newline="") as source:
+        rows = [row for row in csv.DictReader(source) if ";" in row["components"]]
+    off, mixtures = [], {}
+    for row in rows:
+        names = row["components"].split(";")
+        mixture = mixtures.setdefault(row["components"], Mixture.from_names(names))
+        x, T, rho = [float(v) for v in row["x"].split(";")], float(row["T_K"]), float(row["rho_molm3"])
+        route, _ = quiet(mixture.path, T, x, rho=rho)
+        value, _ = quiet(mixture.conductivity, T, x, rho=rho)
+        deviation = 100.0 * (value / float(row["lambda_measured"]) - 1.0)
+        if abs(deviation) > 2.0 * route.mean_abs + 3.0:
+            off.append((row["system"], row["composition"], deviation, route.mean_abs))
+        if "Argon" in names:
+            assert route.mean_abs > 20.0 and "monatomic gas" in route.figures_for
+    assert len(rows) > 150 and len(off) <= 0.02 * len(rows), off

@@ -1,6 +1,7 @@
 """The accuracy map's figures that the companion quotes at a call: per fluid, class of fluid and
 region (bias and mean deviation from CoolProp's reference conductivity), and the measured
-mixtures, written to conductivity_tools/accuracy_figures.csv from docs/accuracy's summaries.
+mixtures, written to conductivity_tools/accuracy_figures.csv from docs/accuracy's summaries; and
+the measured loss of a mixture with a monatomic gas on the dense rule (`monatomic_pair_row`).
 
     python -m validation.scope_figures        (needs CoolProp, for each fluid's CAS number)
 """
@@ -65,7 +66,34 @@ def rows():
             path = "dilute gas" if "dilute path" in row["estimate"] else "gas"
             out.append(["mixture", row["system"], "", "", path, row["band"], row["n"],
                         f"{float(row['bias_pct']):.1f}", f"{float(row['mean_abs_dev_pct'] or 'nan'):.1f}", "", ""])
-    return out
+    return out + [monatomic_pair_row()]
+
+
+MONATOMIC_SYSTEM = "benzene-argon"
+MONATOMIC_PAIRS = "monatomic pairs"
+MONATOMIC_REGION = "excess over the pure ends, per 4 x (1 - x)"
+
+
+def monatomic_pair_row():
+    """The dense rule's measured loss in a mixture with a monatomic gas: at each measured mixed
+    composition of benzene-argon, the deviation less the pure ends' deviations interpolated in x,
+    divided by 4 x (1 - x) of the monatomic fraction x; their mean (bias) and mean magnitude."""
+    with open(os.path.join(ACCURACY, "mixture_points.csv"), newline="") as source:
+        points = [row for row in csv.DictReader(source) if row["system"] == MONATOMIC_SYSTEM]
+    ends = {row["components"]: float(row["deviation_pct"]) for row in points if ";" not in row["components"]}
+    excess = []
+    for row in points:
+        if ";" not in row["components"]:
+            continue
+        components = row["components"].split(";")
+        x = [float(value) for value in row["x"].split(";")]
+        monatomic = x[components.index("Argon")]
+        linear = sum(xi * ends[name] for xi, name in zip(x, components))
+        excess.append((float(row["deviation_pct"]) - linear) / (4.0 * monatomic * (1.0 - monatomic)))
+    bias = sum(excess) / len(excess)
+    mean_abs = sum(abs(value) for value in excess) / len(excess)
+    return ["mixture", MONATOMIC_PAIRS, "", "", "gas", MONATOMIC_REGION, str(len(excess)), f"{bias:.1f}",
+            f"{mean_abs:.1f}", "", ""]
 
 
 def write(path=TARGET):
