@@ -205,7 +205,9 @@ class Mixture:
                                  refused_liquid=[scope.refusal(cas, name, "liquid") is not None
                                                  for cas, name in zip(self._cas, self._names)],
                                  refused_gas_from_T=[_gas_refused_from(cas, name)
-                                                     for cas, name in zip(self._cas, self._names)])
+                                                     for cas, name in zip(self._cas, self._names)],
+                                 refused_gas_regions=[scope.refused_gas_regions(cas, name, _REGION_BY_NAME)
+                                                      for cas, name in zip(self._cas, self._names)])
 
     # -- the record -------------------------------------------------------------------------
     @property
@@ -455,7 +457,7 @@ class Mixture:
         """Whether some component of the record is refused on the path of phase key `key`."""
         if key == 1:
             return any(scope.refusal(c, n, "liquid") is not None for c, n in zip(self._cas, self._names))
-        return any(scope.refusal(c, n, "gas") is not None for c, n in zip(self._cas, self._names))
+        return any(scope.refusals(c, n, "gas") for c, n in zip(self._cas, self._names))
 
     def _refused_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
         """Of states as for `_regions_of`: a uint8 array, 1 where the state is refused."""
@@ -569,8 +571,9 @@ class Mixture:
             past the states the companion takes (T from 0.1 to 1e5 K, p up to 1e12 Pa), where the
             Peng-Robinson density's arithmetic fails, or where the rule has no finite value;
             `RefusedError` where the accuracy map measures the method off by more than a factor
-            of two (pure helium and gases of half helium or more from 250 K up; liquid water,
-            heavy water, ammonia and helium), unless `accept_poor`.
+            of two (pure helium and gases of half helium or more from 250 K up, and in helium's
+            near-critical band; methanol vapour near its critical point; liquid water, heavy water,
+            ammonia and helium), unless `accept_poor`.
         TypeError
             Neither or both of p and rho; x not a sequence or mapping of numbers; a truth value
             (True, False) for a number.
@@ -742,6 +745,7 @@ _REFUSED = _facts.STATE["refused"]
 # The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
 _GAS, _LIQUID = "gas", "liquid"
 _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
+_REGION_BY_NAME = {name: code for code, name in _facts.REGIONS.items()}  # the region codes, by the map's names
 _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",

@@ -120,31 +120,53 @@ class Refusal(NamedTuple):
     """Their mean deviation, per cent."""
     T_range: tuple[float, float]
     """The temperatures they were measured over, K."""
+    region: str = ""
+    """The companion's region of the state it holds in; "" for a liquid, or every gas state from
+    `T_from` up."""
 
 
 @cache
-def _refusals() -> dict[tuple[str, str], Refusal]:
+def _refusals() -> dict[tuple[str, str], list[Refusal]]:
     import csv
 
-    found = {}
+    found: dict[tuple[str, str], list[Refusal]] = {}
     with open(REFUSALS, newline="") as source:
         for row in csv.DictReader(source):
             refusal = Refusal(row["fluid"], row["path"], float(row["T_from_K"] or 0.0), int(row["n"]),
                               (float(row["ratio_min"]), float(row["ratio_max"])), float(row["bias_pct"]),
-                              (float(row["T_min_K"]), float(row["T_max_K"])))
-            for key in (row["CAS"], row["fluid"], row["fluid"].lower()):
-                found[(key, row["path"])] = refusal
+                              (float(row["T_min_K"]), float(row["T_max_K"])), row["region"])
+            for key in {row["CAS"], row["fluid"], row["fluid"].lower()}:
+                found.setdefault((key, row["path"]), []).append(refusal)
     return found
 
 
-def refusal(cas: str, name: str, path: str) -> Optional[Refusal]:
-    """The map's refusal of a component on a path ("liquid" or "gas"), or None."""
-    refusals = _refusals()
+def refusals(cas: str, name: str, path: str) -> list[Refusal]:
+    """The map's refusals of a component on a path ("liquid" or "gas"), in the file's order."""
+    table = _refusals()
     for key in (cas, name, name.lower()):
-        found = refusals.get((key, path))
+        found = table.get((key, path))
         if found is not None:
+            return list(found)
+    return []
+
+
+def refusal(cas: str, name: str, path: str) -> Optional[Refusal]:
+    """The map's refusal of a component as a liquid, or as a gas from a temperature up, or None."""
+    return next((found for found in refusals(cas, name, path) if not found.region), None)
+
+
+def refusal_at(cas: str, name: str, path: str, T: float, region: str) -> Optional[Refusal]:
+    """The map's refusal that holds for a component at T (K) in a region on a path, or None."""
+    for found in refusals(cas, name, path):
+        if found.region == region or (not found.region and (path == "liquid" or T >= found.T_from)):
             return found
     return None
+
+
+def refused_gas_regions(cas: str, name: str, codes: dict[str, int]) -> int:
+    """The regions in which the map refuses a component as a gas: the sum of 1 << code over
+    their codes (`codes`: region name to code)."""
+    return sum(1 << codes[found.region] for found in refusals(cas, name, "gas") if found.region)
 
 
 TABLE_FIGURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "table_figures.csv")

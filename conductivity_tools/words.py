@@ -160,9 +160,14 @@ def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[st
 ACCEPT_POOR = "accept_poor"
 
 
+_REGION_PLACES = {"near-critical": "near the critical point", "near-critical band": "in the near-critical band"}
+
+
 def refusal_clause(name: str, refusal: scope.Refusal) -> str:
     """The map's measured figure behind a component's refusal, as a clause."""
-    where = "as a liquid" if refusal.path == "liquid" else f"as a gas from {refusal.T_from:.0f} K up"
+    place = _REGION_PLACES.get(refusal.region, refusal.region)
+    where = ("as a liquid" if refusal.path == "liquid" else f"as a gas {place}" if refusal.region
+             else f"as a gas from {refusal.T_from:.0f} K up")
     low, high = refusal.ratio_range
     return (f"{name} {where}: it reads {low:.2g} to {high:.2g} times CoolProp's correlation "
             f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
@@ -176,7 +181,7 @@ def refusal_figures(facts: Facts, T: float, phase: str, names: Sequence[str], ca
     refused = facts.which("refused")
     clauses = []
     for i in refused:
-        found = scope.refusal(cas[i], names[i], phase)
+        found = scope.refusal_at(cas[i], names[i], phase, T, facts.region)
         if found is not None:
             clauses.append(refusal_clause(names[i], found))
     text = "the accuracy map measures the method off by more than a factor of two for " + "; ".join(clauses)

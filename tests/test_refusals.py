@@ -63,6 +63,10 @@ CASES = [  # (names, x, T in K, p in Pa, phase, refused, the measured figure the
     (["helium", "carbon dioxide"], [0.5, 0.5], 300.0, 101325.0, "gas", True, "makes up 50 % of the mixture"),
     (["helium", "carbon dioxide"], [0.25, 0.75], 300.0, 101325.0, "gas", False, None),
     (["methane", "helium"], [0.999, 0.001], 300.0, 5e6, "gas", False, None),
+    (["helium"], [1.0], 5.3, 1e6, "gas", True, "in the near-critical band: it reads 0.88 to 3.6 times"),
+    (["helium"], [1.0], 8.0, 1e5, "gas", False, None),  # low density at the same temperatures: answered
+    (["methanol"], [1.0], 518.5, 1e7, "gas", True, "near the critical point: it reads 0.38 to 0.57 times"),
+    (["methanol"], [1.0], 540.0, 50e5, "gas", False, None),  # the band above it: answered, with its figure
 ]
 
 

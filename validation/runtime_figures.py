@@ -42,10 +42,15 @@ def runtime_region(point, route, constants):
     return found
 
 
-def _refused(point, refusals):
+def _refused(point, refusals, constants):
     for row in refusals:
         if row["fluid"] == point["fluid"] and row["path"] == point["path"]:
-            if row["path"] == "liquid" or point["T_K"] >= row["T_from_K"]:
+            if row["path"] == "liquid":
+                return True
+            if row["region"]:
+                if runtime_region(point, "pr", constants) == row["region"]:
+                    return True
+            elif point["T_K"] >= row["T_from_K"]:
                 return True
     return False
 
@@ -99,9 +104,9 @@ def _rows(kind, name, cas, of_class, states, constants):
 
 def figure_rows(points, classes):
     refusals = refusal_rows(points, classes)
-    kept = [point for point in points if not _refused(point, refusals)]
-    cas_of = {row["name"]: row["CAS"] for row in classes}
     constants = {row["name"]: row for row in classes}
+    kept = [point for point in points if not _refused(point, refusals, constants)]
+    cas_of = {row["name"]: row["CAS"] for row in classes}
     rows = []
     fluids, class_names = [], []
     for point in kept:

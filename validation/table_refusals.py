@@ -5,7 +5,9 @@ the user's default route (Peng-Robinson densities from (T, p)):
 - a fluid's liquid, where at least REFUSED_SHARE of its answered liquid states read above twice
   or below half the correlation;
 - a fluid's gas from a temperature up, where every answered gas state at and above it does (at
-  least MIN_STATES of them), from the lowest such temperature the map measured.
+  least MIN_STATES of them), from the lowest such temperature the map measured;
+- a fluid's gas in one of the companion's regions, where at least REFUSED_SHARE of its answered
+  gas states there (at least MIN_STATES, below any temperature refused) do.
 
     python -m validation.table_refusals [MAP_DIR] [OUTPUT]   (docs/accuracy, the package's CSV)
 
@@ -22,7 +24,7 @@ ROUTE = "pr"
 REFUSED_SHARE = 0.5  # -: share of a fluid's liquid states off by more than FACTOR
 MIN_STATES = 5  # states behind a refusal at least
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "refusals.csv")
-COLUMNS = ["fluid", "CAS", "path", "T_from_K", "n", "share_off_x2", "ratio_min", "ratio_max", "bias_pct",
+COLUMNS = ["fluid", "CAS", "path", "T_from_K", "region", "n", "share_off_x2", "ratio_min", "ratio_max", "bias_pct",
            "T_min_K", "T_max_K"]
 
 
@@ -41,10 +43,10 @@ def _off(ratio):
     return ratio > FACTOR or ratio < 1.0 / FACTOR
 
 
-def _row(fluid, cas, path, T_from, states):
+def _row(fluid, cas, path, T_from, states, region=""):
     ratios = [_ratio(point) for point in states]
     temperatures = [point["T_K"] for point in states]
-    return {"fluid": fluid, "CAS": cas, "path": path, "T_from_K": T_from, "n": len(states),
+    return {"fluid": fluid, "CAS": cas, "path": path, "T_from_K": T_from, "region": region, "n": len(states),
             "share_off_x2": sum(1 for r in ratios if _off(r)) / len(states), "ratio_min": min(ratios),
             "ratio_max": max(ratios), "bias_pct": 100.0 * (running_sum(ratios) / len(ratios) - 1.0),
             "T_min_K": min(temperatures), "T_max_K": max(temperatures)}
@@ -62,8 +64,22 @@ def _gas_from(states):
     return found
 
 
+def _gas_regions(states, constants):
+    """[(region, states)] of the gas states in each companion region where at least
+    REFUSED_SHARE of them (at least MIN_STATES) are off, in the order of the regions met."""
+    from validation.runtime_figures import runtime_region  # which reads the rows made here
+
+    regions = {}
+    for point in states:
+        regions.setdefault(runtime_region(point, ROUTE, constants), []).append(point)
+    return [(name, members) for name, members in regions.items()
+            if len(members) >= MIN_STATES and sum(1 for point in members if _off(_ratio(point)))
+            >= REFUSED_SHARE * len(members)]
+
+
 def refusal_rows(points, classes):
     cas_of = {row["name"]: row["CAS"] for row in classes}
+    constants = {row["name"]: row for row in classes}
     rows = []
     fluids = []
     for point in points:
@@ -80,6 +96,9 @@ def refusal_rows(points, classes):
         T_from = _gas_from(gas)
         if T_from is not None:
             rows.append(_row(fluid, cas_of[fluid], "gas", T_from, [point for point in gas if point["T_K"] >= T_from]))
+        below = [point for point in gas if T_from is None or point["T_K"] < T_from]
+        for region, states in _gas_regions(below, constants):
+            rows.append(_row(fluid, cas_of[fluid], "gas", None, states, region))
     return rows
 
 

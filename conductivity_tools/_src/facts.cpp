@@ -50,15 +50,18 @@ bool denser_than_any_liquid(const FactsRecord& record, const Limits& limits, dou
     return reduced_density(record, rho, x) > limits.highest_reduced_density;
 }
 
-bool refused_component(const FactsRecord& record, std::size_t i, double T, bool liquid) {
+bool refused_component(const FactsRecord& record, std::size_t i, double T, bool liquid, Region region) {
     if (liquid) return i < record.refused_liquid.size() && record.refused_liquid[i];
-    return i < record.refused_gas_from_T.size() && T >= record.refused_gas_from_T[i];
+    if (i < record.refused_gas_from_T.size() && T >= record.refused_gas_from_T[i]) return true;
+    const std::uint32_t region_bit = 1u << static_cast<unsigned>(region);
+    return i < record.refused_gas_regions.size() && (record.refused_gas_regions[i] & region_bit) != 0;
 }
 
-bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid) {
+bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid,
+                   Region region) {
     double fraction = 0.0;
     for (std::size_t i = 0; i < record.Tc.size(); ++i) {
-        if (x[i] > 0.0 && refused_component(record, i, T, liquid)) fraction += x[i];
+        if (x[i] > 0.0 && refused_component(record, i, T, liquid, region)) fraction += x[i];
     }
     return fraction > 0.0 && fraction >= limits.refused_fraction;
 }
@@ -92,6 +95,7 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
     into.components.assign(n, 0);
     std::uint32_t state = low_pressure ? low_pressure_rule : 0u;
     double not_for_fraction = 0.0, monatomic_fraction = 0.0;  // summed in component order
+    into.region = region_of(record, limits, T, rho, x, liquid);
     for (std::size_t i = 0; i < n; ++i) {
         if (!(x[i] > 0.0)) continue;
         std::uint8_t facts = present;
@@ -101,7 +105,7 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
         if (T > limits.highest_reduced_T * record.Tc[i]) facts |= above_highest_T;
         if (T > record.Tc[i]) facts |= above_Tc;
         if (record.Tb[i] < limits.liquefied_gas_Tb) facts |= boils_below_limit;
-        if (refused_component(record, i, T, liquid)) facts |= refused_here;
+        if (refused_component(record, i, T, liquid, into.region)) facts |= refused_here;
         into.components[i] = facts;
         if (facts & method_not_for) not_for_fraction += x[i];
         if (facts & monatomic_Cv) monatomic_fraction += x[i];
@@ -112,8 +116,7 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
     }
     if (not_for_fraction > 0.0 && not_for_fraction >= limits.trace_fraction) state |= not_for;
     if (monatomic_fraction > 0.0 && monatomic_fraction >= limits.monatomic_note_fraction) state |= monatomic;
-    if (state_refused(record, limits, T, x, liquid)) state |= refused;
-    into.region = region_of(record, limits, T, rho, x, liquid);
+    if (state_refused(record, limits, T, x, liquid, into.region)) state |= refused;
     if (into.region == Region::near_critical) state |= near_critical;
     if (into.region == Region::near_critical_band) state |= in_near_critical_band;
     if (p > limits.peng_robinson_pressure_limit) state |= above_pressure_limit;  // false for NaN

@@ -97,9 +97,11 @@ struct FactsRecord {
     std::vector<double> Tc, Vc, Tb;  // K, m3/mol, K
     std::vector<bool> not_for;       // the method is not for the component
     // Where the map measures the method off by more than a factor of two for the component: as a
-    // liquid, and as a gas from a temperature up (K; inf: nowhere). Empty: nowhere.
+    // liquid, as a gas from a temperature up (K; inf: nowhere), and as a gas in the regions whose
+    // bits (1 << Region code) are set. Empty: nowhere.
     std::vector<bool> refused_liquid;
     std::vector<double> refused_gas_from_T;
+    std::vector<std::uint32_t> refused_gas_regions;
 };
 
 struct StateFacts {
@@ -116,12 +118,14 @@ double reduced_density(const FactsRecord& record, double rho, const double* x);
 // Whether a state on the dense-gas rule at rho (mol/m3), fractions x, is denser than any liquid.
 bool denser_than_any_liquid(const FactsRecord& record, const Limits& limits, double rho, const double* x);
 
-// Whether the map's refusal holds for component i at T (K) on the liquid or the gas path.
-bool refused_component(const FactsRecord& record, std::size_t i, double T, bool liquid);
+// Whether the map's refusal holds for component i at T (K) on the liquid or the gas path, in
+// the state's region.
+bool refused_component(const FactsRecord& record, std::size_t i, double T, bool liquid, Region region);
 
-// Whether a state at T (K), mole fractions x, is refused: its refused components' fractions,
-// summed in component order, reach limits.refused_fraction.
-bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid);
+// Whether a state at T (K), mole fractions x, in a region, is refused: its refused components'
+// fractions, summed in component order, reach limits.refused_fraction.
+bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid,
+                   Region region);
 
 // The accuracy map's region of a state at T (K), rho (mol/m3), mole fractions x: Kay's rule
 // summed in component order (the region of `state_facts`, and of a table's states).

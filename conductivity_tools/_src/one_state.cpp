@@ -12,7 +12,7 @@ namespace kernels {
 OneState::OneState(OneStateRecord record, Limits limits)
     : record_(std::move(record)),
       facts_record_{record_.Tc, record_.Vc, record_.Tb, record_.not_for, record_.refused_liquid,
-                    record_.refused_gas_from_T},
+                    record_.refused_gas_from_T, record_.refused_gas_regions},
       limits_(limits),
       solver_(record_.Tc, record_.Vc, record_.Zc, record_.omega, record_.kij),
       model_(record_.Tc, record_.Vc, record_.Zc, record_.omega, record_.M, record_.Tb),

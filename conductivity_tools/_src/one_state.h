@@ -28,6 +28,7 @@ struct OneStateRecord {
     std::vector<bool> not_for;                     // a component the method is not for
     std::vector<bool> refused_liquid;              // refused as a liquid (FactsRecord), or empty
     std::vector<double> refused_gas_from_T;        // K: refused as a gas from it up, or empty
+    std::vector<std::uint32_t> refused_gas_regions;  // refused as a gas in these regions (FactsRecord), or empty
 };
 
 // What one call found. `facts.state` 0: nothing is remarkable, and `value` is the answer.
@@ -67,9 +68,10 @@ public:
         return kernels::denser_than_any_liquid(facts_record_, limits_, rho, x);
     }
 
-    // Whether a state is refused (facts.h).
-    bool refused(double T, const double* x, int phase_key) const {
-        return state_refused(facts_record_, limits_, T, x, phase_key == 1);
+    // Whether a state whose density is known is refused (facts.h).
+    bool refused(double T, double rho, const double* x, int phase_key) const {
+        const bool liquid = phase_key == 1;
+        return state_refused(facts_record_, limits_, T, x, liquid, region_of(facts_record_, limits_, T, rho, x, liquid));
     }
 
     // The region (facts.h) of a state whose density is known.

@@ -101,19 +101,30 @@ std::vector<bool> truth_values(const py::object& flags) {
     return found;
 }
 
+// Region bit sets (1 << Region code, summed) of a sequence of Python ints.
+std::vector<std::uint32_t> region_bits(const py::object& sets) {
+    std::vector<std::uint32_t> found;
+    for (const py::handle bits : py::reinterpret_borrow<py::sequence>(sets)) {
+        found.push_back(static_cast<std::uint32_t>(bits.cast<unsigned int>()));
+    }
+    return found;
+}
+
 OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List Tb, const py::object& kij,
                             const py::object& cp, List Cp_T_min, List Cp_T_max, const py::object& not_for_object,
                             const py::dict& limits, const py::object& refused_liquid_object,
-                            const py::object& refused_gas_object) {
+                            const py::object& refused_gas_object, const py::object& refused_regions_object) {
     std::vector<bool> not_for = truth_values(not_for_object);
     const std::size_t n = Tc.size();
     std::vector<bool> refused_liquid =
         refused_liquid_object.is_none() ? std::vector<bool>(n, false) : truth_values(refused_liquid_object);
     List refused_gas = refused_gas_object.is_none() ? List(n, std::numeric_limits<double>::infinity())
                                                     : refused_gas_object.cast<List>();
-    if (refused_liquid.size() != n || refused_gas.size() != n) {
-        throw py::value_error("refused_liquid and refused_gas_from_T must hold one entry per component (" +
-                              std::to_string(n) + ").");
+    std::vector<std::uint32_t> refused_regions =
+        refused_regions_object.is_none() ? std::vector<std::uint32_t>(n, 0u) : region_bits(refused_regions_object);
+    if (refused_liquid.size() != n || refused_gas.size() != n || refused_regions.size() != n) {
+        throw py::value_error("refused_liquid, refused_gas_from_T and refused_gas_regions must hold one entry per "
+                              "component (" + std::to_string(n) + ").");
     }
     std::optional<PolingPolynomials> polynomials;
     if (!cp.is_none()) polynomials.emplace(cp.cast<const PolingPolynomials&>());
@@ -127,7 +138,7 @@ OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List 
     OneStateRecord record{std::move(Tc),       std::move(Vc),       std::move(Zc),     std::move(omega),
                           std::move(M),        std::move(Tb),       std::move(flat),   std::move(polynomials),
                           std::move(Cp_T_min), std::move(Cp_T_max), std::move(not_for),
-                          std::move(refused_liquid), std::move(refused_gas)};
+                          std::move(refused_liquid), std::move(refused_gas), std::move(refused_regions)};
     return {OneState(std::move(record), limits_of(limits)), List(n), {}};
 }
 
@@ -224,8 +235,8 @@ py::array_t<std::uint8_t> denser_than_any_liquid_of(const OneStateCall& call, co
 // The states of a table that are refused (facts.h): 1, else 0.
 py::array_t<std::uint8_t> refused_of(const OneStateCall& call, const py::object& T, const py::object& rho,
                                      const py::object& x, PhaseKey phase_key) {
-    return per_state(call, T, rho, x, [&](double T_state, double, const double* fractions) {
-        return call.state.refused(T_state, fractions, phase_key.value);
+    return per_state(call, T, rho, x, [&](double T_state, double rho_state, const double* fractions) {
+        return call.state.refused(T_state, rho_state, fractions, phase_key.value);
     });
 }
 
@@ -257,7 +268,10 @@ refused_liquid : sequence of bool, optional
     The components the map measures off by more than a factor of two as liquids.
 refused_gas_from_T : sequence of float, optional
     For each component, the temperature (K) from which the map measures it off by more than a
-    factor of two as a gas (inf: nowhere).)";
+    factor of two as a gas (inf: nowhere).
+refused_gas_regions : sequence of int, optional
+    For each component, the regions in which the map measures it off by more than a factor of
+    two as a gas: the sum of 1 << code over their REGION_CODES (0: none).)";
 
 }  // namespace
 
@@ -266,7 +280,8 @@ void define_one_state(py::module_& m) {
         .def("__init__", checked_init(&make_one_state), py::detail::is_new_style_constructor(), py::arg("Tc"),
              py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("kij"),
              py::arg("cp"), py::arg("Cp_T_min"), py::arg("Cp_T_max"), py::arg("not_for"), py::arg("limits"),
-             py::arg("refused_liquid") = py::none(), py::arg("refused_gas_from_T") = py::none())
+             py::arg("refused_liquid") = py::none(), py::arg("refused_gas_from_T") = py::none(),
+             py::arg("refused_gas_regions") = py::none())
         .def("conductivity", &one_state_conductivity, py::arg("T"), py::arg("p"), py::arg("x"), py::arg("phase_key"),
              "At T (K), p (Pa), mole fractions x, phase_key 1 liquid or 2 gas: W/(m K) where nothing is remarkable; "
              "else the tuple of what was found; None for arguments that are not a state.")
