@@ -146,23 +146,26 @@ py::object answer_object(const OneStateAnswer& answer) {
                           component_bytes(answer.facts));
 }
 
+// The state of a one-state call into call.answer: T, p or rho (`by`) and x as plain numbers; false where they
+// are not a state (the Python path then takes the state from the start).
+bool answered(OneStateCall& call, PyObject* T, PyObject* given, PyObject* x, int phase_key, StateGiven by) {
+    const std::optional<double> temperature = plain_number(T), value = plain_number(given);
+    if (!temperature || !value || !plain_fractions(x, call.x)) return false;
+    call.answer.facts.state = 0;
+    return by == StateGiven::pressure ? call.state.conductivity(*temperature, *value, call.x, phase_key, call.answer)
+                                      : call.state.conductivity_at_density(*temperature, *value, call.x, phase_key,
+                                                                           call.answer);
+}
+
 py::object one_state_conductivity(OneStateCall& call, const py::handle& T, const py::handle& p, const py::handle& x,
                                   int phase_key) {
-    const std::optional<double> temperature = plain_number(T.ptr()), pressure = plain_number(p.ptr());
-    if (!temperature || !pressure || !plain_fractions(x.ptr(), call.x)) return py::none();
-    call.answer.facts.state = 0;
-    if (!call.state.conductivity(*temperature, *pressure, call.x, phase_key, call.answer)) return py::none();
+    if (!answered(call, T.ptr(), p.ptr(), x.ptr(), phase_key, StateGiven::pressure)) return py::none();
     return answer_object(call.answer);
 }
 
 py::object one_state_at_density(OneStateCall& call, const py::handle& T, const py::handle& rho, const py::handle& x,
                                 int phase_key) {
-    const std::optional<double> temperature = plain_number(T.ptr()), density = plain_number(rho.ptr());
-    if (!temperature || !density || !plain_fractions(x.ptr(), call.x)) return py::none();
-    call.answer.facts.state = 0;
-    if (!call.state.conductivity_at_density(*temperature, *density, call.x, phase_key, call.answer)) {
-        return py::none();
-    }
+    if (!answered(call, T.ptr(), rho.ptr(), x.ptr(), phase_key, StateGiven::density)) return py::none();
     return answer_object(call.answer);
 }
 
@@ -259,7 +262,42 @@ refused_gas_from_T : sequence of float, optional
     For each component, the temperature (K) from which the map measures it off by more than a
     factor of two as a gas (inf: nowhere).)";
 
+// The class OneState, and its conductivity and conductivity_at_density as the class holds them (by
+// StateGiven): a bound method of an instance is known by them (bound_one_state_call).
+PyTypeObject* one_state_type = nullptr;
+PyObject* bound_functions[2] = {nullptr, nullptr};
+
+// The function a bound method `name` of an instance of `cls` calls (pybind11 holds it in the class
+// as an instancemethod): a new reference.
+PyObject* bound_function(const py::object& cls, const char* name) {
+    const py::object entry = cls.attr(name);
+    PyObject* const function =
+        PyInstanceMethod_Check(entry.ptr()) ? PyInstanceMethod_GET_FUNCTION(entry.ptr()) : entry.ptr();
+    Py_INCREF(function);
+    return function;
+}
+
 }  // namespace
+
+OneStateCall* bound_one_state_call(PyObject* method, StateGiven by) {
+    if (!PyMethod_Check(method) || PyMethod_GET_FUNCTION(method) != bound_functions[static_cast<int>(by)]) {
+        return nullptr;
+    }
+    PyObject* const instance = PyMethod_GET_SELF(method);
+    if (Py_TYPE(instance) != one_state_type) return nullptr;  // a subclass: the binding's own conversion
+    const py::detail::value_and_holder held = reinterpret_cast<py::detail::instance*>(instance)->get_value_and_holder();
+    return held.holder_constructed() ? held.value_ptr<OneStateCall>() : nullptr;
+}
+
+PyObject* plain_answer(OneStateCall& call, PyObject* T, PyObject* given, PyObject* x, int phase_key,
+                       StateGiven by) noexcept {
+    try {
+        if (!answered(call, T, given, x, phase_key, by) || call.answer.facts.state != 0) return nullptr;
+    } catch (...) {
+        return nullptr;  // the binding's call meets it again on the Python path, and raises it there
+    }
+    return PyFloat_FromDouble(call.answer.value);
+}
 
 void define_one_state(py::module_& m) {
     bound_class<OneStateCall>(m, "OneState", class_doc, Pickling::refused)
@@ -286,6 +324,10 @@ void define_one_state(py::module_& m) {
         .def("denser_than_any_liquid", &denser_than_any_liquid_of, py::arg("T"), py::arg("rho"), py::arg("x"),
              "Of states on the dense-gas rule, as for regions: 1 where the state is denser than any liquid "
              "(rho / rho_c by Kay's rule past the limit), else 0; a uint8 numpy array.");
+    const py::object cls = m.attr("OneState");
+    one_state_type = reinterpret_cast<PyTypeObject*>(cls.inc_ref().ptr());
+    bound_functions[static_cast<int>(StateGiven::pressure)] = bound_function(cls, "conductivity");
+    bound_functions[static_cast<int>(StateGiven::density)] = bound_function(cls, "conductivity_at_density");
     py::dict state_flags;
     const std::pair<const char*, std::uint32_t> state_names[] = {
         {"density_note", density_note},       {"density_error", density_error},
