@@ -167,25 +167,28 @@ def test_the_face_is_the_defs():
 
 
 def test_threads_share_a_record_each_with_its_own_answers():
-    """The one-state call's scratch (fractions, answer) is shared by the record's calls; the interpreter lock
-    held through each call keeps every thread's answer its own."""
+    """The one-state call's scratch (fractions, answer, and the answer of a state with something to say, held
+    for the def's call of it) is shared by the record's calls; the interpreter lock held through each call
+    keeps every thread's answers its own, with threads switching as often as they can."""
     mixture, x = MIXTURES[5], natural_gas(5)[1]
-    temperatures = [400.0 + k for k in range(8)]
-    expected = {T: python_path(mixture).conductivity(T, x, p=3e6) for T in temperatures}
-    found, barrier = {}, threading.Barrier(len(temperatures))
+    states = [(400.0 + k, 3e6 if k % 2 else 2e8) for k in range(8)]  # silent, and past Peng-Robinson's range
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        expected = {state: DEF(python_path(mixture), state[0], x, p=state[1]) for state in states}
+        found, barrier = {}, threading.Barrier(len(states))
 
-    def run(T):
-        barrier.wait()
-        found[T] = {mixture.conductivity(T, x, p=3e6) for _ in range(2000)}
+        def run(state):
+            barrier.wait()
+            found[state] = {mixture.conductivity(state[0], x, p=state[1]) for _ in range(300)}
 
-    switch = sys.getswitchinterval()
-    sys.setswitchinterval(1e-6)
-    try:
-        threads = [threading.Thread(target=run, args=(T,)) for T in temperatures]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
-    finally:
-        sys.setswitchinterval(switch)
-    assert found == {T: {value} for T, value in expected.items()}
+        switch = sys.getswitchinterval()
+        sys.setswitchinterval(1e-6)
+        try:
+            threads = [threading.Thread(target=run, args=(state,)) for state in states]
+            for thread in threads:
+                thread.start()
+            for thread in threads:
+                thread.join()
+        finally:
+            sys.setswitchinterval(switch)
+    assert found == {state: {value} for state, value in expected.items()}

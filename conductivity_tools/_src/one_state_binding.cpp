@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -24,11 +25,25 @@ namespace py = pybind11;
 
 namespace kernels {
 
-// The compiled one-state path of a Mixture, bound as OneState.
+// A state as the one-state call takes it, besides its fractions.
+struct PlainState {
+    double T;      // K
+    double given;  // p (Pa) or rho (mol/m3), by `by`
+    int phase_key;
+    StateGiven by;
+};
+
+// The compiled one-state path of a Mixture, bound as OneState. The interpreter lock guards all of it.
 struct OneStateCall {
     OneState state;
-    std::vector<double> x;   // the last call's fractions (the interpreter lock guards them)
-    OneStateAnswer answer;   // the last call's answer, its buffers reused
+    std::vector<double> x;  // the last call's fractions
+    OneStateAnswer answer;  // the last call's answer, its buffers reused
+    // Where Mixture.conductivity's compiled method found something to say about the state of
+    // `answer` and handed the call on to the def (one_state_method.h), that state and its
+    // fractions: the def's own call of the same state takes the answer as found, once.
+    bool holds_answer;
+    PlainState held;
+    std::vector<double> held_x;
 };
 
 namespace {
@@ -128,7 +143,7 @@ OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List 
                           std::move(M),        std::move(Tb),       std::move(flat),   std::move(polynomials),
                           std::move(Cp_T_min), std::move(Cp_T_max), std::move(not_for),
                           std::move(refused_liquid), std::move(refused_gas)};
-    return {OneState(std::move(record), limits_of(limits)), List(n), {}};
+    return {OneState(std::move(record), limits_of(limits)), List(n), {}, false, {}, List(n)};
 }
 
 py::bytes component_bytes(const StateFacts& facts) {
@@ -146,26 +161,50 @@ py::object answer_object(const OneStateAnswer& answer) {
                           component_bytes(answer.facts));
 }
 
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+bool same_state(const PlainState& a, const PlainState& b) {
+    return same_bits(a.T, b.T) && same_bits(a.given, b.given) && a.phase_key == b.phase_key && a.by == b.by;
+}
+
+bool same_fractions(const List& a, const List& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
 // The state of a one-state call into call.answer: T, p or rho (`by`) and x as plain numbers; false where they
-// are not a state (the Python path then takes the state from the start).
-bool answered(OneStateCall& call, PyObject* T, PyObject* given, PyObject* x, int phase_key, StateGiven by) {
+// are not a state (the Python path then takes the state from the start). The answer held for the same state
+// (the same bits) is taken as it is: the call finds the same bits again. With `hold`, an answer that has
+// something to say is held for the def's call that follows.
+bool answered(OneStateCall& call, PyObject* T, PyObject* given, PyObject* x, int phase_key, StateGiven by,
+              bool hold) {
     const std::optional<double> temperature = plain_number(T), value = plain_number(given);
     if (!temperature || !value || !plain_fractions(x, call.x)) return false;
+    const PlainState state{*temperature, *value, phase_key, by};
+    if (call.holds_answer) {
+        call.holds_answer = false;
+        if (same_state(state, call.held) && same_fractions(call.x, call.held_x)) return true;
+    }
     call.answer.facts.state = 0;
-    return by == StateGiven::pressure ? call.state.conductivity(*temperature, *value, call.x, phase_key, call.answer)
-                                      : call.state.conductivity_at_density(*temperature, *value, call.x, phase_key,
-                                                                           call.answer);
+    const bool found = by == StateGiven::pressure
+                           ? call.state.conductivity(state.T, state.given, call.x, phase_key, call.answer)
+                           : call.state.conductivity_at_density(state.T, state.given, call.x, phase_key, call.answer);
+    if (hold && found && call.answer.facts.state != 0) {
+        call.holds_answer = true;
+        call.held = state;
+        call.held_x = call.x;
+    }
+    return found;
 }
 
 py::object one_state_conductivity(OneStateCall& call, const py::handle& T, const py::handle& p, const py::handle& x,
                                   int phase_key) {
-    if (!answered(call, T.ptr(), p.ptr(), x.ptr(), phase_key, StateGiven::pressure)) return py::none();
+    if (!answered(call, T.ptr(), p.ptr(), x.ptr(), phase_key, StateGiven::pressure, false)) return py::none();
     return answer_object(call.answer);
 }
 
 py::object one_state_at_density(OneStateCall& call, const py::handle& T, const py::handle& rho, const py::handle& x,
                                 int phase_key) {
-    if (!answered(call, T.ptr(), rho.ptr(), x.ptr(), phase_key, StateGiven::density)) return py::none();
+    if (!answered(call, T.ptr(), rho.ptr(), x.ptr(), phase_key, StateGiven::density, false)) return py::none();
     return answer_object(call.answer);
 }
 
@@ -285,14 +324,15 @@ OneStateCall* bound_one_state_call(PyObject* method, StateGiven by) {
     }
     PyObject* const instance = PyMethod_GET_SELF(method);
     if (Py_TYPE(instance) != one_state_type) return nullptr;  // a subclass: the binding's own conversion
-    const py::detail::value_and_holder held = reinterpret_cast<py::detail::instance*>(instance)->get_value_and_holder();
-    return held.holder_constructed() ? held.value_ptr<OneStateCall>() : nullptr;
+    const py::detail::value_and_holder holder =
+        reinterpret_cast<py::detail::instance*>(instance)->get_value_and_holder();
+    return holder.holder_constructed() ? holder.value_ptr<OneStateCall>() : nullptr;
 }
 
 PyObject* plain_answer(OneStateCall& call, PyObject* T, PyObject* given, PyObject* x, int phase_key,
                        StateGiven by) noexcept {
     try {
-        if (!answered(call, T, given, x, phase_key, by) || call.answer.facts.state != 0) return nullptr;
+        if (!answered(call, T, given, x, phase_key, by, true) || call.answer.facts.state != 0) return nullptr;
     } catch (...) {
         return nullptr;  // the binding's call meets it again on the Python path, and raises it there
     }

@@ -23,8 +23,10 @@ OneStateCall* bound_one_state_call(PyObject* method, StateGiven by);
 // the binding's call finds it, where that answer is a float alone (nothing is remarkable about
 // the state): a new reference. nullptr, with no error set, where the binding's call would give
 // anything else (None, the tuple of facts, or a C++ exception); nullptr with MemoryError set
-// where the float cannot be made. Runs no Python code: the interpreter lock held throughout
-// guards the call's scratch (its fractions and answer), as it does for the binding.
+// where the float cannot be made. An answer with something to say is held for the binding's
+// next call of the same state (the def's), which then takes it as found. Runs no Python code:
+// the interpreter lock held throughout guards the call's scratch (its fractions and answer), as
+// it does for the binding.
 PyObject* plain_answer(OneStateCall& call, PyObject* T, PyObject* given, PyObject* x, int phase_key,
                        StateGiven by) noexcept;
 
