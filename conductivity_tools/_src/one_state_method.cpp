@@ -19,6 +19,7 @@ struct OneStateMethod {
     PyObject_HEAD
     PyObject* function;  // the Python function: every call not answered here, and the method's face
     vectorcallfunc vectorcall;
+    PyObject* weak_references;  // as a function has, for weakref.WeakMethod of a bound method
 };
 
 // A plain call's keyword, and the instance attribute that holds the one-state call it takes (the
@@ -112,6 +113,7 @@ int traverse_method(PyObject* self, visitproc visit, void* arg) {
 
 void dealloc_method(PyObject* self) {
     PyObject_GC_UnTrack(self);
+    if (reinterpret_cast<OneStateMethod*>(self)->weak_references != nullptr) PyObject_ClearWeakRefs(self);
     Py_CLEAR(reinterpret_cast<OneStateMethod*>(self)->function);
     Py_TYPE(self)->tp_free(self);
 }
@@ -196,6 +198,7 @@ void define_one_state_method(pybind11::module_& m) {
     type.tp_dealloc = dealloc_method;
     type.tp_traverse = traverse_method;
     type.tp_vectorcall_offset = offsetof(OneStateMethod, vectorcall);
+    type.tp_weaklistoffset = offsetof(OneStateMethod, weak_references);
     type.tp_call = PyVectorcall_Call;
     type.tp_descr_get = bind_method;
     type.tp_repr = repr_method;
