@@ -4,6 +4,7 @@ sees the uninitialised reads that the sanitizers cannot). A row is (name, setup,
 expected): the setup's statements after PRELUDE, then the call, must end in the exception
 whose first line is `expected` ("Type: message"), or return: "returned <repr>". Plain Python,
 so that the workload needs nothing beyond the package."""
+import sys
 
 
 def case(setup, call, expected, name):
@@ -173,6 +174,7 @@ def cycle():
     return weakref.ref(method)
 """
 MISSING_FUNCTION = "TypeError: OneStateMethod() missing required argument 'function' (pos 1)"
+DEF_NAME = "Mixture.conductivity" if sys.version_info >= (3, 10) else "conductivity"  # how the def names itself
 METHOD_ROWS = [  # (row name, call, expected)
     ("no-function", "K.OneStateMethod()", MISSING_FUNCTION),
     ("bare-new", "K.OneStateMethod.__new__(K.OneStateMethod)", MISSING_FUNCTION),
@@ -185,9 +187,9 @@ METHOD_ROWS = [  # (row name, call, expected)
     ("get-None-None", "M.__get__(None, None)", "TypeError: __get__(None, None) is invalid"),
     ("bound-to-an-int", "M.__get__(5)(300.0, [0.5, 0.5], p=1e5)",
      "AttributeError: 'int' object has no attribute '_one_state_conductivity'"),
-    ("no-arguments", "M()", "TypeError: conductivity() missing 3 required positional arguments: 'self', 'T', and 'x'"),
+    ("no-arguments", "M()", f"TypeError: {DEF_NAME}() missing 3 required positional arguments: 'self', 'T', and 'x'"),
     ("bound-no-arguments", "made(K.OneState) and Mixture.from_names(['methane', 'ethane']).conductivity()",
-     "TypeError: conductivity() missing 2 required positional arguments: 'T' and 'x'"),
+     f"TypeError: {DEF_NAME}() missing 2 required positional arguments: 'T' and 'x'"),
     ("self-None", "M(None, 300.0, [0.5, 0.5], p=1e5)",
      "AttributeError: 'NoneType' object has no attribute '_one_state_conductivity'"),
     ("one-state-bare-new", "M(bound_to(K.OneState.__new__(K.OneState).conductivity), 300.0, [0.5, 0.5], p=1e5)",
