@@ -181,12 +181,16 @@ PyTypeObject method_type{};
 }  // namespace
 
 void define_one_state_method(pybind11::module_& m) {
+    PyTypeObject& type = method_type;
+    if (type.tp_flags & Py_TPFLAGS_READY) {  // the module made again in this process: the type is made once
+        m.add_object("OneStateMethod", pybind11::handle(reinterpret_cast<PyObject*>(&type)));
+        return;
+    }
     for (PlainCall& plain : plain_calls) {
         plain.keyword_name = PyUnicode_InternFromString(plain.keyword);
         plain.attribute_name = PyUnicode_InternFromString(plain.attribute);
         if (plain.keyword_name == nullptr || plain.attribute_name == nullptr) throw pybind11::error_already_set();
     }
-    PyTypeObject& type = method_type;
     Py_SET_REFCNT(reinterpret_cast<PyObject*>(&type), 1);  // static: never freed
     type.tp_name = "conductivity_tools._kernels.OneStateMethod";
     type.tp_basicsize = sizeof(OneStateMethod);
