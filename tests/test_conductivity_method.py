@@ -116,7 +116,7 @@ def test_every_other_call_is_the_defs(call, self):
 
 @pytest.mark.parametrize("call", [
     lambda m, T, x: Mixture.conductivity(m, T, x, p=3e6),  # unbound
-    lambda m, T, x: m.conductivity.__get__(m)(T, x, p=3e6),
+    lambda m, T, x: Mixture.conductivity.__get__(m, Mixture)(T, x, p=3e6),
     lambda m, T, x: m.conductivity(T, tuple(x), p=3e6),
     lambda m, T, x: m.conductivity(T, x, **{"p": 3e6}),
     lambda m, T, x: copy.deepcopy(m).conductivity(T, x, p=3e6),
