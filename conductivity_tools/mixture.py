@@ -609,6 +609,9 @@ class Mixture:
                        stacklevel=2)
         return self._rules.value(state.T, state.rho, state.x, state.key, Cv, state.low_pressure)
 
+    if not TYPE_CHECKING:  # (T, x, p=...) and (T, x, rho=...) answered in C where the call has nothing to say
+        conductivity = _kernels.OneStateMethod(conductivity)
+
     def path(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
              phase: Phase = "gas", eos: EquationOfState = "peng-robinson", basis: Basis = "mole",
              gas_rule: GasRule = "corresponding-states", accept_poor: bool = False) -> Route:

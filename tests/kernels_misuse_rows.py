@@ -4,6 +4,7 @@ sees the uninitialised reads that the sanitizers cannot). A row is (name, setup,
 expected): the setup's statements after PRELUDE, then the call, must end in the exception
 whose first line is `expected` ("Type: message"), or return: "returned <repr>". Plain Python,
 so that the workload needs nothing beyond the package."""
+import sys
 
 
 def case(setup, call, expected, name):
@@ -150,6 +151,68 @@ OVERTAKEN = [
 ]
 
 
+# Mixture.conductivity's type, OneStateMethod: made without a function or with a wrong one; bound
+# and called with odd arguments and odd instances (one whose one-state call holds no object, one
+# of a subclass, the wrong member); the plain call answered in C for an instance that is no
+# Mixture, and for a state with something to say (the answer held for the def's call); its
+# function taken from the class during a call; a cycle through its function collected.
+METHOD_SETUP = """
+import functools, gc, types, weakref
+from conductivity_tools import Mixture
+M = Mixture.conductivity
+
+def bound_to(method):
+    return types.SimpleNamespace(_one_state_conductivity=method)
+
+class Holder:
+    m = K.OneStateMethod(lambda self, *args, **kwargs: (delattr(Holder, "m"), gc.collect(), 7)[2])
+
+def cycle():
+    def function(*args, **kwargs):
+        return method
+    method = K.OneStateMethod(function)
+    return weakref.ref(method)
+"""
+MISSING_FUNCTION = "TypeError: OneStateMethod() missing required argument 'function' (pos 1)"
+DEF_NAME = "Mixture.conductivity" if sys.version_info >= (3, 10) else "conductivity"  # how the def names itself
+METHOD_ROWS = [  # (row name, call, expected)
+    ("no-function", "K.OneStateMethod()", MISSING_FUNCTION),
+    ("bare-new", "K.OneStateMethod.__new__(K.OneStateMethod)", MISSING_FUNCTION),
+    ("not-callable", "K.OneStateMethod(5)",
+     "TypeError: OneStateMethod wraps a callable, the method's Python function; got int."),
+    ("two-functions", "K.OneStateMethod(len, len)", "TypeError: OneStateMethod() takes at most 1 argument (2 given)"),
+    ("init-again", "(lambda d: (d.__init__(print), d.__wrapped__ is len))(K.OneStateMethod(len))",
+     "returned (None, True)"),
+    ("get-no-arguments", "M.__get__()", "TypeError:  expected at least 1 argument, got 0"),
+    ("get-None-None", "M.__get__(None, None)", "TypeError: __get__(None, None) is invalid"),
+    ("bound-to-an-int", "M.__get__(5)(300.0, [0.5, 0.5], p=1e5)",
+     "AttributeError: 'int' object has no attribute '_one_state_conductivity'"),
+    ("no-arguments", "M()", f"TypeError: {DEF_NAME}() missing 3 required positional arguments: 'self', 'T', and 'x'"),
+    ("bound-no-arguments", "made(K.OneState) and Mixture.from_names(['methane', 'ethane']).conductivity()",
+     f"TypeError: {DEF_NAME}() missing 2 required positional arguments: 'T' and 'x'"),
+    ("self-None", "M(None, 300.0, [0.5, 0.5], p=1e5)",
+     "AttributeError: 'NoneType' object has no attribute '_one_state_conductivity'"),
+    ("one-state-bare-new", "M(bound_to(K.OneState.__new__(K.OneState).conductivity), 300.0, [0.5, 0.5], p=1e5)",
+     "TypeError: OneState object is not initialised: call __init__ first."),
+    ("one-state-subclass-skipped-base-init",
+     "M(bound_to(kept_by_subclass(K.OneState).conductivity), 300.0, [0.5, 0.5], p=1e5)",
+     "TypeError: OneState object is not initialised: call __init__ first."),
+    ("one-state-other-member", "M(bound_to(made(K.OneState).conductivity_at_density), 300.0, [0.5, 0.5], p=40.0) "
+     "== made(K.OneState).conductivity_at_density(300.0, 40.0, [0.5, 0.5], 2)", "returned True"),
+    ("plain-call-of-no-Mixture", "M(bound_to(made(K.OneState).conductivity), 300.0, [0.5, 0.5], p=1e5) "
+     "== made(K.OneState).conductivity(300.0, 1e5, [0.5, 0.5], 2)", "returned True"),
+    ("plain-call-held-for-the-def", "(lambda m: m.conductivity(400.0, [0.5, 0.5], p=2e8) "
+     "== M.__wrapped__(m, 400.0, [0.5, 0.5], p=2e8))(Mixture.from_names(['methane', 'ethane']))", "returned True"),
+    ("function-without-a-name", "K.OneStateMethod(functools.partial(print)).__name__",
+     "AttributeError: 'functools.partial' object has no attribute '__name__'"),
+    ("pickled-not-as-its-function", "pickle.dumps(K.OneStateMethod(len))",
+     "PicklingError: Can't pickle <conductivity_tools._kernels.OneStateMethod of <built-in function len>>: "
+     "it's not the same object as builtins.len"),
+    ("taken-from-the-class-during-a-call", "Holder().m(300.0, [0.5, 0.5], p=1e5)", "returned 7"),
+    ("taken-from-the-class-during-a-method-call", "Holder().m()", "returned 7"),
+    ("cycle-collected", "(lambda gone: (gc.collect(), gone() is None)[1])(cycle())", "returned True"),
+]
+
 def not_initialised(name):
     return f"TypeError: {name} object is not initialised: call __init__ first."
 
@@ -192,4 +255,6 @@ ROWS = (
     # is freed cleanly.
     + [case(f"o = {bare(name)}; {first}\ndone = {check}\ndel o\nimport gc; gc.collect()", "done", "returned True",
             name=f"{name}-init-overtaken") for name, first, check in OVERTAKEN]
+    # Mixture.conductivity's type.
+    + [case(METHOD_SETUP, call, expected, name=f"OneStateMethod-{name}") for name, call, expected in METHOD_ROWS]
 )

@@ -18,6 +18,7 @@
 #include "many_states.h"
 #include "number_casters.h"
 #include "one_state_binding.h"
+#include "one_state_method.h"
 #include "poling_cp.h"
 #include "sequence_caster.h"
 
@@ -236,4 +237,5 @@ PYBIND11_MODULE(_kernels, m) {
     define_conductivities(m);
     kernels::define_density(m);
     kernels::define_one_state(m);
+    kernels::define_one_state_method(m);
 }

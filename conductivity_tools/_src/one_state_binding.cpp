@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -24,11 +25,25 @@ namespace py = pybind11;
 
 namespace kernels {
 
-// The compiled one-state path of a Mixture, bound as OneState.
+// A state as the one-state call takes it, besides its fractions.
+struct PlainState {
+    double T;      // K
+    double given;  // p (Pa) or rho (mol/m3), by `by`
+    int phase_key;
+    StateGiven by;
+};
+
+// The compiled one-state path of a Mixture, bound as OneState. The interpreter lock guards all of it.
 struct OneStateCall {
     OneState state;
-    std::vector<double> x;   // the last call's fractions (the interpreter lock guards them)
-    OneStateAnswer answer;   // the last call's answer, its buffers reused
+    std::vector<double> x;  // the last call's fractions
+    OneStateAnswer answer;  // the last call's answer, its buffers reused
+    // Where Mixture.conductivity's compiled method found something to say about the state of
+    // `answer` and handed the call on to the def (one_state_method.h), that state and its
+    // fractions: the def's own call of the same state takes the answer as found, once.
+    bool holds_answer;
+    PlainState held;
+    std::vector<double> held_x;
 };
 
 namespace {
@@ -139,7 +154,7 @@ OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List 
                           std::move(M),        std::move(Tb),       std::move(flat),   std::move(polynomials),
                           std::move(Cp_T_min), std::move(Cp_T_max), std::move(not_for),
                           std::move(refused_liquid), std::move(refused_gas), std::move(refused_regions)};
-    return {OneState(std::move(record), limits_of(limits)), List(n), {}};
+    return {OneState(std::move(record), limits_of(limits)), List(n), {}, false, {}, List(n)};
 }
 
 py::bytes component_bytes(const StateFacts& facts) {
@@ -157,23 +172,50 @@ py::object answer_object(const OneStateAnswer& answer) {
                           component_bytes(answer.facts));
 }
 
+bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+bool same_state(const PlainState& a, const PlainState& b) {
+    return same_bits(a.T, b.T) && same_bits(a.given, b.given) && a.phase_key == b.phase_key && a.by == b.by;
+}
+
+bool same_fractions(const List& a, const List& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The state of a one-state call into call.answer: T, p or rho (`by`) and x as plain numbers; false where they
+// are not a state (the Python path then takes the state from the start). The answer held for the same state
+// (the same bits) is taken as it is: the call finds the same bits again. With `hold`, an answer that has
+// something to say is held for the def's call that follows.
+bool answered(OneStateCall& call, PyObject* T, PyObject* given, PyObject* x, int phase_key, StateGiven by,
+              bool hold) {
+    const std::optional<double> temperature = plain_number(T), value = plain_number(given);
+    if (!temperature || !value || !plain_fractions(x, call.x)) return false;
+    const PlainState state{*temperature, *value, phase_key, by};
+    if (call.holds_answer) {
+        call.holds_answer = false;
+        if (same_state(state, call.held) && same_fractions(call.x, call.held_x)) return true;
+    }
+    call.answer.facts.state = 0;
+    const bool found = by == StateGiven::pressure
+                           ? call.state.conductivity(state.T, state.given, call.x, phase_key, call.answer)
+                           : call.state.conductivity_at_density(state.T, state.given, call.x, phase_key, call.answer);
+    if (hold && found && call.answer.facts.state != 0) {
+        call.holds_answer = true;
+        call.held = state;
+        call.held_x = call.x;
+    }
+    return found;
+}
+
 py::object one_state_conductivity(OneStateCall& call, const py::handle& T, const py::handle& p, const py::handle& x,
                                   int phase_key) {
-    const std::optional<double> temperature = plain_number(T.ptr()), pressure = plain_number(p.ptr());
-    if (!temperature || !pressure || !plain_fractions(x.ptr(), call.x)) return py::none();
-    call.answer.facts.state = 0;
-    if (!call.state.conductivity(*temperature, *pressure, call.x, phase_key, call.answer)) return py::none();
+    if (!answered(call, T.ptr(), p.ptr(), x.ptr(), phase_key, StateGiven::pressure, false)) return py::none();
     return answer_object(call.answer);
 }
 
 py::object one_state_at_density(OneStateCall& call, const py::handle& T, const py::handle& rho, const py::handle& x,
                                 int phase_key) {
-    const std::optional<double> temperature = plain_number(T.ptr()), density = plain_number(rho.ptr());
-    if (!temperature || !density || !plain_fractions(x.ptr(), call.x)) return py::none();
-    call.answer.facts.state = 0;
-    if (!call.state.conductivity_at_density(*temperature, *density, call.x, phase_key, call.answer)) {
-        return py::none();
-    }
+    if (!answered(call, T.ptr(), rho.ptr(), x.ptr(), phase_key, StateGiven::density, false)) return py::none();
     return answer_object(call.answer);
 }
 
@@ -273,7 +315,43 @@ refused_gas_regions : sequence of int, optional
     For each component, the regions in which the map measures it off by more than a factor of
     two as a gas: the sum of 1 << code over their REGION_CODES (0: none).)";
 
+// The class OneState, and its conductivity and conductivity_at_density as the class holds them (by
+// StateGiven): a bound method of an instance is known by them (bound_one_state_call).
+PyTypeObject* one_state_type = nullptr;
+PyObject* bound_functions[2] = {nullptr, nullptr};
+
+// The function a bound method `name` of an instance of `cls` calls (pybind11 holds it in the class
+// as an instancemethod): a new reference.
+PyObject* bound_function(const py::object& cls, const char* name) {
+    const py::object entry = cls.attr(name);
+    PyObject* const function =
+        PyInstanceMethod_Check(entry.ptr()) ? PyInstanceMethod_GET_FUNCTION(entry.ptr()) : entry.ptr();
+    Py_INCREF(function);
+    return function;
+}
+
 }  // namespace
+
+OneStateCall* bound_one_state_call(PyObject* method, StateGiven by) {
+    if (!PyMethod_Check(method) || PyMethod_GET_FUNCTION(method) != bound_functions[static_cast<int>(by)]) {
+        return nullptr;
+    }
+    PyObject* const instance = PyMethod_GET_SELF(method);
+    if (Py_TYPE(instance) != one_state_type) return nullptr;  // a subclass: the binding's own conversion
+    const py::detail::value_and_holder holder =
+        reinterpret_cast<py::detail::instance*>(instance)->get_value_and_holder();
+    return holder.holder_constructed() ? holder.value_ptr<OneStateCall>() : nullptr;
+}
+
+PyObject* plain_answer(OneStateCall& call, PyObject* T, PyObject* given, PyObject* x, int phase_key,
+                       StateGiven by) noexcept {
+    try {
+        if (!answered(call, T, given, x, phase_key, by, true) || call.answer.facts.state != 0) return nullptr;
+    } catch (...) {
+        return nullptr;  // the binding's call meets it again on the Python path, and raises it there
+    }
+    return PyFloat_FromDouble(call.answer.value);
+}
 
 void define_one_state(py::module_& m) {
     bound_class<OneStateCall>(m, "OneState", class_doc, Pickling::refused)
@@ -301,6 +379,10 @@ void define_one_state(py::module_& m) {
         .def("denser_than_any_liquid", &denser_than_any_liquid_of, py::arg("T"), py::arg("rho"), py::arg("x"),
              "Of states on the dense-gas rule, as for regions: 1 where the state is denser than any liquid "
              "(rho / rho_c by Kay's rule past the limit), else 0; a uint8 numpy array.");
+    const py::object cls = m.attr("OneState");
+    one_state_type = reinterpret_cast<PyTypeObject*>(cls.inc_ref().ptr());
+    bound_functions[static_cast<int>(StateGiven::pressure)] = bound_function(cls, "conductivity");
+    bound_functions[static_cast<int>(StateGiven::density)] = bound_function(cls, "conductivity_at_density");
     py::dict state_flags;
     const std::pair<const char*, std::uint32_t> state_names[] = {
         {"density_note", density_note},       {"density_error", density_error},
