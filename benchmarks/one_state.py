@@ -7,7 +7,7 @@ with X set once (the fastest, for a fixed composition) and `TPX` with the compos
 States: 400 K and 30 bar, above every component's Tc up to n = 5 (the stability test never runs), and 300 K
 and 50 bar, below the Tc of ethane and heavier (Wilson's screen or the tangent-plane test decides), for the
 natural gas natural_gas(n) of n = 1, 2, 5, 10, 20 (at 300 K: 2 and 5, the larger ones are liquid there) and the lean gas (methane 0.90, ethane 0.05, propane 0.03,
-nitrogen 0.01, carbon dioxide 0.01). Each side is also timed at a new T every call (steps of 1 mK), so that
+nitrogen 0.01, carbon dioxide 0.01). Each side is also timed at a new T every call (steps of 1 mK over 1 K), so that
 nothing of the last T can be kept. All subjects of a case are interleaved in one process, round by round.
 Prints a JSON list of rows; run by benchmarks/run.py (`--only one-state`) in Cantera's environment."""
 import itertools
@@ -27,6 +27,9 @@ from timing import interleaved_medians, median
 STATES = ((400.0, 3e6, (1, 2, 5, 10, 20)), (300.0, 5e6, (2, 5)))
 LEAN_GAS = (["methane", "ethane", "propane", "nitrogen", "carbon dioxide"], [0.90, 0.05, 0.03, 0.01, 0.01])
 NEW_T_STEP = 1e-3  # K
+# The new temperatures cycle over this many steps (1 K): a series that ran on would leave the state
+# far above where it began by the end of the rounds, where the stability test settles sooner.
+NEW_T_STEPS = 1000
 
 
 def mixtures(sizes):
@@ -55,8 +58,9 @@ def subjects(names, x, T, P):
         gas.TP = T, P
         return gas.thermal_conductivity
 
-    library_T = itertools.count(T, NEW_T_STEP)
-    cantera_T = itertools.count(T, NEW_T_STEP)
+    temperatures = [T + step * NEW_T_STEP for step in range(NEW_T_STEPS)]
+    library_T = itertools.cycle(temperatures)
+    cantera_T = itertools.cycle(temperatures)
 
     def library_new():
         return conductivity(next(library_T), x, p=P)
