@@ -173,3 +173,16 @@ def test_the_figure_told_for_measured_mixtures_holds_their_measurements():
         if "Argon" in names:
             assert route.mean_abs > 20.0 and "monatomic gas" in route.figures_for
     assert len(rows) > 150 and len(off) <= 0.02 * len(rows), off
+
+
+def test_the_measured_mixture_figures_follow_from_the_committed_map(tmp_path):
+    """conductivity_tools/accuracy_figures.csv, the monatomic pairs' loss included, is what
+    python -m validation.scope_figures writes from docs/accuracy (it reads CAS numbers from CoolProp)."""
+    pytest.importorskip("CoolProp")
+    from validation import scope_figures
+
+    made = tmp_path / "accuracy_figures.csv"
+    scope_figures.write(str(made))
+    assert made.read_text() == open(scope.FIGURES).read()
+    loss = scope.monatomic_pair_loss()
+    assert loss.states == 3 and -40.0 < loss.bias < -25.0  # benzene-argon beyond its pure ends, measured
