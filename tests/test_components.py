@@ -35,6 +35,7 @@ def read_rows(path):
     ("butane", "n-butane"), ("isobutane", "isobutane"), ("iso-butane", "isobutane"),
     ("isopentane", "2-methylbutane"), ("R-134a", "1,1,1,2-tetrafluoroethane"), ("n-nonane", "nonane"),
     ("tetrachloromethane", "carbon tetrachloride"), ("2,2,4-trimethylpentane", "isooctane"),  # synonyms
+    ("heavy water", "deuterium oxide"), ("Heavy-Water", "deuterium oxide"),
     ("toluene", "toluene"), ("1,2-dichloroethane", "1,2-dichloroethane"),        # rows beyond the two dozen
 ])
 def test_spellings_find_their_row(spelling, name):

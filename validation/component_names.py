@@ -46,6 +46,7 @@ CURATED_SYNONYMS = {
     "67-56-1": ["methyl alcohol"],
     "64-17-5": ["ethyl alcohol"],
     "7732-18-5": ["steam"],
+    "7789-20-0": ["heavy water"],
     "7783-06-4": ["sulfur hydride"],
 }
 # Straight-chain alkanes the appendix names without the "n-" that the table's lighter ones carry.
