@@ -14,7 +14,7 @@ from _operator import index as operator_index  # operator's own, without importi
 from . import components as _table
 from .errors import RangeError
 from .limits import (FRACTION_TOLERANCE, HIGHEST_PRESSURE, HIGHEST_TEMPERATURE, LOWEST_CP, LOWEST_TEMPERATURE,
-                     MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MONATOMIC_CP)
+                     MAX_CRITICAL_COMPRESSIBILITY, MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MIN_MOLAR_MASS, MONATOMIC_CP)
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -61,11 +61,13 @@ def _check_positive(field: str, unit: str, values: Sequence[float], names: Seque
 
 def constants(names: Sequence[str], given: dict[str, Any]) -> dict[str, list[float]]:
     """The six constants, field by field in the order given, as lists of floats: one per
-    component; Tc, Vc, Zc, M and Tb positive and finite, omega finite; M and Vc in SI units."""
+    component; Tc, Vc, Zc, M and Tb positive and finite, omega finite; M and Vc in SI units, M no
+    less than a hydrogen atom's and Zc below 1."""
     found = {field: numbers(field, values, names) for field, values in given.items()}
     for field, unit in (("Tc", "K"), ("Vc", "m3/mol"), ("Zc", "-"), ("M", "kg/mol"), ("Tb", "K")):
         _check_positive(field, unit, found[field], names)
     _check_si_units(names, found["M"], found["Vc"])
+    _check_physical(names, found["M"], found["Zc"])
     for name, value in zip(names, found["omega"]):
         if not math.isfinite(value):
             raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
@@ -82,6 +84,18 @@ def _check_si_units(names: Sequence[str], M: Sequence[float], Vc: Sequence[float
         if value > MAX_CRITICAL_VOLUME:
             raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
                              f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
+
+
+def _check_physical(names: Sequence[str], M: Sequence[float], Zc: Sequence[float]) -> None:
+    """M no less than a hydrogen atom's, and Zc below the ideal gas's 1: no molecule has others."""
+    for name, value in zip(names, M):
+        if value < MIN_MOLAR_MASS:
+            raise ValueError(f"M of {name} is {value!r} kg/mol: no molecule is lighter than a hydrogen atom "
+                             f"({MIN_MOLAR_MASS:g} kg/mol); give M in kg/mol.")
+    for name, value in zip(names, Zc):
+        if not value < MAX_CRITICAL_COMPRESSIBILITY:
+            raise ValueError(f"Zc of {name} is {value!r}: a real fluid's critical compressibility pc Vc / (R Tc) "
+                             f"lies below {MAX_CRITICAL_COMPRESSIBILITY:g} (0.2 to 0.35 for most).")
 
 
 def component_names(names: Any) -> list[str]:

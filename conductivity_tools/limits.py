@@ -12,6 +12,8 @@ MONATOMIC_CP = 2.5 * R  # J/(mol K): no ideal gas has a smaller Cp
 LOWEST_CP = MONATOMIC_CP * 0.99  # J/(mol K): a Cp below this (1 % under 2.5 R) is refused
 MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
 MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
+MIN_MOLAR_MASS = 1e-3  # kg/mol: below a hydrogen atom's (1.008e-3), no molecule's
+MAX_CRITICAL_COMPRESSIBILITY = 1.0  # -: pc Vc / (R Tc) of a real fluid lies below the ideal gas's 1 (0.2-0.35)
 DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure R rho T
 # The accuracy map's regions of the gas path, by Kay's rule: reduced density rho / rho_c below
 # 0.1 low, up to 1 moderate, above 1 high; near-critical 0.97 <= T / Tc <= 1.03 and

@@ -42,6 +42,8 @@ SLIPS = [  # (id, what the user does, error, words the message must hold)
     ("Vc-nan", lambda r: built(r, Vc=[float("nan"), 9.4e-5]), ValueError, "Vc of methane .* finite"),
     ("Zc-inf", lambda r: built(r, Zc=[0.286, math.inf]), ValueError, "Zc of carbon dioxide .* finite"),
     ("M-negative", lambda r: built(r, M=[-0.016, 0.044]), ValueError, "M of methane .* positive"),
+    ("M-tiny", lambda r: built(r, M=[1e-300, 0.044]), ValueError, "M of methane .* lighter than a hydrogen atom"),
+    ("Zc-huge", lambda r: built(r, Zc=[0.286, 1e300]), ValueError, "Zc of carbon dioxide .* lies below 1"),
     ("unequal-lists", lambda r: built(r, Tb=[111.66]), ValueError, "Tb has 1 values, but names has 2"),
     ("Cp-a-number", lambda r: built(r, Cp=[35.7, 37.1]), TypeError, "Cp of methane is 35.7, not a function"),
     ("Cp-in-kJ", lambda r: built(r, Cp=[lambda T: 0.039, lambda T: 0.040]).conductivity(370.8, X, rho=6289.3),
