@@ -258,8 +258,6 @@ def peng_robinson_density(T: float, p: float, Tc: Sequence[float], Vc: Sequence[
     omega; the critical pressure is Zc R Tc / Vc); kij the binary interaction parameters
     (default 0). Raises `PhaseError` where the phase has no root; a metastable phase or a state
     inside the two-phase envelope gives a `PhaseWarning`."""
-    from .errors import PhaseWarning
-
     found = peng_robinson(T, p, Tc, Vc, Zc, omega, x, phase, kij)
-    words.warn(found.notes, PhaseWarning, stacklevel=2, each_time=True)
+    words.announce(2, phase=found.notes)
     return found.rho

@@ -16,7 +16,7 @@ from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, NamedTuple, Optional
 
 from . import inputs, limits, scope, words
-from .errors import PhaseWarning, RangeError, RangeWarning, RefusedError, ScopeWarning
+from .errors import RangeError, RefusedError
 from .optional import need
 from .progress import reporter
 from .table_loop import Columns, Cv_at, CvSource, Loop, Tally
@@ -113,7 +113,7 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
         return _result(np, mixture, shape, states, how, np.empty(0), _no_columns(np, 0)) if how.columns \
             else np.empty(shape)
     T_low, T_high = float(states.T_given.min()), float(states.T_given.max())
-    range_notes = inputs.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high, mixture.extrapolate_Cp)
+    range_notes = words.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high, mixture.extrapolate_Cp)
     if workers > 1:
         _check_travels(mixture)
     at_least = STATES_PER_WORKER_AT_LEAST["p" if how.by_pressure else "rho"]
@@ -340,15 +340,12 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
               tally: Tally, T_low: float, T_high: float, refused: list[str]) -> None:
     """Each kind of warning once for the table, with the number of states it concerns."""
     size = states.size
-    if tally.count:
-        counted = words.phase_count(tally.count, size, tally.first)
-        words.warn([counted], PhaseWarning, _WARNING_STACKLEVEL, worded=True)
+    counted = [words.phase_count(tally.count, size, tally.first)] if tally.count else []
     peng_robinson = how.by_pressure and how.eos == inputs.PENG_ROBINSON
     found = words.table_notes(mixture, tally, size, how.key, how.low_pressure, Cv, T_low, T_high,
                               float(states.given.max()) if peng_robinson else None,
                               scope.route_of(not how.by_pressure, peng_robinson))
-    words.warn(range_notes + found.range, RangeWarning, _WARNING_STACKLEVEL)
-    words.warn(found.scope + refused, ScopeWarning, _WARNING_STACKLEVEL)
+    words.announce(_WARNING_STACKLEVEL, counted, range_notes + found.range, found.scope + refused, table=True)
 
 
 # -- worker processes ---------------------------------------------------------------------------

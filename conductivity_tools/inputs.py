@@ -158,23 +158,6 @@ def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float]) -> None:
                              f"gas has less than 2.5 R = {MONATOMIC_CP:.3f} J/(mol K).")
 
 
-def Cp_range_notes(names: Sequence[str], Cp_range: Sequence[Optional[tuple[float, float]]], T_low: float,
-                   T_high: float, extrapolate: bool) -> list[str]:
-    """Temperatures T_low to T_high (K) against each component's Cp range: a ValueError naming
-    the components and their ranges, or with `extrapolate` the RangeWarning's text."""
-    outside = [(name, span) for name, span in zip(names, Cp_range)
-               if span is not None and (T_low < span[0] or T_high > span[1])]
-    if not outside:
-        return []
-    which = ", ".join(f"{name} ({low!r} to {high!r} K)" for name, (low, high) in outside)
-    where = f"T = {T_low!r} K" if T_low == T_high else f"T from {T_low!r} to {T_high!r} K"
-    if not extrapolate:
-        raise ValueError(f"{where} is outside the range over which the ideal-gas Cp holds, for {which}; Cp is not "
-                         "extrapolated. Give temperatures inside it, take Cp(T) from a source that reaches further "
-                         "(Mixture.from_coolprop), or build the mixture with extrapolate_Cp=True.")
-    return [f"{where} is outside the range over which the ideal-gas Cp holds, for {which}: Cp is extrapolated"]
-
-
 # -- a state ------------------------------------------------------------------------------------
 def phase_key(phase: Any) -> int:
     try:

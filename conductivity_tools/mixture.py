@@ -19,7 +19,7 @@ from . import components as _table
 from . import density as _density
 from . import state as _facts
 from .constants import R
-from .errors import PhaseError, PhaseWarning, RangeWarning, RefusedError, ScopeWarning
+from .errors import PhaseError, RefusedError
 from .heat_capacity import PolingCp
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules
@@ -286,7 +286,7 @@ class Mixture:
             T outside a component's Cp range (without `extrapolate_Cp`); a Cp below 2.5 R.
         """
         Cv, notes = self._Cv_and_notes(inputs.temperature(T))
-        words.warn(notes, RangeWarning, stacklevel=2, each_time=True, worded=True)
+        words.announce(2, ranges=notes, worded=True)
         return list(Cv)
 
     def _Cv_and_notes(self, T: float) -> tuple[tuple[float, ...], list[str]]:
@@ -302,7 +302,7 @@ class Mixture:
             return Cv, notes
 
     def _Cp_range_notes(self, T_low: float, T_high: float) -> list[str]:
-        return inputs.Cp_range_notes(self._names, self._Cp_range, T_low, T_high, self._extrapolate_Cp)
+        return words.Cp_range_notes(self._names, self._Cp_range, T_low, T_high, self._extrapolate_Cp)
 
     def __repr__(self) -> str:
         return f"<{type(self).__name__} of {len(self._names)}: {', '.join(self._names)}>"
@@ -476,9 +476,7 @@ class Mixture:
         return self._worded(state, self._facts(state, Cv))
 
     def _announce(self, state: _State, Cv_notes: list[str], found: words.Notes, stacklevel: int) -> None:
-        words.warn(state.notes, PhaseWarning, stacklevel + 1, each_time=True)
-        words.warn(Cv_notes + found.range, RangeWarning, stacklevel + 1, each_time=True)
-        words.warn(found.scope, ScopeWarning, stacklevel + 1)
+        words.announce(stacklevel + 1, state.notes, Cv_notes + found.range, found.scope)
 
     def _refused(self, state: _State, facts: _facts.Facts, found: words.Notes, accept_poor: bool) -> words.Notes:
         """The notes of a state, refused where the map measures the method off by more than a
@@ -500,7 +498,7 @@ class Mixture:
         if not flags & _NOT_SCOPE_ONLY:
             sentences = self._words.scope_only((flags, region, route, components), key, "ref" if p is None else "pr")
             if sentences is not None:  # only scope notes, the same for every state of these facts
-                words.warn(sentences, ScopeWarning, stacklevel=3, worded=True)
+                words.announce(3, scope=sentences, worded=True)
                 return value
         T = float(T)
         x = [float(xi) for xi in x]

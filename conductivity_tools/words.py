@@ -11,7 +11,7 @@ from __future__ import annotations
 import warnings
 
 from . import limits, rules, scope
-from .errors import warn_each_time
+from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
 from .state import STATE, of_codes
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
@@ -50,6 +50,18 @@ def warn(notes: Sequence[str], category: type, stacklevel: int, each_time: bool 
             warn_each_time(text, category, stacklevel + 1)
         else:
             warnings.warn(text, category, stacklevel=stacklevel + 1)
+
+
+def announce(stacklevel: int, phase: Sequence[str] = (), ranges: Sequence[str] = (), scope: Sequence[str] = (),
+             table: bool = False, worded: bool = False) -> None:
+    """The warnings a call owes, each kind under its category, at the frame `stacklevel` up from
+    the caller: phase notes (`PhaseWarning`), range notes (`RangeWarning`), scope notes
+    (`ScopeWarning`). For one state the phase and range notes are shown at every call and the
+    scope notes as the filters decide; for a `table` every kind as the filters decide. `worded`:
+    the notes are already sentences."""
+    warn(phase, PhaseWarning, stacklevel + 1, not table, worded)
+    warn(ranges, RangeWarning, stacklevel + 1, not table, worded)
+    warn(scope, ScopeWarning, stacklevel + 1, False, worded)
 
 
 def _other_phase(phase: str) -> str:
@@ -217,6 +229,23 @@ def refused_in_table(count: int, size: int, where: str, message: str, asked: boo
     return f"{count} of {size} states are refused; the first of them, at {where}: {message}"
 
 
+def Cp_range_notes(names: Sequence[str], Cp_range: Sequence[Optional[tuple[float, float]]], T_low: float,
+                   T_high: float, extrapolate: bool) -> list[str]:
+    """Temperatures T_low to T_high (K) against each component's Cp range: a ValueError naming
+    the components and their ranges, or with `extrapolate` the RangeWarning's text."""
+    outside = [(name, span) for name, span in zip(names, Cp_range)
+               if span is not None and (T_low < span[0] or T_high > span[1])]
+    if not outside:
+        return []
+    which = ", ".join(f"{name} ({low!r} to {high!r} K)" for name, (low, high) in outside)
+    where = f"T = {T_low!r} K" if T_low == T_high else f"T from {T_low!r} to {T_high!r} K"
+    if not extrapolate:
+        raise ValueError(f"{where} is outside the range over which the ideal-gas Cp holds, for {which}; Cp is not "
+                         "extrapolated. Give temperatures inside it, take Cp(T) from a source that reaches further "
+                         "(Mixture.from_coolprop), or build the mixture with extrapolate_Cp=True.")
+    return [f"{where} is outside the range over which the ideal-gas Cp holds, for {which}: Cp is extrapolated"]
+
+
 def past_any_liquid(rho: float, reduced: float, which: str = "the state is") -> str:
     """The range note of a state on the dense-gas rule denser than any liquid: rho (mol/m3) and
     its reduced density; `which` names the states (the first of them gives rho)."""
@@ -324,7 +353,7 @@ class StateWords:
 
 def phase_count(count: int, size: int, first: str) -> str:
     """A table's phase note: how many of its states, and the first of them."""
-    return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)."
+    return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)"
 
 
 def band_note(cas: Sequence[str], names: Sequence[str], present: Sequence[float], route: str) -> str:
