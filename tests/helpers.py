@@ -5,6 +5,7 @@ import os
 import re
 import subprocess
 import sys
+import threading
 
 import pytest
 
@@ -168,3 +169,18 @@ def coolprop_reference():
     from validation import reference
 
     return reference
+
+
+def run_in_threads(target, arguments, switch_interval):
+    """target(*args) for each args of `arguments`, each in a thread of its own, all at once, with the
+    interpreter switching threads every `switch_interval` seconds (put back after)."""
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(switch_interval)
+    try:
+        threads = [threading.Thread(target=target, args=args) for args in arguments]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+    finally:
+        sys.setswitchinterval(interval)

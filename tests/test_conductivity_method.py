@@ -17,6 +17,7 @@ import pytest
 
 from conductivity_tools import Mixture
 from conductivity_tools.components import natural_gas
+from helpers import run_in_threads
 
 DEF = Mixture.conductivity.__wrapped__  # the Python method, every check of a state its own
 
@@ -181,14 +182,5 @@ def test_threads_share_a_record_each_with_its_own_answers():
             barrier.wait()
             found[state] = {mixture.conductivity(state[0], x, p=state[1]) for _ in range(300)}
 
-        switch = sys.getswitchinterval()
-        sys.setswitchinterval(1e-6)
-        try:
-            threads = [threading.Thread(target=run, args=(state,)) for state in states]
-            for thread in threads:
-                thread.start()
-            for thread in threads:
-                thread.join()
-        finally:
-            sys.setswitchinterval(switch)
+        run_in_threads(run, [(state,) for state in states], 1e-6)
     assert found == {state: {value} for state, value in expected.items()}

@@ -3,14 +3,12 @@ mixture, a subclass through pickle and copy, and compositions by name or by mass
 list's value."""
 import copy
 import pickle
-import sys
-import threading
 import warnings
 
 import pytest
 
 from conductivity_tools import Mixture
-from helpers import coolprop
+from helpers import coolprop, run_in_threads
 
 
 def junk_Cv_on_the_model():
@@ -61,16 +59,7 @@ def test_threads_sharing_one_coolprop_mixture_give_the_single_thread_values():
             if value(x) != expected:
                 wrong.append(x)
 
-    interval = sys.getswitchinterval()
-    sys.setswitchinterval(1e-5)
-    try:
-        threads = [threading.Thread(target=run, args=(x, v)) for x, v in zip(compositions, alone)]
-        for thread in threads:
-            thread.start()
-        for thread in threads:
-            thread.join()
-    finally:
-        sys.setswitchinterval(interval)
+    run_in_threads(run, list(zip(compositions, alone)), 1e-5)
     assert not wrong
 
 

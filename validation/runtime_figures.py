@@ -18,28 +18,13 @@ from validation import ACCURACY, ROOT
 from validation.summary import running_sum
 from validation.table_figures import ALL, ROUTES, answered, by_fluid, read, statistics, worst_fluid, write
 from validation.table_refusals import refusal_rows
+from validation.table_regions import runtime_region
 
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "table_figures.csv")
 COLUMNS = ["kind", "name", "CAS", "class", "path", "route", "region", "n", "bias_pct", "mean_abs_pct", "p90_abs_pct",
            "T_min_K", "T_max_K", "density_bias_pct", "density_mean_abs_pct", "figure_fluid"]
 REGIONS = ["low-density", "moderate-density", "high-density", "near-critical", "near-critical band", "liquid, Tr<0.8",
            "liquid, Tr>=0.8"]
-BAND = "near-critical band"
-
-
-def runtime_region(point, route, constants):
-    """The companion's region of a state on a route: the map's, with the near-critical band as the
-    companion finds it (T/Tc and rho/rho_c, conductivity_tools.limits), outside the near-critical box."""
-    from conductivity_tools import limits
-
-    found = point[f"region_{route}"]
-    if point["path"] != "gas" or found == "near-critical":
-        return found
-    c = constants[point["fluid"]]
-    low, high = limits.NEAR_CRITICAL_BAND_T
-    if low <= point["T_K"] / c["Tc"] <= high and point[f"rho_{route}"] * c["Vc"] >= limits.NEAR_CRITICAL_BAND_RHO:
-        return BAND
-    return found
 
 
 def _refused(point, refusals, constants):

@@ -19,6 +19,7 @@ import sys
 
 from validation import ACCURACY, ROOT
 from validation.table_figures import FACTOR, read, running_sum, write
+from validation.table_regions import runtime_region
 
 ROUTE = "pr"
 REFUSED_SHARE = 0.5  # -: share of a fluid's liquid states off by more than FACTOR
@@ -67,8 +68,6 @@ def _gas_from(states):
 def _gas_regions(states, constants):
     """[(region, states)] of the gas states in each companion region where at least
     REFUSED_SHARE of them (at least MIN_STATES) are off, in the order of the regions met."""
-    from validation.runtime_figures import runtime_region  # which reads the rows made here
-
     regions = {}
     for point in states:
         regions.setdefault(runtime_region(point, ROUTE, constants), []).append(point)

@@ -31,3 +31,21 @@ def equivalent_reference_state(constants, T, rho):
 
 def outside_reference(T0, rho0):
     return int(not (REFERENCE_T0_RANGE[0] <= T0 <= REFERENCE_T0_RANGE[1]) or rho0 > REFERENCE_RHO0_MAX)
+
+
+BAND_REGION = "near-critical band"  # the region the companion names the band
+
+
+def runtime_region(point, route, constants):
+    """The companion's region of a state on a route: the map's, with the near-critical band as the
+    companion finds it (T/Tc and rho/rho_c, conductivity_tools.limits), outside the near-critical box."""
+    from conductivity_tools import limits
+
+    found = point[f"region_{route}"]
+    if point["path"] != "gas" or found == "near-critical":
+        return found
+    c = constants[point["fluid"]]
+    low, high = limits.NEAR_CRITICAL_BAND_T
+    if low <= point["T_K"] / c["Tc"] <= high and point[f"rho_{route}"] * c["Vc"] >= limits.NEAR_CRITICAL_BAND_RHO:
+        return BAND_REGION
+    return found
