@@ -76,6 +76,34 @@ def subjects(names, x, T, P):
             "library new T": (library_new, ()), "cantera TP new T": (cantera_tp_new, ())}, values
 
 
+def without_traces(names, x, traces=("helium", "water")):
+    """x with the fractions of the traces moved to the first component: the same mixture at a state
+    with nothing to say, beside the state whose traces owe a scope note."""
+    moved = list(x)
+    for index, name in enumerate(names):
+        if name in traces:
+            moved[0] += moved[index]
+            moved[index] = 0.0
+    return moved
+
+
+def scope_note_row(T, P, rounds):
+    """The cost of a scope note on the compiled path: natural_gas(20), whose traces of helium and
+    water are noted, beside the same mixture with those fractions moved to methane."""
+    names, x = natural_gas(20)
+    conductivity = Mixture.from_names(names).conductivity
+    quiet = without_traces(names, x)
+    with warnings.catch_warnings():  # as a user's session sees them: once per line, each call still warning
+        warnings.simplefilter("default")
+        warnings.showwarning = lambda *shown, **where: None
+        samples = interleaved_medians({"noted": (lambda: conductivity(T, x, p=P), ()),
+                                       "quiet": (lambda: conductivity(T, quiet, p=P), ())}, rounds)
+    ratios = sorted(noted / quiet for noted, quiet in zip(samples["noted"], samples["quiet"]))
+    return {"kind": "scope note", "state": f"{T:.0f} K, {P / 1e5:.0f} bar", "mixture": "natural gas n=20",
+            "noted_ns": median(samples["noted"]), "quiet_ns": median(samples["quiet"]),
+            "ratio": statistics.median(ratios), "ratio_low": ratios[0], "ratio_high": ratios[-1]}
+
+
 def ratio_row(library, cantera):
     ratios = sorted(c / lib for c, lib in zip(cantera, library))
     return {"library_ns": median(library), "cantera_ns": median(cantera), "ratio": statistics.median(ratios),
@@ -95,6 +123,7 @@ def main():
             for against, library, cantera in (("TP", "library", "cantera TP"), ("TPX", "library", "cantera TPX"),
                                               ("TP, new T", "library new T", "cantera TP new T")):
                 rows.append({**common, "cantera": against, **ratio_row(samples[library], samples[cantera])})
+    rows.append(scope_note_row(400.0, 3e6, rounds))
     print(json.dumps(rows))
 
 

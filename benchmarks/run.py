@@ -148,11 +148,18 @@ def print_one_state(rounds):
     print(f"{'state':<13} {'mixture':<18} {'below Tc':>8} {'Cantera':<10} {'library ns':>11} {'Cantera ns':>11}"
           f" {'ratio':>7} {'quartiles':>13} {'range':>13} {'compiled':>9} {'library W/(m K)':>16}"
           f" {'Cantera W/(m K)':>16}")
+    noted = [row for row in rows if row.get("kind") == "scope note"]
     for row in rows:
+        if row.get("kind") == "scope note":
+            continue
         print(f"{row['state']:<13} {row['mixture']:<18} {'yes' if row['below_highest_Tc'] else 'no':>8}"
               f" {row['cantera']:<10} {row['library_ns']:11.0f} {row['cantera_ns']:11.0f} {row['ratio']:7.2f}"
               f" {row['ratio_q1']:6.2f}-{row['ratio_q3']:<6.2f} {row['ratio_low']:6.2f}-{row['ratio_high']:<6.2f}"
               f" {'yes' if row['compiled'] else 'no':>9} {row['library_value']:16.6f} {row['cantera_value']:16.6f}")
+    for row in noted:
+        print(f"\nA scope note's cost, {row['mixture']} at {row['state']} (traces of helium and water noted) beside"
+              f" the same mixture with those fractions moved to methane: {row['noted_ns']:.0f} ns against"
+              f" {row['quiet_ns']:.0f} ns, ratio {row['ratio']:.2f} (range {row['ratio_low']:.2f}-{row['ratio_high']:.2f})")
 
 
 def main():
