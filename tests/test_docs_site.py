@@ -1,0 +1,110 @@
+"""The documentation site's API pages (docs/api/, built by `bash scripts/docs`) name every public
+thing the package has. The site's build fails on a broken link or a docstring it cannot read,
+but not on a name the pages leave out: a new public name, method or member of the module would
+be missing from the site without a word. Nor does it check the pages' plain links into the
+README's sections, which it takes as written."""
+import importlib
+import inspect
+import os
+import re
+
+import pytest
+
+import Conductivity
+import conductivity_tools
+from conductivity_tools import components, dask, heat_capacity
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+API = os.path.join(ROOT, "docs", "api")
+# `.. autoclass:: conductivity_tools.Mixture` and its options (`:members: a, b,` over lines).
+DIRECTIVE = re.compile(r"^\s*\.\. ([\w:]+):: (\S+?)(?:\(.*)?\n((?:\s+:[\w-]+:.*\n(?:\s{6,}\S.*\n)*)*)", re.MULTILINE)
+
+
+def page(name):
+    return open(os.path.join(API, name), encoding="utf-8").read()
+
+
+def resolved(target):
+    """The object a directive's dotted target names (a class's member as the class holds it)."""
+    parts = target.split(".")
+    for length in range(len(parts), 0, -1):
+        try:
+            value = importlib.import_module(".".join(parts[:length]))
+            break
+        except ImportError:
+            continue
+    for part in parts[length:]:
+        value = vars(value)[part] if part in vars(value) else getattr(value, part)
+    return value
+
+
+def documented_objects(name):
+    """The objects an API page documents: each directive's target (a bare name is the package's)
+    and the members its ``:members:`` option lists."""
+    found = []
+    for match in DIRECTIVE.finditer(page(name)):
+        target = match.group(2)
+        if "." not in target and target != "conductivity_tools":
+            target = "conductivity_tools." + target
+        found.append(resolved(target))
+        listed = re.search(r":members:((?:.*\n?)(?:\s{6,}\S.*\n?)*)", match.group(3))
+        for member in (listed.group(1).replace("\n", " ").split(",") if listed else ()):
+            if member.strip():
+                found.append(resolved(f"{target}.{member.strip()}"))
+    return found
+
+
+def is_on(value, objects):
+    return any(value is shown for shown in objects)
+
+
+def public(names):
+    return {name for name in names if not name.startswith("_")}
+
+
+def test_every_name_of_the_package_is_on_its_page():
+    objects = documented_objects("conductivity_tools.rst")
+    missing = [name for name in conductivity_tools.__all__
+               if not is_on(vars(conductivity_tools)[name], objects) and name not in ("R", "__version__")]
+    assert missing == []
+    targets = {match.group(2) for match in DIRECTIVE.finditer(page("conductivity_tools.rst"))}
+    assert {"conductivity_tools.R", "__version__"} <= targets  # values: named, not compared by identity
+
+
+@pytest.mark.parametrize("owner", [conductivity_tools.Mixture, components, dask, heat_capacity],
+                         ids=["Mixture", "components", "dask", "heat_capacity"])
+def test_every_public_member_is_listed(owner):
+    """A page that lists its members by name (in the order a reader wants) lists all of them:
+    a class's public attributes; a module's __all__, or the functions and classes it defines."""
+    if inspect.ismodule(owner):
+        names = set(getattr(owner, "__all__", ())) or {
+            name for name, value in vars(owner).items()
+            if (inspect.isfunction(value) or inspect.isclass(value)) and value.__module__ == owner.__name__}
+    else:
+        names = set(vars(owner))
+    objects = documented_objects("conductivity_tools.rst")
+    assert sorted(name for name in public(names) if not is_on(vars(owner)[name], objects)) == []
+
+
+def test_every_member_of_the_module_is_on_its_page():
+    text = page("Conductivity.rst")
+    shown = set(re.findall(r"^\s*\.\. py:(?:method|class):: (\w+)\(", text, re.MULTILINE))
+    members_of_module = public(vars(Conductivity.cpp_Conductivity)) | {"cpp_Conductivity"}
+    assert members_of_module - shown == set()
+    assert public(vars(Conductivity)) - {"cpp_Conductivity"} == set()  # the module holds one class
+
+
+def github_slug(heading):
+    """The anchor a repository browser (and MyST's heading anchors) give a heading."""
+    return re.sub(r"[^\w\- ]", "", heading.strip().lower()).replace(" ", "-")
+
+
+@pytest.mark.parametrize("name", sorted(os.listdir(API)))
+def test_links_into_the_readme_name_its_sections(name):
+    """The API pages link to the front page (the README) by its sections' anchors, which the
+    build does not check in a plain link."""
+    readme = re.sub(r"^```.*?^```", "", open(os.path.join(ROOT, "README.md"), encoding="utf-8").read(),
+                    flags=re.MULTILINE | re.DOTALL)
+    anchors = {github_slug(heading) for heading in re.findall(r"^#+ (.+)$", readme, re.MULTILINE)}
+    links = re.findall(r"<\.\./index\.html#([\w-]+)>`_", page(name))
+    assert set(links) - anchors == set()
