@@ -31,10 +31,9 @@ myst_enable_extensions = []
 # `name` in a docstring is a cross-reference where the name resolves, plain code where it does not.
 default_role = "py:obj"
 autodoc_member_order = "bysource"
-autodoc_typehints = "description"
-# The docstrings' Parameters sections say each type in words; a hint is added only to those.
-autodoc_typehints_description_target = "documented"
-autodoc_typehints_format = "short"
+# The docstrings say each type in words (Parameters, Returns); the annotations are for the type
+# checkers (Mixture.evaluate's two overloads among them) and stay off the pages.
+autodoc_typehints = "none"
 autodoc_preserve_defaults = True
 
 # The docstrings are numpy's sections (Parameters, Returns, Raises, Warns, Notes), read by
@@ -57,9 +56,8 @@ def _readme_links(app, relative_path, parent_docname, content):
         content[0] = _OUTSIDE_DOCS.sub(r"](path:../\1)", content[0])
 
 
-# The records (Route, Density, Component) are tuples whose fields are properties made at run
-# time (conductivity_tools._light): the site shows them as typing.NamedTuple would, called with
-# their fields, each field of its annotated type.
+# The records (Route, Density, Component) are tuples made by conductivity_tools._light: the
+# site shows them as typing.NamedTuple would, called with their fields.
 def _record_signature(app, what, name, obj, options, signature, return_annotation):
     fields = getattr(obj, "_fields", None)
     if what != "class" or not isinstance(fields, tuple):
@@ -69,19 +67,10 @@ def _record_signature(app, what, name, obj, options, signature, return_annotatio
     return f"({', '.join(shown)})", None
 
 
-def _record_field_types(app, what, name, obj, options, lines):
-    if what == "class" and isinstance(getattr(obj, "_fields", None), tuple):
-        for field, annotation in getattr(obj, "__annotations__", {}).items():
-            prop = obj.__dict__.get(field)
-            if isinstance(prop, property):
-                prop.fget.__annotations__ = {"return": annotation}
-
-
 def setup(app):
     app.connect("include-read", _readme_links)
     app.connect("autodoc-process-signature", _record_signature)
     app.connect("autodoc-process-docstring", _numpy_docstring)
-    app.connect("autodoc-process-docstring", _record_field_types)
     # The pages' CSV output fences (```csv, as the docs' tests read them) are shown as text.
     app.add_lexer("csv", TextLexer)
 

@@ -17,7 +17,9 @@ from conductivity_tools import components, dask, heat_capacity
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 API = os.path.join(ROOT, "docs", "api")
 # `.. autoclass:: conductivity_tools.Mixture` and its options (`:members: a, b,` over lines).
-DIRECTIVE = re.compile(r"^\s*\.\. ([\w:]+):: (\S+?)(?:\(.*)?\n((?:\s+:[\w-]+:.*\n(?:\s{6,}\S.*\n)*)*)", re.MULTILINE)
+# A directive nested in a class's (``.. automethod:: from_names``) names a member of that class.
+DIRECTIVE = re.compile(r"^([ \t]*)\.\. ([\w:]+):: (\S+?)(?:\(.*)?\n((?:[ \t]+:[\w-]+:.*\n(?:[ \t]{6,}\S.*\n)*)*)",
+                       re.MULTILINE)
 
 
 def page(name):
@@ -39,15 +41,20 @@ def resolved(target):
 
 
 def documented_objects(name):
-    """The objects an API page documents: each directive's target (a bare name is the package's)
-    and the members its ``:members:`` option lists."""
+    """The objects an API page documents: each directive's target (a bare name is the package's,
+    or in a class's directive the class's member) and the members its ``:members:`` option lists."""
     found = []
+    enclosing = None
     for match in DIRECTIVE.finditer(page(name)):
-        target = match.group(2)
-        if "." not in target and target != "conductivity_tools":
+        indent, kind, target, options = match.groups()
+        if indent and enclosing and "." not in target:
+            target = f"{enclosing}.{target}"
+        elif "." not in target and target != "conductivity_tools":
             target = "conductivity_tools." + target
+        if not indent:
+            enclosing = target if kind == "autoclass" else None
         found.append(resolved(target))
-        listed = re.search(r":members:((?:.*\n?)(?:\s{6,}\S.*\n?)*)", match.group(3))
+        listed = re.search(r":members:((?:.*\n?)(?:[ \t]{6,}\S.*\n?)*)", options)
         for member in (listed.group(1).replace("\n", " ").split(",") if listed else ()):
             if member.strip():
                 found.append(resolved(f"{target}.{member.strip()}"))
@@ -67,7 +74,7 @@ def test_every_name_of_the_package_is_on_its_page():
     missing = [name for name in conductivity_tools.__all__
                if not is_on(vars(conductivity_tools)[name], objects) and name not in ("R", "__version__")]
     assert missing == []
-    targets = {match.group(2) for match in DIRECTIVE.finditer(page("conductivity_tools.rst"))}
+    targets = {match.group(3) for match in DIRECTIVE.finditer(page("conductivity_tools.rst"))}
     assert {"conductivity_tools.R", "__version__"} <= targets  # values: named, not compared by identity
 
 
