@@ -54,11 +54,26 @@ def documented_objects(name):
         if not indent:
             enclosing = target if kind == "autoclass" else None
         found.append(resolved(target))
-        listed = re.search(r":members:((?:.*\n?)(?:[ \t]{6,}\S.*\n?)*)", options)
-        for member in (listed.group(1).replace("\n", " ").split(",") if listed else ()):
-            if member.strip():
-                found.append(resolved(f"{target}.{member.strip()}"))
+        listed = option(options, "members")
+        names = own_members(found[-1]) - option(options, "exclude-members") if listed == {""} else listed
+        found.extend(resolved(f"{target}.{member}") for member in names if member)
     return found
+
+
+def option(options, key):
+    """The names a directive's option lists ({""} for the option without names)."""
+    found = re.search(rf":{key}:((?:.*\n?)(?:[ \t]{{6,}}\S.*\n?)*)", options)
+    return {name.strip() for name in found.group(1).split(",")} if found else set()
+
+
+def own_members(owner):
+    """The public names autodoc's ``:members:`` takes: a module's __all__, or the functions and
+    classes it defines; a class's own attributes."""
+    if inspect.ismodule(owner):
+        return set(getattr(owner, "__all__", ())) or public(
+            name for name, value in vars(owner).items()
+            if (inspect.isfunction(value) or inspect.isclass(value)) and value.__module__ == owner.__name__)
+    return public(vars(owner))
 
 
 def is_on(value, objects):
@@ -81,16 +96,10 @@ def test_every_name_of_the_package_is_on_its_page():
 @pytest.mark.parametrize("owner", [conductivity_tools.Mixture, components, dask, heat_capacity],
                          ids=["Mixture", "components", "dask", "heat_capacity"])
 def test_every_public_member_is_listed(owner):
-    """A page that lists its members by name (in the order a reader wants) lists all of them:
-    a class's public attributes; a module's __all__, or the functions and classes it defines."""
-    if inspect.ismodule(owner):
-        names = set(getattr(owner, "__all__", ())) or {
-            name for name, value in vars(owner).items()
-            if (inspect.isfunction(value) or inspect.isclass(value)) and value.__module__ == owner.__name__}
-    else:
-        names = set(vars(owner))
+    """Mixture's calls are listed one by one, grouped as a reader looks for them: a new one must
+    be added there. The modules' pages take all their members (``:members:``)."""
     objects = documented_objects("conductivity_tools.rst")
-    assert sorted(name for name in public(names) if not is_on(vars(owner)[name], objects)) == []
+    assert sorted(name for name in own_members(owner) if not is_on(vars(owner)[name], objects)) == []
 
 
 def test_every_member_of_the_module_is_on_its_page():
