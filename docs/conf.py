@@ -20,8 +20,6 @@ extensions = [
 ]
 source_suffix = {".md": "markdown", ".rst": "restructuredtext"}
 root_doc = "index"
-# The pages' data files (CSV, PNG) sit beside them and are linked or shown as they are.
-exclude_patterns = ["_build"]
 
 # Markdown as a repository browser reads it: GitHub's heading anchors (README's #install,
 # table_map.md#figures-per-class), tables, $ signs taken literally.
