@@ -35,7 +35,7 @@ class Route(NamedTuple):
     """What the state is for the density route: "gas", "liquid", "supercritical", or "given"
     for a density given."""
     p90_abs: float = math.nan
-    """The map's 90th percentile of |deviation| there, per cent: nine states in ten were closer."""
+    """The map's 90th percentile of the absolute deviation there, per cent: nine states in ten were closer."""
     measured_T_min: float = math.nan
     """The lowest temperature the figures were measured at, K."""
     measured_T_max: float = math.nan

@@ -75,7 +75,7 @@ class Table(_ColumnDict):
 
     @property
     def p90_abs(self) -> NDArray[numpy.float64]:
-        """The map's 90th percentile of |deviation| there, per cent."""
+        """The map's 90th percentile of the absolute deviation there, per cent."""
         return self["p90_abs"]
 
     @property
