@@ -99,7 +99,7 @@ const char* const poling_doc = R"(Ideal-gas heat capacity polynomials, one per c
 O'Connell, 5th ed., Appendix A), with the temperature range each was fitted over.
 
 Cp(T) = R (a0 + T (a1 + T (a2 + T (a3 + T a4)))), in that order: the bits of
-conductivity_tools.heat_capacity.PolingCp; Cv = Cp - R; R = 8.31446261815324 J/(mol K).
+conductivity_tools.heat_capacity.PolingCp; Cv = Cp - R; R the model's gas constant (GAS_CONSTANT).
 
 Parameters
 ----------
