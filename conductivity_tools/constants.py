@@ -1,3 +1,4 @@
 """The companion's one physical constant."""
+from ._kernels import GAS_CONSTANT
 
-R = 8.31446261815324  # J/(mol K), the gas constant, the value the Conductivity module uses
+R: float = GAS_CONSTANT  # J/(mol K), the gas constant: the model's own (src/model/constants.h)

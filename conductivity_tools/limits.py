@@ -5,6 +5,7 @@ The checks of a state (`inputs`), the accuracy map's regions (`scope`), the choi
 ones its facts are judged by (`COMPILED`) when a record's one-state call is built, so that
 neither side copies the other's numbers.
 """
+from . import _kernels
 from .constants import R
 
 FRACTION_TOLERANCE = 1e-6  # -: mole (or mass) fractions sum to 1 within this; never normalised
@@ -14,7 +15,9 @@ MAX_MOLAR_MASS = 1.0  # kg/mol: above it, M was almost surely given in g/mol
 MAX_CRITICAL_VOLUME = 1e-2  # m3/mol: above it, Vc was almost surely given in cm3/mol
 MIN_MOLAR_MASS = 1e-3  # kg/mol: below a hydrogen atom's (1.008e-3), no molecule's
 MAX_CRITICAL_COMPRESSIBILITY = 1.0  # -: pc Vc / (R Tc) of a real fluid lies below the ideal gas's 1 (0.2-0.35)
-DILUTE_LIMIT = 1.0  # Pa: the module's gas path is the dilute one below this ideal-gas pressure R rho T
+# Pa: the module's gas path is the dilute one below this ideal-gas pressure (R rho) T (the model's
+# own limit; its test is _kernels.correlation)
+DILUTE_LIMIT: float = _kernels.DILUTE_LIMIT
 # The accuracy map's regions of the gas path, by Kay's rule: reduced density rho / rho_c below
 # 0.1 low, up to 1 moderate, above 1 high; near-critical 0.97 <= T / Tc <= 1.03 and
 # 0.7 <= rho / rho_c <= 1.5.
@@ -76,7 +79,6 @@ COMPILED: dict[str, float] = {
     "low_density_limit": LOW_DENSITY_LIMIT,
     "high_density_limit": HIGH_DENSITY_LIMIT,
     "liquid_reduced_T_split": LIQUID_TR_SPLIT,
-    "dilute_limit": DILUTE_LIMIT,
     "highest_reduced_density": HIGHEST_REDUCED_DENSITY,
     "lowest_temperature": LOWEST_TEMPERATURE,
     "highest_temperature": HIGHEST_TEMPERATURE,

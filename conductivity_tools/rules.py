@@ -13,9 +13,9 @@ import _thread
 
 import Conductivity
 
-from .constants import R
+from . import _kernels
 from .inputs import no_finite_value
-from .limits import DILUTE_LIMIT
+from .state import CORRELATIONS as _CORRELATIONS
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -46,13 +46,9 @@ def module_rule(n: int, low_pressure: bool) -> bool:
 
 
 def correlation(key: int, rho: float, T: float, low_pressure: bool) -> str:
-    """"liquid", "dilute gas" or "dense gas": the module's own test, in its order of operations
-    (R rho) T below 1 Pa, NaN dense; or the dilute rule by request."""
-    if key == 1:
-        return "liquid"
-    if low_pressure or (R * rho) * T < DILUTE_LIMIT:
-        return "dilute gas"
-    return "dense gas"
+    """"liquid", "dilute gas" or "dense gas": the module's own test ((R rho) T below its dilute
+    limit, NaN dense), compiled; or the dilute rule by request."""
+    return _CORRELATIONS[_kernels.correlation(T, rho, key, low_pressure)]
 
 
 class Rules:

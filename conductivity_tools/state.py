@@ -19,12 +19,18 @@ LEFT_TO_PYTHON: int = STATE["answer_left_to_python"]
 # The flags after which the compiled call found no Cv (and so no facts): Python's steps find both.
 NO_CV: int = STATE["Cp_outside"] | STATE["Cp_low"] | STATE["Cp_not_compiled"]
 REGION_CODES: dict[str, int] = _kernels.REGION_CODES  # the compiled part's code of each region, by its own name
-# The accuracy map's region names (the figures' keys) by the compiled part's codes.
-REGIONS: dict[int, str] = {_kernels.REGION_CODES[code]: name for code, name in (
-    ("low_density", "low-density"), ("moderate_density", "moderate-density"), ("high_density", "high-density"),
-    ("near_critical", "near-critical"), ("liquid_low_T", "liquid, Tr<0.8"), ("liquid_high_T", "liquid, Tr>=0.8"),
-    ("near_critical_band", "near-critical band"))}
+REGIONS: dict[int, str] = _kernels.REGION_NAMES  # the accuracy map's region names (the figures' keys), by code
 CORRELATIONS: dict[int, str] = {code: name for name, code in _kernels.CORRELATION_CODES.items()}
+_PHASE_KEYS = {"liquid": 1, "gas": 2}
+
+
+def region(reduced_T: float, reduced_rho: float, phase: str = "gas", *, band: bool = True) -> str:
+    """The accuracy map's region at T / Tc and rho / rho_c of `phase` ("gas" or "liquid"): the
+    compiled test every state's facts take, judged by `limits`; ``band=False`` leaves the
+    near-critical band to the regions by density (the CoolProp map's own four gas regions)."""
+    from .limits import COMPILED
+
+    return REGIONS[_kernels.region(reduced_T, reduced_rho, _PHASE_KEYS[phase], COMPILED, near_critical_band=band)]
 
 
 class Facts(NamedTuple):

@@ -137,6 +137,24 @@ POLING_COPIES = {
     "copy.deepcopy(o)": "copy.deepcopy(o)",
 }
 REFUSED_CALL = "TypeError: {}(): incompatible function arguments. The following argument types are supported:"
+# A subclass of PolingCp pickles and copies as itself, attributes included, without its own __init__ (which
+# takes other arguments); one with __slots__ is refused, as its slots would be lost.
+SUBCLASSES = """
+class Scaled(K.PolingCp):
+    def __init__(self, scale):
+        super().__init__(COEFFICIENTS, *RANGES)
+        self.scale = scale
+
+class Slotted(K.PolingCp):
+    __slots__ = ("scale",)
+
+o = Scaled(3.0)
+"""
+SUBCLASS_REBUILT = "(lambda c: (type(c), c.scale, c.coefficients, c.T_min, c.T_max, c.cp(300.0)))"
+SLOTS_REFUSED = ("TypeError: cannot pickle 'Slotted' object: a subclass of PolingCp with __slots__ (its slots would "
+                 "not be kept)")
+SETSTATE_REFUSED = ("TypeError: PolingCp.__setstate__ takes (coefficients, T_min, T_max, attributes), the state of "
+                    "__reduce__: attributes a dict for an instance with a __dict__, else None.")
 
 # A second __init__ that completes while the first still converts its arguments: (class, the
 # first __init__, what holds once it returns).
@@ -239,6 +257,30 @@ ROWS = (
             name=f"PolingCp-made-{call}") for call, copied in POLING_COPIES.items()]
     + [case(f"o = {bare('PolingCp')}", call, not_initialised("PolingCp"), name=f"PolingCp-bare-new-{call}")
        for call in PICKLING]
+    # ... and a subclass's instance as that subclass, or refused where its state is not all in its __dict__ (an
+    # empty one, its base __init__ skipped, refused as an empty PolingCp is).
+    + [case(SUBCLASSES, f"{SUBCLASS_REBUILT}({copied}) == {SUBCLASS_REBUILT}(o)", "returned True",
+            name=f"PolingCp-subclass-{call}") for call, copied in POLING_COPIES.items() if "__reduce" not in call]
+    + [case(SUBCLASSES + "o = Slotted(COEFFICIENTS, *RANGES)", call, SLOTS_REFUSED, name=f"PolingCp-slots-{call}")
+       for call in PICKLING if "__reduce_ex__" not in call]
+    + [case("o = kept_by_subclass(K.PolingCp)", "pickle.dumps(o, 2)", not_initialised("PolingCp"),
+            name="PolingCp-subclass-skipped-base-init-pickled")]
+    # __setstate__, which pickle calls on an instance that cls.__new__ made: refuses a state that is not that of
+    # __reduce__, and leaves an instance that holds its constants as it is.
+    + [case(f"o = {bare('PolingCp')}", f"o.__setstate__({state})", expected, name=f"PolingCp-setstate-{name}")
+       for name, state, expected in [
+           ("short", "(COEFFICIENTS, *RANGES)", SETSTATE_REFUSED),
+           ("attributes-without-a-dict", "(COEFFICIENTS, *RANGES, {'scale': 3.0})", SETSTATE_REFUSED),
+           ("attributes-not-a-dict", "(COEFFICIENTS, *RANGES, 5)", SETSTATE_REFUSED),
+           ("ranges-not-numbers", "(COEFFICIENTS, 1, RANGES[1], None)", "TypeError: T_min must be a sequence of numbers."),
+           ("rows-not-rows", "('x', *RANGES, None)",
+            "TypeError: coefficients must be a sequence of rows of 5 numbers, a0 to a4, one row per component."),
+           ("not-a-tuple", "[COEFFICIENTS, *RANGES, None]", "TypeError: __setstate__(): incompatible constructor "
+            "arguments. The following argument types are supported:")]]
+    + [case(f"o = {bare('PolingCp')}; o.__setstate__((COEFFICIENTS, *RANGES, None))",
+            "o.cp(300.0) == made(K.PolingCp).cp(300.0)", "returned True", name="PolingCp-setstate-bare-new"),
+       case("o = made(K.PolingCp); o.__setstate__(([COEFFICIENTS[0]], [0.0], [1.0], None))", "len(o), o.T_min",
+            "returned (2, [50.0, 50.0])", name="PolingCp-setstate-made-left-as-it-is")]
     # None for self, through the class: refused as any wrong argument is.
     + [case("pass", f"{CLASSES[name]}.{member}(None{arguments})", REFUSED_CALL.format(member),
             name=f"{name}-None-as-self-{member}")

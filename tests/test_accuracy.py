@@ -107,20 +107,40 @@ def test_the_page_follows_from_the_tables(derived):
         assert source.read() == page.text(grids.COOLPROP_RELEASE, derived)
 
 
-# (T/Tc, rho/rho_c, region): the edges of the stated bounds, each side.
+# (T/Tc, rho/rho_c, region): the edges of the stated bounds, each side. The page states
+# moderate-density "up to 1" and high-density "above": rho_c itself is moderate.
 EDGE_STATES = [
     (0.97, 0.7, "near-critical"), (1.03, 0.7, "near-critical"), (0.97, 1.5, "near-critical"),
     (1.03, 1.5, "near-critical"), (1.0, 1.0, "near-critical"),
-    (0.96, 1.0, "high-density"), (1.04, 1.0, "high-density"), (1.0, 1.51, "high-density"),
-    (0.96, 0.7, "moderate-density"), (1.0, 0.69, "moderate-density"), (1.04, 0.099, "low-density"),
-    (2.0, 0.1, "moderate-density"), (2.0, 0.0999, "low-density"), (3.0, 1.0, "high-density"),
-    (1.5, 0.9999, "moderate-density"),
+    (0.96, 1.0, "moderate-density"), (1.04, 1.0, "moderate-density"), (0.96, 1.0001, "high-density"),
+    (1.0, 1.51, "high-density"), (0.96, 0.7, "moderate-density"), (1.0, 0.69, "moderate-density"),
+    (1.04, 0.099, "low-density"), (2.0, 0.1, "moderate-density"), (2.0, 0.0999, "low-density"),
+    (3.0, 1.0, "moderate-density"), (3.0, 1.0000001, "high-density"), (1.5, 0.9999, "moderate-density"),
 ]
 
 
 @pytest.mark.parametrize("Tr, rho_r, region", EDGE_STATES)
 def test_the_region_of_an_edge_state_follows_the_stated_bounds(Tr, rho_r, region):
     assert grids.gas_region(Tr, rho_r) == region
+
+
+@pytest.mark.parametrize("Tr, rho_r", [(Tr, rho_r) for Tr, rho_r, _ in EDGE_STATES]
+                         + [(1.1, 0.15), (1.15, 0.1499), (1.15, 2.0), (1.16, 0.5), (0.99, 0.2)])
+def test_the_map_tags_an_edge_state_as_the_products_call_finds_it(Tr, rho_r):
+    """The map's tag of a gas state (its four regions, then the companion's near-critical band) is the
+    region the product's one-state call reports there: a pure fluid whose Tc and Vc are powers of two,
+    so that T / Tc and rho Vc are the edge's own numbers."""
+    from conductivity_tools import Mixture
+    from validation.table_regions import runtime_region
+
+    Tc, Vc = 256.0, 2.0 ** -14  # K, m3/mol
+    fluid = Mixture(names=["edge"], Tc=[Tc], Vc=[Vc], Zc=[0.29], omega=[0.1], M=[0.03], Tb=[0.7 * Tc],
+                    Cp=[lambda T: 40.0])
+    T, rho = Tr * Tc, rho_r / Vc
+    assert (T / Tc, rho * Vc) == (Tr, rho_r)
+    point = {"path": "gas", "fluid": "edge", "T_K": T, "rho_pr": rho, "region_pr": grids.gas_region(Tr, rho_r)}
+    assert runtime_region(point, "pr", {"edge": {"Tc": Tc, "Vc": Vc}}) == fluid._facts_at(T, rho, [1.0], 2, [30.0],
+                                                                                           None).region
 
 
 def test_every_committed_state_lies_in_its_stated_region(points, constants):
@@ -134,7 +154,7 @@ def test_every_committed_state_lies_in_its_stated_region(points, constants):
         if 0.97 <= row["Tr"] <= 1.03 and low <= rho_r <= high:
             expected = "near-critical"
         else:
-            expected = "low-density" if rho_r < 0.1 else "moderate-density" if rho_r < 1.0 else "high-density"
+            expected = "low-density" if rho_r < 0.1 else "moderate-density" if rho_r <= 1.0 else "high-density"
         if row["region"] != expected:
             wrong.append((row["fluid"], row["Tr"], rho_r, row["region"]))
     assert wrong == []

@@ -156,6 +156,48 @@ def test_interaction_parameters_give_the_same_bits():
         assert compiled(T, float(p), names, x, phase, kij) == transcribed(T, float(p), names, x, phase, kij)
 
 
+# Critical constants of which a temperature-independent part of the parameters raises or is not
+# finite (pc of a zero Vc, kappa of a huge omega, a_c of a zero Zc), or of which a part at T raises
+# (sqrt of T / Tc < 0), or both, the second component's raising at construction, the first's at T
+# and first: ((constant: 0 Tc, 1 Vc, 2 Zc, 3 omega; its component; its value), ...), with kij.
+BROKEN_CONSTANTS = [
+    (((1, 1, 0.0),), False), (((1, 0, 0.0),), True), (((3, 1, 1e200),), False), (((3, 0, 1e155),), True),
+    (((0, 1, -150.0),), False), (((2, 0, 0.0),), True), (((3, 1, float("nan")),), True),
+    (((0, 0, float("inf")),), True), (((0, 0, -150.0), (1, 1, 0.0)), False), (((0, 0, -150.0), (3, 1, 1e200)), True),
+]
+
+
+@pytest.mark.parametrize("changes, kij", BROKEN_CONSTANTS)
+def test_broken_constants_fail_as_the_transcription_fails_at_every_temperature(changes, kij):
+    """The solver's temperature-independent parts are computed once; where one of them raises, every state
+    still reports the transcription's error (or bits), one state at a time and along an array of new and
+    repeated temperatures."""
+    names, x = ["methane", "propane"], [0.6, 0.4]
+    columns = [list(values) for values in pr_constants(names)]
+    for which, component, value in changes:
+        columns[which][component] = value
+    pairs = [[0.0, 0.05], [0.05, 0.0]] if kij else None
+    solver = _kernels.PengRobinson(*columns, pairs)
+    T = np.array([150.0, 150.0, 250.0, 400.0, 400.0, 250.0])
+    p = np.array([1e5, 5e6, 2e6, 1e7, 1e5, 2e6])
+    for phase in ("gas", "liquid"):
+        arrays = solver.densities(T, p, np.array(x), PHASE_KEYS[phase])
+        for k in range(len(T)):
+            try:
+                expected = bits(pr.density(T[k], p[k], *columns, x, phase, pairs))
+            except (ValueError, OverflowError, ZeroDivisionError) as error:
+                expected = type(error), str(error)
+            for result in (solver.density(T[k], p[k], x, PHASE_KEYS[phase]), [a[k].item() for a in arrays]):
+                found = bits(result)
+                try:
+                    density_route.describe(*result, T[k], p[k], phase)
+                except PhaseError:
+                    pass
+                except (ValueError, OverflowError, ZeroDivisionError) as error:
+                    found = type(error), str(error)
+                assert found == expected, (phase, T[k], p[k])
+
+
 @pytest.mark.parametrize("names, T, p", [
     (["propane"], 300.0, 3e5), (["propane"], 250.0, 2e6), (["methane"], 300.0, 5e6),
     (["n-octane"], 300.0, 1e5), (["methane", "ethane", "propane"], 250.0, 4e6),

@@ -1,4 +1,5 @@
 """Which fluids the accuracy map covers, on which grids. CoolProp fluid names throughout."""
+from conductivity_tools import limits, state
 from validation import pinned
 
 GAS_IN_SCOPE = ["Methane", "Ethane", "n-Propane", "n-Butane", "IsoButane", "n-Pentane", "n-Hexane",
@@ -47,36 +48,35 @@ GAS_TR = sorted({(95 + 5 * k) / 100.0 for k in range(42)} | {k / 100.0 for k in 
 GAS_P_BAR = [1.0, 10.0, 30.0, 50.0, 100.0, 200.0, 300.0]
 BAR = 1e5  # Pa
 
-# Near-critical region: 0.97 <= T/Tc <= 1.03 and 0.7 <= rho/rho_c <= 1.5, compared as written
-# (abs(Tr - 1) <= 0.03 would leave out T/Tc 0.97 and 1.03: 1.03 - 1 is 0.030000000000000027).
-NEAR_CRITICAL_TR_BOUNDS = (0.97, 1.03)
-NEAR_CRITICAL_RHO_R = (0.7, 1.5)
+# The regions are the product's (conductivity_tools.limits, tested by conductivity_tools.state.region):
+# near-critical 0.97 <= T/Tc <= 1.03 and 0.7 <= rho/rho_c <= 1.5, compared as written (abs(Tr - 1)
+# <= 0.03 would leave out T/Tc 0.97 and 1.03: 1.03 - 1 is 0.030000000000000027).
+NEAR_CRITICAL_TR_BOUNDS = limits.NEAR_CRITICAL_T
+NEAR_CRITICAL_RHO_R = limits.NEAR_CRITICAL_RHO
 # The critical isotherm T = Tc, at these reduced densities (rho_c itself left out: the
 # reference's critical enhancement diverges there).
 CRITICAL_ISOTHERM_RHO_R = [0.7, 0.8, 0.9, 1.1, 1.2, 1.3, 1.4, 1.5]
-# The other gas regions by reduced density rho/rho_c.
-LOW_DENSITY_RHO_R = 0.1
-HIGH_DENSITY_RHO_R = 1.0
+# The other gas regions by reduced density rho/rho_c: low below the first, moderate up to the
+# second, high above it.
+LOW_DENSITY_RHO_R = limits.LOW_DENSITY_LIMIT
+HIGH_DENSITY_RHO_R = limits.HIGH_DENSITY_LIMIT
 GAS_REGIONS = ["low-density", "moderate-density", "high-density", "near-critical"]
 
 # Liquid path: reduced temperature 0.45 to 0.9 in steps of 0.05, saturated and at 100 bar.
 LIQUID_TR = [(45 + 5 * k) / 100.0 for k in range(10)]
 LIQUID_P_COMPRESSED = 100.0 * BAR
-HIGH_TR_LIQUID = 0.8
+HIGH_TR_LIQUID = limits.LIQUID_TR_SPLIT
 LIQUID_REGIONS = ["Tr<0.8", "Tr>=0.8"]
 
 
 def gas_region(Tr, rho_r):
-    low, high = NEAR_CRITICAL_RHO_R
-    if NEAR_CRITICAL_TR_BOUNDS[0] <= Tr <= NEAR_CRITICAL_TR_BOUNDS[1] and low <= rho_r <= high:
-        return "near-critical"
-    if rho_r < LOW_DENSITY_RHO_R:
-        return "low-density"
-    return "moderate-density" if rho_r < HIGH_DENSITY_RHO_R else "high-density"
+    """The product's region of a gas at T/Tc and rho/rho_c, of this map's four (no near-critical band)."""
+    return state.region(Tr, rho_r, "gas", band=False)
 
 
 def liquid_region(Tr):
-    return "Tr>=0.8" if Tr >= HIGH_TR_LIQUID else "Tr<0.8"
+    """The product's region of a liquid at T/Tc, under this map's name ("Tr<0.8", "Tr>=0.8")."""
+    return state.region(Tr, 0.0, "liquid").replace("liquid, ", "")
 
 # The reference release the committed files were made with (constraints.txt pins it).
 COOLPROP_RELEASE = pinned("CoolProp")

@@ -38,14 +38,14 @@ BAND_REGION = "near-critical band"  # the region the companion names the band
 
 def runtime_region(point, route, constants):
     """The companion's region of a state on a route: the map's, with the near-critical band as the
-    companion finds it (T/Tc and rho/rho_c, conductivity_tools.limits), outside the near-critical box."""
-    from conductivity_tools import limits
+    companion's region test finds it (conductivity_tools.state.region at T/Tc and rho/rho_c), outside
+    the near-critical box."""
+    from conductivity_tools import state
 
     found = point[f"region_{route}"]
     if point["path"] != "gas" or found == "near-critical":
         return found
     c = constants[point["fluid"]]
-    low, high = limits.NEAR_CRITICAL_BAND_T
-    if low <= point["T_K"] / c["Tc"] <= high and point[f"rho_{route}"] * c["Vc"] >= limits.NEAR_CRITICAL_BAND_RHO:
+    if state.region(point["T_K"] / c["Tc"], point[f"rho_{route}"] * c["Vc"], "gas") == BAND_REGION:
         return BAND_REGION
     return found

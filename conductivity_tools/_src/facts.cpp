@@ -4,38 +4,16 @@
 
 #include <cmath>
 
+#include "constants.h"  // the model's
 #include "poling_cp.h"
 
 namespace kernels {
 
 const std::vector<std::pair<std::string, double Limits::*>>& Limits::fields() {
     static const std::vector<std::pair<std::string, double Limits::*>> names{
-        {"fraction_tolerance", &Limits::fraction_tolerance},
-        {"lowest_Cp", &Limits::lowest_Cp},
-        {"liquefied_gas_Tb", &Limits::liquefied_gas_Tb},
-        {"monatomic_Cv", &Limits::monatomic_Cv},
-        {"monatomic_Cv_tolerance", &Limits::monatomic_Cv_tolerance},
-        {"lowest_reduced_T", &Limits::lowest_reduced_T},
-        {"highest_reduced_T", &Limits::highest_reduced_T},
-        {"peng_robinson_pressure_limit", &Limits::peng_robinson_pressure_limit},
-        {"near_critical_T_low", &Limits::near_critical_T_low},
-        {"near_critical_T_high", &Limits::near_critical_T_high},
-        {"near_critical_rho_low", &Limits::near_critical_rho_low},
-        {"near_critical_rho_high", &Limits::near_critical_rho_high},
-        {"low_density_limit", &Limits::low_density_limit},
-        {"high_density_limit", &Limits::high_density_limit},
-        {"liquid_reduced_T_split", &Limits::liquid_reduced_T_split},
-        {"dilute_limit", &Limits::dilute_limit},
-        {"highest_reduced_density", &Limits::highest_reduced_density},
-        {"lowest_temperature", &Limits::lowest_temperature},
-        {"highest_temperature", &Limits::highest_temperature},
-        {"highest_pressure", &Limits::highest_pressure},
-        {"refused_fraction", &Limits::refused_fraction},
-        {"near_critical_band_T_low", &Limits::near_critical_band_T_low},
-        {"near_critical_band_T_high", &Limits::near_critical_band_T_high},
-        {"near_critical_band_rho", &Limits::near_critical_band_rho},
-        {"trace_fraction", &Limits::trace_fraction},
-        {"monatomic_note_fraction", &Limits::monatomic_note_fraction},
+#define KERNELS_LIMIT_NAME(name) {#name, &Limits::name},
+        KERNELS_LIMITS(KERNELS_LIMIT_NAME)
+#undef KERNELS_LIMIT_NAME
     };
     return names;
 }
@@ -66,6 +44,20 @@ bool state_refused(const FactsRecord& record, const Limits& limits, double T, co
     return fraction > 0.0 && fraction >= limits.refused_fraction;
 }
 
+Region region_at(const Limits& limits, double reduced_T, double reduced_rho, bool liquid, bool band) {
+    if (liquid) return reduced_T < limits.liquid_reduced_T_split ? Region::liquid_low_T : Region::liquid_high_T;
+    if (limits.near_critical_T_low <= reduced_T && reduced_T <= limits.near_critical_T_high &&
+        limits.near_critical_rho_low <= reduced_rho && reduced_rho <= limits.near_critical_rho_high) {
+        return Region::near_critical;
+    }
+    if (band && limits.near_critical_band_T_low <= reduced_T && reduced_T <= limits.near_critical_band_T_high &&
+        reduced_rho >= limits.near_critical_band_rho) {
+        return Region::near_critical_band;
+    }
+    if (reduced_rho < limits.low_density_limit) return Region::low_density;
+    return reduced_rho <= limits.high_density_limit ? Region::moderate_density : Region::high_density;
+}
+
 Region region_of(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x,
                  bool liquid) {
     double Tc_mix = 0.0, Vc_mix = 0.0;
@@ -73,19 +65,13 @@ Region region_of(const FactsRecord& record, const Limits& limits, double T, doub
         Tc_mix += x[i] * record.Tc[i];
         Vc_mix += x[i] * record.Vc[i];
     }
-    const double reduced_T = T / Tc_mix;
-    if (liquid) return reduced_T < limits.liquid_reduced_T_split ? Region::liquid_low_T : Region::liquid_high_T;
-    const double reduced_rho = rho * Vc_mix;
-    if (limits.near_critical_T_low <= reduced_T && reduced_T <= limits.near_critical_T_high &&
-        limits.near_critical_rho_low <= reduced_rho && reduced_rho <= limits.near_critical_rho_high) {
-        return Region::near_critical;
-    }
-    if (limits.near_critical_band_T_low <= reduced_T && reduced_T <= limits.near_critical_band_T_high &&
-        reduced_rho >= limits.near_critical_band_rho) {
-        return Region::near_critical_band;
-    }
-    if (reduced_rho < limits.low_density_limit) return Region::low_density;
-    return reduced_rho <= limits.high_density_limit ? Region::moderate_density : Region::high_density;
+    return region_at(limits, T / Tc_mix, rho * Vc_mix, liquid);
+}
+
+Correlation correlation_of(double T, double rho, int phase_key, bool low_pressure) {
+    if (phase_key == 1) return Correlation::liquid;
+    return low_pressure || conductivity_model::constants::dilute_gas(T, rho) ? Correlation::dilute_gas
+                                                                               : Correlation::dense_gas;
 }
 
 void state_facts(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x,
@@ -98,35 +84,33 @@ void state_facts(const FactsRecord& record, const Limits& limits, double T, doub
     into.region = region_of(record, limits, T, rho, x, liquid);
     for (std::size_t i = 0; i < n; ++i) {
         if (!(x[i] > 0.0)) continue;
-        std::uint8_t facts = present;
-        if (record.not_for[i]) facts |= method_not_for;
-        if (std::fabs(Cv[i] / gas_constant - limits.monatomic_Cv) < limits.monatomic_Cv_tolerance) facts |= monatomic_Cv;
-        if (T < limits.lowest_reduced_T * record.Tc[i]) facts |= below_lowest_T;
-        if (T > limits.highest_reduced_T * record.Tc[i]) facts |= above_highest_T;
-        if (T > record.Tc[i]) facts |= above_Tc;
-        if (record.Tb[i] < limits.liquefied_gas_Tb) facts |= boils_below_limit;
-        if (refused_component(record, i, T, liquid, into.region)) facts |= refused_here;
+        std::uint8_t facts = component::present;
+        if (record.not_for[i]) facts |= component::not_for;
+        if (std::fabs(Cv[i] / gas_constant - limits.monatomic_Cv) < limits.monatomic_Cv_tolerance) {
+            facts |= component::monatomic;
+        }
+        if (T < limits.lowest_reduced_T * record.Tc[i]) facts |= component::too_cold;
+        if (T > limits.highest_reduced_T * record.Tc[i]) facts |= component::too_hot;
+        if (T > record.Tc[i]) facts |= component::above_Tc;
+        if (record.Tb[i] < limits.liquefied_gas_Tb) facts |= component::boils_below_limit;
+        if (refused_component(record, i, T, liquid, into.region)) facts |= component::refused;
         into.components[i] = facts;
-        if (facts & method_not_for) not_for_fraction += x[i];
-        if (facts & monatomic_Cv) monatomic_fraction += x[i];
-        if (facts & below_lowest_T) state |= too_cold;
-        if (facts & above_highest_T) state |= too_hot;
-        if (liquid && (facts & above_Tc)) state |= liquid_above_Tc;
-        if (liquid && (facts & boils_below_limit)) state |= liquefied_gas;
+        if (facts & component::not_for) not_for_fraction += x[i];
+        if (facts & component::monatomic) monatomic_fraction += x[i];
+        if (facts & component::too_cold) state |= too_cold;
+        if (facts & component::too_hot) state |= too_hot;
+        if (liquid && (facts & component::above_Tc)) state |= liquid_above_Tc;
+        if (liquid && (facts & component::boils_below_limit)) state |= liquefied_gas;
     }
     if (not_for_fraction > 0.0 && not_for_fraction >= limits.trace_fraction) state |= not_for;
     if (monatomic_fraction > 0.0 && monatomic_fraction >= limits.monatomic_note_fraction) state |= monatomic;
     if (state_refused(record, limits, T, x, liquid, into.region)) state |= refused;
     if (into.region == Region::near_critical) state |= near_critical;
-    if (into.region == Region::near_critical_band) state |= in_near_critical_band;
+    if (into.region == Region::near_critical_band) state |= near_critical_band;
     if (p > limits.peng_robinson_pressure_limit) state |= above_pressure_limit;  // false for NaN
-    if (liquid) {
-        into.correlation = Correlation::liquid;
-    } else if (low_pressure || (gas_constant * rho) * T < limits.dilute_limit) {
-        into.correlation = Correlation::dilute_gas;
-    } else {
-        into.correlation = Correlation::dense_gas;
-        if (denser_than_any_liquid(record, limits, rho, x)) state |= past_any_liquid;
+    into.correlation = correlation_of(T, rho, phase_key, low_pressure);
+    if (into.correlation == Correlation::dense_gas && denser_than_any_liquid(record, limits, rho, x)) {
+        state |= past_any_liquid;
     }
     into.state = state;
 }

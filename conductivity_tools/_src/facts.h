@@ -11,86 +11,58 @@
 #include <utility>
 #include <vector>
 
+#include "facts_list.h"
+
 namespace kernels {
 
-// Every number a fact is judged by (conductivity_tools/limits.py holds and names each one).
+// Every number a fact is judged by (conductivity_tools/limits.py holds and names each one), the
+// fields of facts_list.h's KERNELS_LIMITS in its order.
 struct Limits {
-    double fraction_tolerance;            // -: mole fractions sum to 1 within it
-    double lowest_Cp;                     // J/(mol K): the floor of an ideal-gas Cp
-    double liquefied_gas_Tb;              // K: a component boiling below it is a liquefied gas
-    double monatomic_Cv;                  // Cv / R of a monatomic ideal gas
-    double monatomic_Cv_tolerance;        // Cv / R within it of monatomic_Cv: monatomic
-    double lowest_reduced_T;              // T / Tc below which the method does not hold
-    double highest_reduced_T;             // T / Tc above which it is not held
-    double peng_robinson_pressure_limit;  // Pa
-    double near_critical_T_low, near_critical_T_high;      // T / Tc of Kay's rule
-    double near_critical_rho_low, near_critical_rho_high;  // rho / rho_c of Kay's rule
-    double low_density_limit;             // rho / rho_c: low below it
-    double high_density_limit;            // rho / rho_c: high above it
-    double liquid_reduced_T_split;        // T / Tc: the map's two liquid regions
-    double dilute_limit;                  // Pa: the module's dilute rule below this R rho T
-    double highest_reduced_density;       // rho / rho_c on the dense rule: denser than any liquid past it
-    double lowest_temperature, highest_temperature;  // K: the companion takes no state outside them
-    double highest_pressure;              // Pa: nor above it
-    double refused_fraction;              // -: refused components' mole fractions summing to it refuse the state
-    double near_critical_band_T_low, near_critical_band_T_high;  // T / Tc of Kay's rule
-    double near_critical_band_rho;        // rho / rho_c from which a gas in that band is in it
-    double trace_fraction;                // -: components the method is not for below it, together, owe no note
-    double monatomic_note_fraction;       // -: monatomic components below it, together, owe no note
+#define KERNELS_LIMIT_FIELD(name) double name;
+    KERNELS_LIMITS(KERNELS_LIMIT_FIELD)
+#undef KERNELS_LIMIT_FIELD
 
     // The names, in the order of the fields above (the binding reads them so).
     static const std::vector<std::pair<std::string, double Limits::*>>& fields();
 };
 
-// The accuracy map's regions (conductivity_tools/scope.py names them from these codes).
+// The accuracy map's regions (conductivity_tools/state.py names them from these codes).
 enum class Region : std::uint8_t {
-    low_density = 0,
-    moderate_density = 1,
-    high_density = 2,
-    near_critical = 3,
-    liquid_low_T = 4,   // T / Tc below the split
-    liquid_high_T = 5,  // T / Tc at or above it
-    near_critical_band = 6,  // a gas just above Tc at elevated density, outside the near-critical box
+#define KERNELS_REGION_ENUMERATOR(name, code, map_name) name = code,
+    KERNELS_REGIONS(KERNELS_REGION_ENUMERATOR)
+#undef KERNELS_REGION_ENUMERATOR
 };
 
 // The correlation that answers a state (the module's own test, in its order of operations).
-enum class Correlation : std::uint8_t { liquid = 0, dilute_gas = 1, dense_gas = 2 };
+enum class Correlation : std::uint8_t {
+#define KERNELS_CORRELATION_ENUMERATOR(name, code, python_name) name = code,
+    KERNELS_CORRELATIONS(KERNELS_CORRELATION_ENUMERATOR)
+#undef KERNELS_CORRELATION_ENUMERATOR
+};
 
 // What is remarkable about a state (bit flags); one_state.h names those that leave the answer to Python.
 enum StateFact : std::uint32_t {
-    density_note = 1u << 0,          // the density is not of the stable phase (its note flags)
-    density_error = 1u << 1,         // the phase asked for has no density (its code)
-    Cp_outside = 1u << 2,            // T outside some component's Cp range
-    Cp_low = 1u << 3,                // some Cp below the floor or not finite
-    Cp_not_compiled = 1u << 4,       // the record's Cp is not the compiled polynomials
-    two_component_rule = 1u << 5,    // a two-component rule on a record of more: Python's own object
-    model_error = 1u << 6,           // the model raised
-    not_for = 1u << 7,               // present components the method is not for, above trace_fraction together
-    liquefied_gas = 1u << 8,         // a liquid with a present component boiling below the limit
-    monatomic = 1u << 9,             // present components with a monatomic Cv, from monatomic_note_fraction together
-    too_cold = 1u << 10,             // T below lowest_reduced_T Tc of a present component
-    too_hot = 1u << 11,              // T above highest_reduced_T Tc of a present component
-    liquid_above_Tc = 1u << 12,      // a liquid above the Tc of a present component
-    near_critical = 1u << 13,        // the map's near-critical region
-    above_pressure_limit = 1u << 14, // a Peng-Robinson pressure above its limit
-    low_pressure_rule = 1u << 15,    // the low-pressure rule asked for
-    past_any_liquid = 1u << 16,      // the dense rule denser than highest_reduced_density
-    no_finite_value = 1u << 17,      // the model's value is infinite: Python refuses the state
-    refused = 1u << 18,              // the map measures the method off by more than a factor of two here
-    in_near_critical_band = 1u << 19, // the map's near-critical band (Region::near_critical_band)
+#define KERNELS_STATE_FACT_ENUMERATOR(name, bit) name = 1u << bit,
+    KERNELS_STATE_FACTS(KERNELS_STATE_FACT_ENUMERATOR)
+#undef KERNELS_STATE_FACT_ENUMERATOR
 };
+inline constexpr StateFact in_near_critical_band = near_critical_band;  // its earlier name
 
-// What is remarkable about each component at the state (bit flags, one byte a component).
-enum ComponentFact : std::uint8_t {
-    present = 1u << 0,
-    method_not_for = 1u << 1,
-    monatomic_Cv = 1u << 2,
-    below_lowest_T = 1u << 3,
-    above_highest_T = 1u << 4,
-    above_Tc = 1u << 5,
-    boils_below_limit = 1u << 6,
-    refused_here = 1u << 7,          // the map measures the method off by more than a factor of two for it here
+// What is remarkable about each component at the state (bit flags, one byte a component), under
+// the names of the state's facts they add up to: component::not_for, component::refused.
+namespace component {
+enum Fact : std::uint8_t {
+#define KERNELS_COMPONENT_FACT_ENUMERATOR(name, bit) name = 1u << bit,
+    KERNELS_COMPONENT_FACTS(KERNELS_COMPONENT_FACT_ENUMERATOR)
+#undef KERNELS_COMPONENT_FACT_ENUMERATOR
 };
+}  // namespace component
+using ComponentFact = component::Fact;
+// Their earlier names, beside the state's facts.
+inline constexpr ComponentFact present = component::present, method_not_for = component::not_for,
+                               monatomic_Cv = component::monatomic, below_lowest_T = component::too_cold,
+                               above_highest_T = component::too_hot, above_Tc = component::above_Tc,
+                               boils_below_limit = component::boils_below_limit, refused_here = component::refused;
 
 // The record's constants the facts read.
 struct FactsRecord {
@@ -127,9 +99,19 @@ bool refused_component(const FactsRecord& record, std::size_t i, double T, bool 
 bool state_refused(const FactsRecord& record, const Limits& limits, double T, const double* x, bool liquid,
                    Region region);
 
+// The accuracy map's region at a reduced temperature T / Tc and density rho / rho_c: a liquid's by
+// T / Tc alone; a gas's near-critical box, then (with `band`) the near-critical band, then by
+// density, low below low_density_limit, moderate up to high_density_limit, high above it. The
+// one test of the regions: the product's states and the accuracy map's are tagged by it.
+Region region_at(const Limits& limits, double reduced_T, double reduced_rho, bool liquid, bool band = true);
+
 // The accuracy map's region of a state at T (K), rho (mol/m3), mole fractions x: Kay's rule
 // summed in component order (the region of `state_facts`, and of a table's states).
 Region region_of(const FactsRecord& record, const Limits& limits, double T, double rho, const double* x, bool liquid);
+
+// The correlation the module's conductivity() takes at T (K), rho (mol/m3), phase_key (1 liquid,
+// 2 gas), or the dilute rule on request (low_pressure): the model's own test of its rule.
+Correlation correlation_of(double T, double rho, int phase_key, bool low_pressure);
 
 // The facts at T (K), rho (mol/m3), mole fractions x, phase_key (1 liquid, 2 gas), Cv (J/(mol
 // K)) of each component; p (Pa) when the density came from Peng-Robinson at it, else NaN;

@@ -383,41 +383,53 @@ void define_one_state(py::module_& m) {
     one_state_type = reinterpret_cast<PyTypeObject*>(cls.inc_ref().ptr());
     bound_functions[static_cast<int>(StateGiven::pressure)] = bound_function(cls, "conductivity");
     bound_functions[static_cast<int>(StateGiven::density)] = bound_function(cls, "conductivity_at_density");
+    // The names of facts_list.h, as Python reads them.
     py::dict state_flags;
-    const std::pair<const char*, std::uint32_t> state_names[] = {
-        {"density_note", density_note},       {"density_error", density_error},
-        {"Cp_outside", Cp_outside},           {"Cp_low", Cp_low},
-        {"Cp_not_compiled", Cp_not_compiled}, {"two_component_rule", two_component_rule},
-        {"model_error", model_error},         {"not_for", not_for},
-        {"liquefied_gas", liquefied_gas},     {"monatomic", monatomic},
-        {"too_cold", too_cold},               {"too_hot", too_hot},
-        {"liquid_above_Tc", liquid_above_Tc}, {"near_critical", near_critical},
-        {"above_pressure_limit", above_pressure_limit}, {"low_pressure_rule", low_pressure_rule},
-        {"past_any_liquid", past_any_liquid}, {"no_finite_value", no_finite_value},
-        {"refused", refused},                 {"near_critical_band", in_near_critical_band},
-        {"answer_left_to_python", answer_left_to_python}};
-    for (const auto& [name, flag] : state_names) state_flags[name] = flag;
+#define KERNELS_STATE_FACT_NAME(name, bit) state_flags[#name] = static_cast<std::uint32_t>(name);
+    KERNELS_STATE_FACTS(KERNELS_STATE_FACT_NAME)
+#undef KERNELS_STATE_FACT_NAME
+    state_flags["answer_left_to_python"] = answer_left_to_python;
     m.attr("STATE_FACTS") = state_flags;
     py::dict component_facts;
-    const std::pair<const char*, std::uint8_t> component_names[] = {
-        {"present", present},         {"not_for", method_not_for},   {"monatomic", monatomic_Cv},
-        {"too_cold", below_lowest_T}, {"too_hot", above_highest_T},  {"above_Tc", above_Tc},
-        {"boils_below_limit", boils_below_limit}, {"refused", refused_here}};
-    for (const auto& [name, flag] : component_names) component_facts[name] = flag;
+#define KERNELS_COMPONENT_FACT_NAME(name, bit) component_facts[#name] = static_cast<int>(component::name);
+    KERNELS_COMPONENT_FACTS(KERNELS_COMPONENT_FACT_NAME)
+#undef KERNELS_COMPONENT_FACT_NAME
     m.attr("COMPONENT_FACTS") = component_facts;
-    py::dict regions;
-    const std::pair<const char*, Region> region_names[] = {
-        {"low_density", Region::low_density},   {"moderate_density", Region::moderate_density},
-        {"high_density", Region::high_density}, {"near_critical", Region::near_critical},
-        {"liquid_low_T", Region::liquid_low_T}, {"liquid_high_T", Region::liquid_high_T},
-        {"near_critical_band", Region::near_critical_band}};
-    for (const auto& [name, code] : region_names) regions[name] = static_cast<int>(code);
+    py::dict regions, region_names;
+#define KERNELS_REGION_NAME(name, code, map_name) \
+    regions[#name] = code;                        \
+    region_names[py::int_(code)] = map_name;
+    KERNELS_REGIONS(KERNELS_REGION_NAME)
+#undef KERNELS_REGION_NAME
     m.attr("REGION_CODES") = regions;
+    m.attr("REGION_NAMES") = region_names;
     py::dict correlations;
-    correlations["liquid"] = static_cast<int>(Correlation::liquid);
-    correlations["dilute gas"] = static_cast<int>(Correlation::dilute_gas);
-    correlations["dense gas"] = static_cast<int>(Correlation::dense_gas);
+#define KERNELS_CORRELATION_NAME(name, code, python_name) correlations[python_name] = code;
+    KERNELS_CORRELATIONS(KERNELS_CORRELATION_NAME)
+#undef KERNELS_CORRELATION_NAME
     m.attr("CORRELATION_CODES") = correlations;
+    m.attr("GAS_CONSTANT") = gas_constant;                                     // J/(mol K), the model's
+    m.attr("DILUTE_LIMIT") = conductivity_model::constants::dilute_pressure_limit;  // Pa, the model's
+    m.def(
+        "region",
+        [](double reduced_T, double reduced_rho, int phase_key, const py::dict& limits, bool near_critical_band) {
+            if (phase_key != 1 && phase_key != 2) throw py::value_error("phase_key must be 1 (liquid) or 2 (gas).");
+            return static_cast<int>(
+                region_at(limits_of(limits), reduced_T, reduced_rho, phase_key == 1, near_critical_band));
+        },
+        py::arg("reduced_T"), py::arg("reduced_rho"), py::arg("phase_key"), py::arg("limits"), py::kw_only(),
+        py::arg("near_critical_band") = true,
+        "The accuracy map's region (a REGION_CODES code) at T / Tc and rho / rho_c, phase_key 1 liquid or 2 gas, "
+        "judged by limits (conductivity_tools.limits.COMPILED): the test the facts of every state take; "
+        "near_critical_band=False leaves the band to the regions by density.");
+    m.def(
+        "correlation",
+        [](double T, double rho, int phase_key, bool low_pressure) {
+            return static_cast<int>(correlation_of(T, rho, phase_key, low_pressure));
+        },
+        py::arg("T"), py::arg("rho"), py::arg("phase_key"), py::arg("low_pressure") = false,
+        "The correlation (a CORRELATION_CODES code) the module takes at T (K), rho (mol/m3), phase_key 1 "
+        "liquid or 2 gas: its own test of the gas rule, or the dilute rule where low_pressure.");
     py::list limit_names;
     for (const auto& field : Limits::fields()) limit_names.append(field.first);
     m.attr("LIMIT_NAMES") = limit_names;

@@ -67,8 +67,32 @@ const CubicCriticalPoint critical = cubic_critical_point();
 const double critical_volume_over_b = critical.Z / critical.B;  // V_c / b of the cubic, about 3.95
 
 using Parameters = PengRobinsonParameters;
+using Constants = PengRobinsonConstants;
 
 double critical_pressure(double Tc, double Vc, double Zc) { return python_divide(Zc * R * Tc, Vc); }
+
+// The parameters' parts that do not depend on T, each by the expression `parameters` takes it
+// by; not held where one of them raises.
+Constants constants_of(const std::vector<double>& Tc, const std::vector<double>& Vc, const std::vector<double>& Zc,
+                       const std::vector<double>& omega, const std::vector<double>& kij) {
+    const std::size_t n = Tc.size();
+    Constants constants;
+    try {
+        for (std::size_t i = 0; i < n; ++i) {
+            const double pc = critical_pressure(Tc[i], Vc[i], Zc[i]);
+            constants.pc.push_back(pc);
+            constants.kappa.push_back(0.37464 + 1.54226 * omega[i] - 0.26992 * python_pow(omega[i], 2.0));
+            constants.a_c.push_back(python_divide(omega_a * python_pow(R * Tc[i], 2.0), pc));
+            constants.b.push_back(python_divide(omega_b * R * Tc[i], pc));
+            constants.wilson_slope.push_back(wilson_slope * (1.0 + omega[i]));
+        }
+    } catch (const MathError&) {
+        return Constants{};
+    }
+    for (const double k : kij) constants.one_minus_kij.push_back(1.0 - k);
+    constants.held = true;
+    return constants;
+}
 
 Parameters parameters(double T, const std::vector<double>& Tc, const std::vector<double>& Vc,
                       const std::vector<double>& Zc, const std::vector<double>& omega, const std::vector<double>& kij) {
@@ -95,6 +119,32 @@ Parameters parameters(double T, const std::vector<double>& Tc, const std::vector
     }
     params.RT_squared = python_pow(R * T, 2.0);  // after every step above, as the density took it
     return params;
+}
+
+// The parameters at T into `params`, its storage reused: the steps of `parameters` that depend on
+// T, in its order, with the rest taken from `constants` (the same bits).
+void parameters_at(double T, const std::vector<double>& Tc, const Constants& constants, Parameters& params) {
+    const std::size_t n = Tc.size();
+    params.held = false;
+    params.T = T;
+    params.a.resize(n);
+    params.b = constants.b;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double alpha = python_pow(1.0 + constants.kappa[i] * (1.0 - python_sqrt(python_divide(T, Tc[i]))), 2.0);
+        params.a[i] = constants.a_c[i] * alpha;
+    }
+    params.a_ij.resize(n * n);
+    const bool any_kij = !constants.one_minus_kij.empty();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = 0; j < n; ++j) {
+            double cross = python_sqrt(params.a[i] * params.a[j]);
+            if (any_kij) cross *= constants.one_minus_kij[i * n + j];
+            params.a_ij[i * n + j] = cross;
+        }
+    }
+    params.RT_squared = python_pow(R * T, 2.0);
+    params.wilson_factor.clear();  // of the last T: computed again at first use
+    params.held = true;
 }
 
 // The parameters of the components `present`, in their order, into `sub` (its storage reused).
@@ -318,17 +368,16 @@ void ln_fugacity_coefficients(const Parameters& params, const double* x, double 
     }
 }
 
-// The factor of Wilson's K_i that depends on T alone, exp(5.373 (1 + omega_i) (1 - Tc_i / T)).
-double wilson_factor(double T, double Tc, double omega) {
-    return python_exp(wilson_slope * (1.0 + omega) * (1.0 - python_divide(Tc, T)));
-}
+// The factor of Wilson's K_i that depends on T alone, exp(5.373 (1 + omega_i) (1 - Tc_i / T)),
+// from slope = 5.373 (1 + omega_i).
+double wilson_factor(double T, double Tc, double slope) { return python_exp(slope * (1.0 - python_divide(Tc, T))); }
 
 // Component i's factor at the parameters' T, computed at its first use there (never computed:
 // below zero; an exponential is not).
-double wilson_factor_at_T(const Parameters& params, std::size_t i, double Tc, double omega) {
+double wilson_factor_at_T(const Parameters& params, std::size_t i, double Tc, double slope) {
     std::vector<double>& factors = params.wilson_factor;
     if (factors.size() != params.n()) factors.assign(params.n(), -1.0);
-    if (factors[i] < 0.0) factors[i] = wilson_factor(params.T, Tc, omega);
+    if (factors[i] < 0.0) factors[i] = wilson_factor(params.T, Tc, slope);
     return factors[i];
 }
 
@@ -432,9 +481,9 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& ln_z, c
 
 class Solver {
 public:
-    Solver(const std::vector<double>& Tc, const std::vector<double>& Vc, const std::vector<double>& Zc,
-           const std::vector<double>& omega, const Parameters& params, double T, double p, const double* x)
-        : Tc_(Tc), Vc_(Vc), Zc_(Zc), omega_(omega), T_(T), p_(p), x_(x), params_(params) {}
+    Solver(const std::vector<double>& Tc, const Constants& constants, const Parameters& params, double T, double p,
+           const double* x)
+        : Tc_(Tc), constants_(constants), T_(T), p_(p), x_(x), params_(params) {}
 
     DensityResult density(Phase phase) const;
 
@@ -443,7 +492,8 @@ private:
     bool splits(const std::vector<std::size_t>& present, Phase phase) const;
     double density_of_root(double Z) const { return python_divide(p_, Z * R * T_); }
 
-    const std::vector<double>&Tc_, &Vc_, &Zc_, &omega_;
+    const std::vector<double>& Tc_;
+    const Constants& constants_;
     double T_, p_;
     const double* x_;
     const Parameters& params_;
@@ -462,8 +512,7 @@ bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const 
     for (std::size_t k = 0; k < m; ++k) z[k] = python_divide(x_[present[k]], total);
     for (std::size_t k = 0; k < m; ++k) {
         const std::size_t i = present[k];
-        K[k] = python_divide(critical_pressure(Tc_[i], Vc_[i], Zc_[i]), p_) *
-               wilson_factor_at_T(params_, i, Tc_[i], omega_[i]);
+        K[k] = python_divide(constants_.pc[i], p_) * wilson_factor_at_T(params_, i, Tc_[i], constants_.wilson_slope[i]);
     }
     double screen = 0.0;  // Wilson's dew-point sum for a gas, bubble-point sum for a liquid
     for (std::size_t k = 0; k < m; ++k) screen += phase == Phase::gas ? python_divide(z[k], K[k]) : z[k] * K[k];
@@ -552,20 +601,26 @@ DensityCode code_of(MathFault fault) {
 
 PengRobinson::PengRobinson(std::vector<double> Tc, std::vector<double> Vc, std::vector<double> Zc,
                            std::vector<double> omega, std::vector<double> kij)
-    : Tc_(std::move(Tc)), Vc_(std::move(Vc)), Zc_(std::move(Zc)), omega_(std::move(omega)), kij_(std::move(kij)) {}
+    : Tc_(std::move(Tc)), Vc_(std::move(Vc)), Zc_(std::move(Zc)), omega_(std::move(omega)), kij_(std::move(kij)),
+      constants_(constants_of(Tc_, Vc_, Zc_, omega_, kij_)) {}
 
 DensityResult PengRobinson::density(double T, double p, const double* x, Phase phase,
                                     PengRobinsonParameters* at_T) const {
     try {
+        if (!constants_.held) {
+            // A constant raised, so the parameters at every T raise: from the critical constants,
+            // by whichever of their steps raises first at this T.
+            if (at_T != nullptr) at_T->held = false;
+            parameters(T, Tc_, Vc_, Zc_, omega_, kij_);
+            throw MathError{MathFault::domain};  // never reached
+        }
         if (at_T == nullptr) {
-            const Parameters params = parameters(T, Tc_, Vc_, Zc_, omega_, kij_);
-            return Solver(Tc_, Vc_, Zc_, omega_, params, T, p, x).density(phase);
+            Parameters params;
+            parameters_at(T, Tc_, constants_, params);
+            return Solver(Tc_, constants_, params, T, p, x).density(phase);
         }
-        if (!(at_T->held && at_T->T == T)) {
-            at_T->held = false;
-            *at_T = parameters(T, Tc_, Vc_, Zc_, omega_, kij_);
-        }
-        return Solver(Tc_, Vc_, Zc_, omega_, *at_T, T, p, x).density(phase);
+        if (!(at_T->held && at_T->T == T)) parameters_at(T, Tc_, constants_, *at_T);
+        return Solver(Tc_, constants_, *at_T, T, p, x).density(phase);
     } catch (const MathError& error) {
         DensityResult result;
         result.code = code_of(error.fault);

@@ -58,6 +58,16 @@ struct PengRobinsonParameters {
     double cross(std::size_t i, std::size_t j) const { return a_ij[i * a.size() + j]; }
 };
 
+// The parts of the parameters that do not depend on T, each component's by the expression the
+// parameters at T took it by: pc_i = Zc_i R Tc_i / Vc_i (Pa), kappa_i, a_c,i = omega_a (R Tc_i)^2 / pc_i
+// (Pa m6/mol2), b_i (m3/mol), 1 - k_ij (empty for all zero) and Wilson's 5.373 (1 + omega_i).
+struct PengRobinsonConstants {
+    std::vector<double> pc, kappa, a_c, b, one_minus_kij, wilson_slope;
+    // false where one of them raised (a zero Vc, an overflowing omega): then the parameters at
+    // every T raise too, and they are taken from the critical constants, to raise as before.
+    bool held = false;
+};
+
 // The equation's constants of a mixture; kij empty for all zero, else n x n row by row.
 class PengRobinson {
 public:
@@ -74,6 +84,7 @@ public:
 
 private:
     std::vector<double> Tc_, Vc_, Zc_, omega_, kij_;
+    PengRobinsonConstants constants_;  // of Tc_ .. kij_, computed once at construction
 };
 
 }  // namespace kernels

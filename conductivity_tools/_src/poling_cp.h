@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <vector>
 
+#include "constants.h"  // the model's
+
 namespace kernels {
 
-// Gas constant, J/(mol K): the value of the model and of conductivity_tools.constants.R.
-inline constexpr double gas_constant = 8.31446261815324;
+// Gas constant, J/(mol K): the model's (conductivity_tools.constants.R reads it from _kernels).
+inline constexpr double gas_constant = conductivity_model::constants::R;
 
 class PolingPolynomials {
 public:

@@ -74,12 +74,7 @@ double Conductivity::conductivity(double T, double rho, const std::vector<double
     require_fractions(x, ncomps);
     if (phase_key == 1) return liquid_mixture(T, x);
 
-    const double ideal_gas_pressure = (cc::R * rho) * T;  // Pa
-    // A NaN pressure fails the comparison and goes to the dense-gas path.
-    if (ideal_gas_pressure < cc::dilute_pressure_limit) {
-        return dilute_gas_mixture(T, rho, x);
-    }
-    return dense_gas_mixture(T, rho, x);
+    return cc::dilute_gas(T, rho) ? dilute_gas_mixture(T, rho, x) : dense_gas_mixture(T, rho, x);
 }
 
 void Conductivity::check_index(int k) const {

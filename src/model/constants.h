@@ -33,6 +33,9 @@ inline constexpr double cm3_per_m3 = 1000000.0;
 
 // Ideal-gas pressure (R rho) T, Pa, below which a gas is treated as dilute.
 inline constexpr double dilute_pressure_limit = 1.0;
+// The model's choice of gas rule at T (K) and rho (mol/m3): dilute below that pressure; a NaN
+// pressure fails the comparison and is dense. The companion's facts choose by it too.
+inline bool dilute_gas(double T, double rho) { return (R * rho) * T < dilute_pressure_limit; }
 
 // Fractional exponents of the correlations: each is the double nearest the fraction, the value
 // the results were formed with (a negative exponent is the exact negation of one of these).
