@@ -13,6 +13,7 @@ from __future__ import annotations
 import os
 
 from . import components as _table
+from . import isotopes
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -72,8 +73,7 @@ def _figures() -> dict[tuple[str, str, str, str], Figure]:
     return table
 
 
-def not_for(cas: str, name: str) -> Optional[str]:
-    """Why the method is not for a component ("quantum", "polar"), or None."""
+def _own_not_for(cas: str, name: str) -> Optional[str]:
     mark = getattr(_table, "not_for", None)
     if mark is not None:
         try:
@@ -83,6 +83,33 @@ def not_for(cas: str, name: str) -> Optional[str]:
         if found:
             return found
     return NOT_FOR.get(cas)
+
+
+def not_for(cas: str, name: str) -> Optional[str]:
+    """Why the method is not for a component ("quantum", "polar"), or None: its own mark, else
+    its parent's, for an isotopologue (`isotopes`)."""
+    found = _own_not_for(cas, name)
+    parent = isotopes.parent(cas, name) if found is None else None
+    return _own_not_for(parent.CAS, parent.name) if parent is not None else found
+
+
+def _measured(cas: str, name: str, path: str) -> bool:
+    """Whether the table map measures a component itself on a path ("gas" or "liquid"): its own
+    figures there, or its own refusals (of states the map measured and found off)."""
+    figures = _table_figures()[0]
+    return (any(("fluid", key, path, "pr", "all") in figures for key in (cas, name, name.lower()))
+            or bool(_own_refusals(cas, name, path)))
+
+
+def _inherited(cas: str, name: str, path: str) -> Optional[tuple[isotopes.Parent, float]]:
+    """The parent a component takes its figures and refusals from on a path, and the ratio of
+    their critical temperatures (the component's over the parent's; 1 where one is unknown):
+    an isotopologue the map does not measure there itself, else None."""
+    parent = isotopes.parent(cas, name)
+    if parent is None or _measured(cas, name, path):
+        return None
+    own, of_parent = isotopes.critical_temperature(cas, name), isotopes.critical_temperature(parent.CAS, parent.name)
+    return parent, (own / of_parent if own and of_parent else 1.0)
 
 
 def own_figure(cas: str, name: str, path: str) -> Optional[Figure]:
@@ -123,6 +150,9 @@ class Refusal(NamedTuple):
     region: str = ""
     """The companion's region of the state it holds in; "" for a liquid, or every gas state from
     `T_from` up."""
+    inherited: bool = False
+    """The map's refusal of the component's parent (`isotopes`), from the same reduced
+    temperature: `T_from` is the parent's times the ratio of their critical temperatures."""
 
 
 @cache
@@ -140,14 +170,25 @@ def _refusals() -> dict[tuple[str, str], list[Refusal]]:
     return found
 
 
-def refusals(cas: str, name: str, path: str) -> list[Refusal]:
-    """The map's refusals of a component on a path ("liquid" or "gas"), in the file's order."""
+def _own_refusals(cas: str, name: str, path: str) -> list[Refusal]:
     table = _refusals()
     for key in (cas, name, name.lower()):
         found = table.get((key, path))
         if found is not None:
             return list(found)
     return []
+
+
+def refusals(cas: str, name: str, path: str) -> list[Refusal]:
+    """The map's refusals of a component on a path ("liquid" or "gas"), in the file's order: its
+    own, else for an isotopologue the map does not measure there its parent's, from the same
+    reduced temperature (`Refusal.inherited`)."""
+    heir = _inherited(cas, name, path)
+    if heir is None:
+        return _own_refusals(cas, name, path)
+    parent, ratio = heir
+    return [found._replace(T_from=found.T_from * ratio, inherited=True)
+            for found in _own_refusals(parent.CAS, parent.name, path)]
 
 
 def refusal(cas: str, name: str, path: str) -> Optional[Refusal]:
@@ -203,10 +244,16 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
 
 def component_figure(cas: str, name: str, path: str, route: str, region: str) -> Figure:
     """The table map's figure of one component at a region: its own where the map holds the
-    fluid (in that region, else over all its states on the path), else its class's (the class's
-    worst mapped fluid there: a fluid off the map may be any of the class), else that of every
-    mapped fluid."""
+    fluid (in that region, else over all its states on the path), else for an isotopologue its
+    parent's (`isotopes`), else its class's (the class's worst mapped fluid there: a fluid off
+    the map may be any of the class), else that of every mapped fluid."""
     figures, classes = _table_figures()
+    heir = _inherited(cas, name, path)
+    if heir is not None:
+        inherited = _parent_figure(heir, name, path, route, region)
+        if inherited is not None:
+            return inherited
+        cas, name = heir[0].CAS, heir[0].name  # the parent's class
     of_class = classes.get(cas) or classes.get(name) or classes.get(name.lower()) or ""
     for where in (region, "all"):
         for key in (cas, name, name.lower()):
@@ -218,6 +265,21 @@ def component_figure(cas: str, name: str, path: str, route: str, region: str) ->
             return found
     return figures.get(("all", "all mapped fluids", path, route, region)) or \
         figures[("all", "all mapped fluids", path, route, "all")]
+
+
+def _parent_figure(heir: tuple[isotopes.Parent, float], name: str, path: str, route: str,
+                   region: str) -> Optional[Figure]:
+    """An isotopologue's figure from its parent's own (in the region, else over the path), its
+    temperatures at the same reduced temperature (times the ratio of critical temperatures)."""
+    (parent, ratio), figures = heir, _table_figures()[0]
+    for where in (region, "all"):
+        found = figures.get(("fluid", parent.CAS, path, route, where))
+        if found is not None:
+            label = found.label.replace(f"{parent.name}'s own figures",
+                                        f"{parent.name}'s own figures, for its isotopologue {name}", 1)
+            span = found.T_range and (found.T_range[0] * ratio, found.T_range[1] * ratio)
+            return found._replace(label=label, T_range=span)
+    return None
 
 
 def _is_monatomic(name: str) -> bool:

@@ -181,6 +181,11 @@ def refusal_clause(name: str, refusal: scope.Refusal) -> str:
     where = ("as a liquid" if refusal.path == "liquid" else f"as a gas {place}" if refusal.region
              else f"as a gas from {refusal.T_from:.0f} K up")
     low, high = refusal.ratio_range
+    if refusal.inherited:  # the parent's measurement, from the same reduced temperature
+        return (f"{name} {where}, as for {refusal.fluid}, whose isotopologue it is, at the same reduced "
+                f"temperature: {refusal.fluid} reads {low:.2g} to {high:.2g} times CoolProp's correlation "
+                f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
+                f"{refusal.T_range[1]:.0f} K)")
     return (f"{name} {where}: it reads {low:.2g} to {high:.2g} times CoolProp's correlation "
             f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
             f"{refusal.T_range[1]:.0f} K)")

@@ -43,6 +43,33 @@ def test_helium_at_200_K_is_measured_within_a_factor_of_two(points):
     assert ratios and all(0.5 < r < 2.0 for r in ratios)
 
 
+def test_helium_is_refused_from_where_the_maps_states_pass_two(points):
+    """The bound lies between the map's last helium temperature within the factor (200 K) and its first
+    off (250 K), where its states, interpolated in log ratio, reach 2: CoolProp's correlation there reads
+    the forced number at about twice, and a state a hair below it is answered."""
+    bound = scope.refusal("7440-59-7", "helium", "gas").T_from
+    assert 200.0 < bound < 250.0
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    helium = Mixture.from_names(["helium"])
+    forced, _ = quiet(helium.conductivity, bound, [1.0], p=1e5, accept_poor=True)
+    assert forced / CoolProp.PropsSI("L", "T", bound, "P", 1e5, "Helium") == pytest.approx(2.0, abs=0.03)
+    for call in (helium.conductivity, helium.path, helium.evaluate):
+        with pytest.raises(RefusedError, match=f"helium as a gas from {bound:.0f} K up: it reads"):
+            quiet(call, bound if call is not helium.evaluate else [bound], [1.0], p=1e5)
+        quiet(call, np.nextafter(bound, 0.0) if call is not helium.evaluate else [np.nextafter(bound, 0.0)],
+              [1.0], p=1e5)
+
+
+@pytest.mark.parametrize("T", [233.0, 235.0, 240.0, 245.0, 249.0])
+def test_helium_reading_twice_its_reference_is_refused(T):
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    helium = Mixture.from_names(["helium"])
+    forced, _ = quiet(helium.conductivity, T, [1.0], p=1e5, accept_poor=True)
+    assert forced / CoolProp.PropsSI("L", "T", T, "P", 1e5, "Helium") > 1.99
+    with pytest.raises(RefusedError):
+        quiet(helium.conductivity, T, [1.0], p=1e5)
+
+
 def test_half_helium_is_where_the_measured_mixtures_read_below_half():
     with open(os.path.join(ACCURACY, "table_mixtures.csv"), newline="") as source:
         dense = [row for row in csv.DictReader(source)
