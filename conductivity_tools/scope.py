@@ -204,6 +204,22 @@ def refusal_at(cas: str, name: str, path: str, T: float, region: str) -> Optiona
     return None
 
 
+# The component whose measured mixtures set the refused fraction of a mixture (limits.REFUSED_FRACTION):
+# the map's helium pairs at 300 K and 1 atm (docs/accuracy/table_mixtures.csv), by CAS number and name.
+FRACTION_MEASURED_WITH = ("7440-59-7", "helium")
+
+
+def fraction_measured_with(cas: str, name: str) -> Optional[str]:
+    """The map's name of the component whose measured mixtures set the refused fraction, where a
+    component is it, or with the component named where it is an isotopologue of it (`isotopes`);
+    else None."""
+    measured_cas, measured = FRACTION_MEASURED_WITH
+    if cas == measured_cas or name.lower() == measured:
+        return measured
+    parent = isotopes.parent(cas, name)
+    return f"{measured} ({name}'s parent)" if parent is not None and parent.CAS == measured_cas else None
+
+
 def refused_gas_regions(cas: str, name: str, codes: dict[str, int]) -> int:
     """The regions in which the map refuses a component as a gas: the sum of 1 << code over
     their codes (`codes`: region name to code)."""
@@ -223,6 +239,7 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
 
     figures: dict[tuple[str, str, str, str, str], Figure] = {}
     classes: dict[str, str] = {}
+    signs: dict[tuple[str, str, str, str], set[bool]] = {}  # a class's fluids there: whether each reads high
     with open(TABLE_FIGURES, newline="") as source:
         for row in csv.DictReader(source):
             kind, name = row["kind"], row["name"]
@@ -230,6 +247,9 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
                 for key in (row["CAS"], name, name.lower()):
                     classes.setdefault(key, row["class"])
                 continue
+            if kind == "fluid":
+                signs.setdefault((row["class"], row["path"], row["route"], row["region"]), set()).add(
+                    float(row["bias_pct"]) > 0.0)
             worst = f"; those of its worst mapped fluid there, {row['figure_fluid']}" if row["figure_fluid"] else ""
             label = ({"fluid": f"{name}'s own figures", "class": f"the class {name}"}.get(kind, name)
                      + f" ({row['path']}, {ROUTE_NAMES[row['route']]}, {row['region']}{worst})")
@@ -239,7 +259,20 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
             keys = {name, name.lower(), row["CAS"]} - {""} if kind == "fluid" else {name}
             for key in keys:
                 figures[(kind, key, row["path"], row["route"], row["region"])] = figure
-    return figures, classes
+    return _unsigned(figures, signs), classes
+
+
+def _unsigned(figures: dict[tuple[str, str, str, str, str], Figure],
+              signs: dict[tuple[str, str, str, str], set[bool]]) -> dict[tuple[str, str, str, str, str], Figure]:
+    """The class figures whose mapped fluids read high and low in the region: told without a bias
+    (0), since a fluid off the map may read either way. Their worst fluid's bias was told before,
+    and its sign was another fluid's (R32's liquid: -21 to -23 %, told R123's +13 %)."""
+    for key, figure in figures.items():
+        kind, name, path, route, region = key
+        if kind == "class" and len(signs.get((name, path, route, region), ())) > 1:
+            figures[key] = figure._replace(bias=0.0, label=figure.label[:-1] + "; its fluids read high and low "
+                                           "there: no bias told)")
+    return figures
 
 
 def component_figure(cas: str, name: str, path: str, route: str, region: str) -> Figure:

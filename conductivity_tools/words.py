@@ -206,8 +206,13 @@ def refusal_figures(facts: Facts, T: float, phase: str, names: Sequence[str], ca
         share = sum(x[i] for i in refused)
         who = (f"{names[refused[0]]} makes" if len(refused) == 1
                else f"{', '.join(names[i] for i in refused)} make")
-        text += (f"; {who} up {100.0 * share:.3g} % of the mixture, and the map's measured mixtures of "
-                 f"{100.0 * limits.REFUSED_FRACTION:g} % helium or more read below half the reference")
+        measured = {scope.fraction_measured_with(cas[i], names[i]) for i in refused} - {None}
+        text += f"; {who} up {100.0 * share:.3g} % of the mixture"
+        if phase == "gas" and measured:  # the measured mixtures behind the fraction, where the mixture holds them
+            text += (f", and the map's measured mixtures of {100.0 * limits.REFUSED_FRACTION:g} % "
+                     f"{', '.join(sorted(measured))} or more read below half the reference")
+        else:
+            text += f", and a mixture is refused where such components make up {100.0 * limits.REFUSED_FRACTION:g} % or more"
     return text
 
 

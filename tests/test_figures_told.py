@@ -186,3 +186,52 @@ def test_the_measured_mixture_figures_follow_from_the_committed_map(tmp_path):
     assert made.read_text() == open(scope.FIGURES).read()
     loss = scope.monatomic_pair_loss()
     assert loss.states == 3 and -40.0 < loss.bias < -25.0  # benzene-argon beyond its pure ends, measured
+
+
+def test_the_told_bias_has_the_sign_of_the_maps_measured_mean_in_every_mapped_group(points):
+    """Per fluid, phase and region told, over the map's answered states on the default route: the mean bias
+    path() tells and the mean deviation measured have one sign (a sign convention or a lookup of another
+    row's figure fails this); means within half a point of zero are noise."""
+    groups, mixtures = {}, {}
+    for point in points:
+        if not table_figures.answered(point, "pr"):
+            continue
+        mixture = mixtures.setdefault(point["fluid"], Mixture.from_names([point["fluid"]]))
+        try:
+            route, _ = quiet(mixture.path, point["T_K"], [1.0], p=point["p_Pa"], phase=point["path"])
+        except RefusedError:
+            continue
+        told, measured = groups.setdefault((point["fluid"], point["path"], route.region), ([], []))
+        told.append(route.bias)
+        measured.append(table_figures.deviation_pct(point, "pr"))
+    wrong = [(key, sum(m) / len(m), sum(t) / len(t)) for key, (t, m) in groups.items()
+             if abs(sum(m) / len(m)) > 0.5 and (sum(m) / len(m)) * (sum(t) / len(t)) < 0.0]
+    assert len(groups) > 200 and not wrong, wrong
+
+
+def test_a_class_tells_a_bias_only_where_its_mapped_fluids_read_one_way():
+    """A component off the map is told its class's figure; where the class's mapped fluids read high and low
+    in the region, the sign a fluid off the map reads is unknown and no bias is told (R32's liquid read -21 to
+    -23 % against CoolProp and was told R123's +13 %)."""
+    figures = scope._table_figures()[0]
+    fluids = {}
+    for (kind, name, path, route, region), figure in figures.items():
+        if kind == "fluid" and figure.label.startswith(f"{name}'s own"):
+            fluids.setdefault((path, route, region), {})[name] = figure.bias
+    told = 0
+    for (kind, name, path, route, region), figure in figures.items():
+        if kind != "class" or figure.bias == 0.0:
+            continue
+        members = [bias for fluid, bias in fluids.get((path, route, region), {}).items()
+                   if scope._table_figures()[1].get(fluid) == name]
+        assert members and all(bias * figure.bias > 0.0 for bias in members), (name, path, route, region)
+        told += 1
+    assert told > 10
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    r32 = Mixture.from_names(["R32"])
+    for T in (240.0, 260.0, 280.0):
+        p = 2.0 * CoolProp.PropsSI("P", "T", T, "Q", 0, "R32")
+        route, _ = quiet(r32.path, T, [1.0], p=p, phase="liquid")
+        value, _ = quiet(r32.conductivity, T, [1.0], p=p, phase="liquid")
+        deviation = 100.0 * (value / CoolProp.PropsSI("L", "T", T, "P", p, "R32") - 1.0)
+        assert route.bias * deviation >= 0.0 and "no bias told" in route.figures_for

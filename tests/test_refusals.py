@@ -120,6 +120,20 @@ def test_a_refused_state_names_its_figure_and_the_keyword(names, x, T, p, phase,
     assert quiet(mixture.conductivity, T, x, rho=rho, phase=phase, accept_poor=True)[0] == value
 
 
+@pytest.mark.parametrize("names, x, phase, said, unsaid", [
+    (["ethanol", "water"], [0.3, 0.7], "liquid", "water makes up 70 % of the mixture, and a mixture is refused where such "
+     "components make up 50 % or more", "helium"),
+    (["helium", "nitrogen"], [0.6, 0.4], "gas", "helium makes up 60 % of the mixture, and the map's measured "
+     "mixtures of 50 % helium or more read below half", "helium-3"),
+    (["helium-3", "carbon dioxide"], [0.6, 0.4], "gas", "helium-3 makes up 60 % of the mixture, and the map's measured "
+     "mixtures of 50 % helium (helium-3's parent) or more", "nitrogen"),
+])
+def test_a_mixtures_refusal_names_only_what_it_holds(names, x, phase, said, unsaid):
+    with pytest.raises(RefusedError) as raised:
+        quiet(Mixture.from_names(names).conductivity, 300.0, x, p=1e5, phase=phase)
+    assert said in str(raised.value) and unsaid not in str(raised.value)
+
+
 def test_a_table_with_a_refused_state_fails_naming_the_first_and_the_keyword_gives_every_number():
     mixture = Mixture.from_names(["helium", "nitrogen"])
     T = np.array([200.0, 300.0, 400.0])
