@@ -14,6 +14,7 @@ import os
 
 from . import components as _table
 from . import isotopes
+from .constants import R
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -51,6 +52,9 @@ class Figure(NamedTuple):
     """The density route's own part: the mean deviation of its density from CoolProp's, per cent."""
     density_mean_abs: float = 0.0
     """Its mean absolute deviation, per cent."""
+    monatomic_loss: float = 0.0
+    """Of a mixture on the dense rule: the part of `mean_abs` that is the loss of its pairs with a
+    monatomic gas (`monatomic_loss`), per cent."""
 
 
 
@@ -118,12 +122,17 @@ def own_figure(cas: str, name: str, path: str) -> Optional[Figure]:
     return component_figure(cas, name, path, "ref", "all")
 
 
+# The map's measured mixture of a monatomic gas, and its polyatomic partner.
+MONATOMIC_SYSTEM = "benzene-argon"
+MEASURED_MONATOMIC_PARTNER = "benzene"
+
+
 def monatomic_figures() -> tuple[Optional[Figure], Optional[Figure]]:
     """The map's measured mixture of a monatomic gas (benzene-argon at about 1 atm) on the dense
     rule and on the low-pressure rule."""
     figures = _figures()
-    return (figures.get(("mixture", "benzene-argon", "gas", "about 1 atm")),
-            figures.get(("mixture", "benzene-argon", "dilute gas", "about 1 atm")))
+    return (figures.get(("mixture", MONATOMIC_SYSTEM, "gas", "about 1 atm")),
+            figures.get(("mixture", MONATOMIC_SYSTEM, "dilute gas", "about 1 atm")))
 
 
 REFUSALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "refusals.csv")
@@ -328,25 +337,64 @@ def monatomic_pair_loss() -> Optional[Figure]:
     return _figures().get(("mixture", "monatomic pairs", "gas", "excess over the pure ends, per 4 x (1 - x)"))
 
 
+# The dense rule's split of a component's dilute conductivity (Ely and Hanley's modified Eucken):
+# internal part 1.32 eta (Cv - 1.5 R) / M, translational part 1994 eta M0 / M, M0 = 0.01604 kg/mol
+# (methane, the reference fluid); the values of src/model/constants.h.
+EUCKEN_FACTOR = 1.32  # -
+TRANSLATIONAL_PER_M0 = 1994.0 * 0.01604  # J/(mol K): the translational factor, W/(m K) per Pa s, times M0
+
+
+def internal_share(name: str) -> Optional[float]:
+    """The share of a component's dilute conductivity that is its internal-energy part on the
+    dense rule, at the table's Cv (near 300 K): 0 for a monatomic gas, 0.26 for nitrogen, 0.72
+    for benzene; None for a component the table lacks."""
+    try:
+        Cv = _table.COMPONENTS[_table.table_name(name)][6]  # J/(mol K)
+    except KeyError:
+        return None
+    internal = EUCKEN_FACTOR * max(Cv - 1.5 * R, 0.0)
+    return internal / (internal + TRANSLATIONAL_PER_M0)
+
+
+def monatomic_loss(names: Sequence[str], x: Sequence[float]) -> float:
+    """Per cent: what the dense rule loses in a mixture with a monatomic gas. Its internal-energy
+    part keeps no pair of a monatomic and a polyatomic component (the harmonic mean of the pair's
+    internal parts is 0), a loss of about x_m sum_p x_p s_p at monatomic fraction x_m, polyatomic
+    fractions x_p and their internal shares s_p (`internal_share`); scaled to the map's measured
+    benzene-argon (`monatomic_pair_loss`, per 4 x (1 - x)). Nitrogen-argon 50/50 at 400 K and 1 bar:
+    11.9 %, where the dense rule reads 11.0 % below the low-pressure rule; argon-krypton: 0."""
+    pairs = monatomic_pair_loss()
+    measured = internal_share(MEASURED_MONATOMIC_PARTNER)
+    if pairs is None or not measured:
+        return 0.0
+    total = sum(xi for xi in x if xi > 0.0)
+    monatomic = sum(xi for n, xi in zip(names, x) if xi > 0.0 and _is_monatomic(n)) / total
+    held = 0.0  # sum_p x_p s_p over the polyatomic components, shares relative to the measured partner's
+    for n, xi in zip(names, x):
+        if xi > 0.0 and not _is_monatomic(n):
+            share = internal_share(n)
+            held += xi / total * (1.0 if share is None else share / measured)  # one the table lacks: as measured
+    return 4.0 * monatomic * held * pairs.mean_abs
+
+
 def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequence[str],
                  x: Sequence[float], dense: bool = True) -> Figure:
     """The table map's figure of a state in a region, on a density route ("ref", "pr", "cp"),
     at mole fractions x: one component's own (`component_figure`); for a mixture, its
     components' figures weighted by their mole fractions, and on the dense rule (`dense`) with
-    a monatomic gas present the measured loss of its pairs (`monatomic_pair_loss`) times 4 x (1 - x)
-    of the monatomic fraction x: a trace of a component moves the figure by no more than its
-    fraction times a difference; the temperatures of the largest component's."""
+    a monatomic gas present the loss of its pairs (`monatomic_loss`): a trace of a component
+    moves the figure by no more than its fraction times a difference; the temperatures of the
+    largest component's."""
     path = "liquid" if region_name.startswith("liquid") else "gas"
     present = [(xi, component_figure(c, n, path, route, region_name)) for c, n, xi in zip(cas, names, x) if xi > 0.0]
     if len(present) == 1:
         return present[0][1]
     loss = 0.0, 0.0
     if path == "gas" and dense:
-        monatomic = sum(xi for n, xi in zip(names, x) if xi > 0.0 and _is_monatomic(n)) / sum(xi for xi, _ in present)
         pairs = monatomic_pair_loss()
-        if pairs is not None and 0.0 < monatomic < 1.0:
-            weight = 4.0 * monatomic * (1.0 - monatomic)
-            loss = weight * pairs.bias, weight * pairs.mean_abs
+        lost = monatomic_loss(names, x)
+        if lost > 0.0 and pairs is not None:
+            loss = lost * pairs.bias / pairs.mean_abs, lost
     total = 0.0
     bias = mean_abs = p90 = density_bias = density_mean_abs = 0.0
     for xi, found in present:
@@ -358,13 +406,14 @@ def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequen
         density_mean_abs += xi * found.density_mean_abs
     largest = max(present, key=lambda pair: pair[0])[1]
     with_loss = "" if abs(loss[1]) < 0.5 else \
-        f"; with the dense rule's measured loss in pairs with a monatomic gas, {loss[1]:.1f} % (benzene-argon)"
+        (f"; with the dense rule's loss in pairs with a monatomic gas, {loss[1]:.1f} % (the polyatomic components' "
+         f"internal-energy share, scaled to {MONATOMIC_SYSTEM}'s measured loss)")
     label = "the components' own or class figures weighted by mole fraction" \
             f" ({path}, {ROUTE_NAMES[route]}, {region_name}{with_loss})"
     # To 0.01 %, as the map's own figures are: a trace moves the figure by its fraction times a difference.
     return Figure(label, largest.states, round(bias / total + loss[0], 2), round(mean_abs / total + loss[1], 2),
                   largest.T_range, round(p90 / total + loss[1], 2), "mixture", round(density_bias / total, 2),
-                  round(density_mean_abs / total, 2))
+                  round(density_mean_abs / total, 2), round(loss[1], 2))
 
 
 def route_of(given: bool, peng_robinson: bool) -> str:

@@ -128,24 +128,53 @@ def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], cas: Seq
     return found
 
 
-def monatomic_note(monatomic: Sequence[str], advise: bool = True) -> str:
+def monatomic_note(monatomic: Sequence[str], advise: bool = True, figure: Optional[scope.Figure] = None) -> str:
     """On the dense rule: the scope note of a mixture with the named monatomic components, with
-    the advice of the low-pressure rule where it answers and is measured closer (`advise`)."""
-    dense, dilute = scope.monatomic_figures()
-    return (f"a mixture with the monatomic {', '.join(monatomic)} reads far low on the dense rule, whose "
-            "internal-energy part loses every pair with a monatomic gas"
-            + (f" ({figure_text(dense)}; the low-pressure rule: {dilute.mean_abs:.1f} % off)" if dense and dilute
-               else "")
-            + ("; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule" if advise
+    the state's figure (`scope.state_figure`, the one `path()` tells, its loss in pairs with a
+    monatomic gas within it) where the state is known, and the advice of the low-pressure rule
+    where it answers and is measured closer (`advise`)."""
+    _, dilute = scope.monatomic_figures()
+    told = f": {figure_text(figure)}" if figure is not None else ": the figure of each state carries the loss"
+    return (f"a mixture with the monatomic {', '.join(monatomic)} reads low on the dense rule, whose "
+            "internal-energy part loses every pair of a polyatomic component with a monatomic gas" + told
+            + (f"; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule (the map reads "
+               f"{scope.MONATOMIC_SYSTEM} {dilute.mean_abs:.1f} % off on it)" if advise and dilute else
+               "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule" if advise
                else ""))
 
 
+def monatomic_owed(facts: Facts, names: Sequence[str], correlation: Optional[str] = None) -> bool:
+    """Whether a state's facts owe the monatomic note: the dense rule, a monatomic fraction that
+    matters, and a polyatomic component present, whose pairs with it lose their internal part."""
+    present = facts.which("present")
+    return ((correlation or facts.correlation) == "dense gas" and bool(facts.flags & STATE["monatomic"])
+            and len(present) > 1 and any(scope.internal_share(names[i]) != 0.0 for i in present))
+
+
+def monatomic_state_note(facts: Facts, names: Sequence[str], cas: Sequence[str], route: str,
+                         x: Optional[Sequence[float]] = None) -> list[str]:
+    """The monatomic note a state owes (`monatomic_owed`), quoting its figure at fractions x (as
+    `path()` tells it) where x is given; none where the loss at x is below half a point."""
+    present = facts.which("present")
+    figure = None
+    if x is not None:
+        figure = scope.state_figure(facts.region, route, cas, names, x, True)
+        if figure.monatomic_loss < 0.5:
+            return []
+    # The low-pressure rule answers two components present; the map measures it closer for
+    # benzene-argon, and farther for the helium pairs (a quantum gas), which it is not advised for.
+    advise = len(present) == 2 and not any(scope.not_for(cas[i], names[i]) == "quantum" for i in present)
+    return [monatomic_note([names[i] for i in facts.which("monatomic")], advise, figure)]
+
+
 def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
-                correlation: Optional[str] = None, route: str = "ref") -> list[str]:
+                correlation: Optional[str] = None, route: str = "ref", monatomic: bool = True) -> list[str]:
     """The scope notes the facts of a state owe: what the method is not for, and the map's
     figure for it on the density route taken (`scope.route_of`), the one `path()` states. They
     depend on the facts and the route alone (the composition by its present components), so that
-    a caller may keep them per facts; `correlation` in place of the facts' own (a table's words)."""
+    a caller may keep them per facts; `correlation` in place of the facts' own (a table's words).
+    The monatomic note, whose figure depends on the composition, without its figure; or left out
+    (`monatomic` False) for the caller to add it at the state's fractions (`monatomic_state_note`)."""
     present = facts.which("present")
     found = not_for_notes(present, names, cas, phase) if facts.flags & STATE["not_for"] else []
     if facts.region == "near-critical":
@@ -158,13 +187,8 @@ def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[st
                                                  route))
     if phase == "liquid":
         found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
-    monatomic = facts.which("monatomic")
-    if ((correlation or facts.correlation) == "dense gas" and facts.flags & STATE["monatomic"]
-            and len(present) > 1):
-        # The low-pressure rule answers two components present; the map measures it closer for
-        # benzene-argon, and farther for the helium pairs (a quantum gas), which it is not advised for.
-        advise = len(present) == 2 and not any(scope.not_for(cas[i], names[i]) == "quantum" for i in present)
-        found.append(monatomic_note([names[i] for i in monatomic], advise))
+    if monatomic and monatomic_owed(facts, names, correlation):
+        found += monatomic_state_note(facts, names, cas, route)
     return found
 
 
@@ -329,6 +353,8 @@ class StateWords:
         in Pa where the density came from Peng-Robinson at it), its figures on the density route
         taken (`scope.route_of`)."""
         found, rule, ranged = self._of(facts, key, route)
+        if monatomic_owed(facts, self._names):  # its figure is the state's, at x
+            found = found + monatomic_state_note(facts, self._names, self._cas, route, x)
         if not ranged:
             return Notes(list(found), rule)
         past = facts.flags & STATE["past_any_liquid"]
@@ -343,8 +369,9 @@ class StateWords:
         if found is self:
             if len(self._sentences) >= self.KEPT:
                 self._sentences.clear()
-            scope_found, rule, ranged = self._of(of_codes(*codes), key, route)
-            found = self._sentences[(codes, key, route)] = (None if rule or ranged
+            facts = of_codes(*codes)
+            scope_found, rule, ranged = self._of(facts, key, route)
+            found = self._sentences[(codes, key, route)] = (None if rule or ranged or monatomic_owed(facts, self._names)
                                                      else tuple(sentence(note) for note in scope_found))
         return found  # type: ignore[return-value]
 
@@ -354,7 +381,8 @@ class StateWords:
             if len(self._kept) >= self.KEPT:
                 self._kept.clear()
             names, Tc = self._names, self._Tc
-            found = scope_notes(facts, "liquid" if key == 1 else "gas", names, self._cas, self._Tb, None, route)
+            found = scope_notes(facts, "liquid" if key == 1 else "gas", names, self._cas, self._Tb, None, route,
+                                monatomic=False)
             # Whether range notes are owed depends on the facts alone; only their texts quote T and p.
             kept = self._kept[(facts, key, route)] = (found, rule_notes(facts, key, names, Tc),
                                                bool(range_notes(facts, 0.0, names, Tc, None)))

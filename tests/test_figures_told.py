@@ -128,7 +128,7 @@ ADVICE = [  # (names, x, T in K, p in Pa, whether the monatomic note is owed, wh
 def test_the_monatomic_note_where_its_effect_matters_and_advice_that_answers(names, x, T, p, owed, advised):
     mixture = Mixture.from_names(names)
     _, said = quiet(mixture.conductivity, T, x, p=p)
-    notes = [text for _, text in said if "reads far low on the dense rule" in text]
+    notes = [text for _, text in said if "reads low on the dense rule" in text]
     assert bool(notes) == owed and any("gas_rule='low-pressure'" in text for text in notes) == advised
     if advised:  # the advice answers the state
         quiet(mixture.conductivity, T, x, p=p, gas_rule="low-pressure")
@@ -235,3 +235,67 @@ def test_a_class_tells_a_bias_only_where_its_mapped_fluids_read_one_way():
         value, _ = quiet(r32.conductivity, T, [1.0], p=p, phase="liquid")
         deviation = 100.0 * (value / CoolProp.PropsSI("L", "T", T, "P", p, "R32") - 1.0)
         assert route.bias * deviation >= 0.0 and "no bias told" in route.figures_for
+
+
+# Pairs of a polyatomic gas and a monatomic one at 1 bar: (names, CoolProp's fluids, normal boiling points in K).
+MONATOMIC_PAIRS = [
+    (["nitrogen", "argon"], ["Nitrogen", "Argon"], [77.36, 87.3]),
+    (["methane", "argon"], ["Methane", "Argon"], [111.67, 87.3]),
+    (["carbon dioxide", "argon"], ["CarbonDioxide", "Argon"], [194.7, 87.3]),
+    (["propane", "argon"], ["Propane", "Argon"], [231.0, 87.3]),
+    (["ethane", "xenon"], ["Ethane", "Xenon"], [184.6, 165.0]),
+    (["argon", "xenon"], ["Argon", "Xenon"], [87.3, 165.0]),
+]
+
+
+def _lindsay_bromley(fluids, Tb, T, x):
+    """Lindsay and Bromley's rule (chemicals) over CoolProp's reference conductivities and viscosities of the
+    pure gases at 1 bar: a computed reference, independent of this library's rules."""
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    rules = pytest.importorskip("chemicals.thermal_conductivity")
+    k = [CoolProp.PropsSI("L", "T", T, "P", 1e5, fluid) for fluid in fluids]
+    mu = [CoolProp.PropsSI("V", "T", T, "P", 1e5, fluid) for fluid in fluids]
+    M = [1000.0 * CoolProp.PropsSI("M", fluid) for fluid in fluids]
+    return rules.Lindsay_Bromley(T, x, k, mu, Tb, M)
+
+
+@pytest.mark.parametrize("names, fluids, Tb", MONATOMIC_PAIRS)
+def test_a_pair_with_a_monatomic_gas_is_told_what_it_loses(names, fluids, Tb):
+    """The figure holds the pair's deviation from Lindsay-Bromley within twice plus 3 points; the loss in it is
+    within a factor of two of the difference of the dense and low-pressure rules (which the map measures within
+    2.3 % on benzene-argon), and two monatomic gases, which lose nothing, are told no loss and no note."""
+    mixture = Mixture.from_names(names)
+    for T in (300.0, 400.0, 600.0):
+        for monatomic in (0.25, 0.5, 0.75):
+            x = [1.0 - monatomic, monatomic]
+            route, said = quiet(mixture.path, T, x, p=1e5)
+            value, _ = quiet(mixture.conductivity, T, x, p=1e5)
+            deviation = 100.0 * (value / _lindsay_bromley(fluids, Tb, T, x) - 1.0)
+            assert abs(deviation) <= 2.0 * route.mean_abs + 3.0, (T, x, deviation, route.mean_abs)
+            loss = scope.state_figure(route.region, "pr", mixture.cas, names, x).monatomic_loss
+            low_pressure, _ = quiet(mixture.conductivity, T, x, p=1e5, gas_rule="low-pressure")
+            difference = 100.0 * (1.0 - value / low_pressure)
+            notes = [text for _, text in said if "reads low on the dense rule" in text]
+            if names == ["argon", "xenon"]:
+                assert loss == 0.0 and not notes and route.mean_abs < 3.0
+            else:
+                assert difference / 2.0 <= loss <= 2.0 * difference, (T, x, loss, difference)
+                assert len(notes) == 1
+
+
+@pytest.mark.parametrize("names, x, T, p", [
+    (["nitrogen", "argon"], [0.5, 0.5], 400.0, 1e5), (["methane", "argon"], [0.3, 0.7], 300.0, 1e5),
+    (["benzene", "argon"], [0.25, 0.75], 400.0, 101325.0), (["nitrogen", "oxygen", "argon"], [0.5, 0.2, 0.3], 300.0, 1e5),
+    (["helium", "carbon dioxide"], [0.25, 0.75], 300.0, 101325.0), (["methane", "argon"], [0.5, 0.5], 250.0, 50e5),
+])
+def test_the_monatomic_warning_quotes_the_figure_path_tells(names, x, T, p):
+    mixture = Mixture.from_names(names)
+    route, said = quiet(mixture.path, T, x, p=p)
+    _, said_by_value = quiet(mixture.conductivity, T, x, p=p)
+    _, said_at_density = quiet(mixture.conductivity, T, x, rho=route.rho)
+    at_density, _ = quiet(mixture.path, T, x, rho=route.rho)
+    notes = [text for _, text in said if "reads low on the dense rule" in text]
+    assert len(notes) == 1 and f"{route.mean_abs:.1f} % off on average" in notes[0]
+    assert said_by_value == said
+    assert any(f"{at_density.mean_abs:.1f} % off on average" in text for _, text in said_at_density
+               if "reads low on the dense rule" in text)
