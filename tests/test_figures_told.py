@@ -299,3 +299,31 @@ def test_the_monatomic_warning_quotes_the_figure_path_tells(names, x, T, p):
     assert said_by_value == said
     assert any(f"{at_density.mean_abs:.1f} % off on average" in text for _, text in said_at_density
                if "reads low on the dense rule" in text)
+
+
+FIGURE_CASES = [  # (names, x, T in K, p in Pa, phase): states whose warnings quote a figure
+    (["helium"], [1.0], 100.0, 1e5, "gas"), (["hydrogen"], [1.0], 300.0, 1e5, "gas"),
+    (["water"], [1.0], 700.0, 1e5, "gas"), (["methane"], [1.0], 150.0, 1e6, "liquid"),
+    (["propane", "n-butane"], [0.3, 0.7], 250.0, 1e6, "liquid"), (["ethanol"], [1.0], 540.0, 75e5, "gas"),
+    (["methane", "hydrogen"], [0.9, 0.1], 300.0, 1e5, "gas"), (["nitrogen", "argon"], [0.5, 0.5], 400.0, 1e5, "gas"),
+    (["methane", "ethane"], [0.8, 0.2], 220.0, 50e5, "gas"), (["helium", "nitrogen"], [0.3, 0.7], 300.0, 1e5, "gas"),
+]
+
+
+@pytest.mark.parametrize("names, x, T, p, phase", FIGURE_CASES)
+def test_no_warning_quotes_a_figure_other_than_the_one_path_tells(names, x, T, p, phase):
+    import re
+
+    mixture = Mixture.from_names(names)
+    route, said = quiet(mixture.path, T, x, p=p, phase=phase)
+    for call in (mixture.path, mixture.conductivity):
+        for _ in range(2):  # the second call's words are the ones kept for these facts
+            _, told = quiet(call, T, x, p=p, phase=phase)
+            quoted = [float(v) for _, text in told for v in re.findall(r"([\d.]+) % off on average", text)]
+            assert quoted and all(v == float(f"{route.mean_abs:.1f}") for v in quoted), (told, route.mean_abs)
+    other = [x[0] + 0.05, x[1] - 0.05] if len(x) == 2 else None  # the words kept for one composition: not another's
+    if other is not None:
+        route, _ = quiet(mixture.path, T, other, p=p, phase=phase)
+        _, told = quiet(mixture.conductivity, T, other, p=p, phase=phase)
+        quoted = [float(v) for _, text in told for v in re.findall(r"([\d.]+) % off on average", text)]
+        assert all(v == float(f"{route.mean_abs:.1f}") for v in quoted), (told, route.mean_abs)
