@@ -6,7 +6,9 @@ The figures of a state are the map of the table's fluids (docs/accuracy/table_ma
 into table_figures.csv beside this file by ``python -m validation.runtime_figures``: per fluid,
 class and all mapped fluids, path, density route and region, deviation = library / CoolProp's
 dedicated correlation - 1, in per cent. The measured mixtures' figures are the older map's
-(accuracy_figures.csv, by ``python -m validation.scope_figures``).
+(accuracy_figures.csv, by ``python -m validation.scope_figures``). An isotopologue the map does
+not measure takes its parent's figures, refusals and marks (`isotopes`), at the same reduced
+temperature.
 """
 from __future__ import annotations
 

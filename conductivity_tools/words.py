@@ -121,8 +121,8 @@ def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], Tb: Sequ
                         figure: scope.Figure) -> list[str]:
     """On the liquid rule: the scope notes of the present components that boil below the limit,
     with the state's figure (the one `path()` tells)."""
-    return [f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), which the liquid rule reads high (22-45 % for "
-            f"methane, nitrogen, argon and propane on the map): {figure_text(figure)}" for i in liquefied]
+    return [f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), which the liquid rule reads high: "
+            f"{figure_text(figure)}" for i in liquefied]
 
 
 def monatomic_note(monatomic: Sequence[str], advise: bool = True, figure: Optional[scope.Figure] = None) -> str:

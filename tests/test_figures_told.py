@@ -327,3 +327,17 @@ def test_no_warning_quotes_a_figure_other_than_the_one_path_tells(names, x, T, p
         _, told = quiet(mixture.conductivity, T, other, p=p, phase=phase)
         quoted = [float(v) for _, text in told for v in re.findall(r"([\d.]+) % off on average", text)]
         assert all(v == float(f"{route.mean_abs:.1f}") for v in quoted), (told, route.mean_abs)
+
+
+@pytest.mark.parametrize("partner, fluid, Tb", [("carbon dioxide", "CarbonDioxide", 194.7), ("methane", "Methane", 111.67),
+                                                ("nitrogen", "Nitrogen", 77.36), ("propane", "Propane", 231.0)])
+def test_a_helium_pair_below_the_refused_fraction_is_told_within_a_factor_of_two_of_what_it_reads(partner, fluid, Tb):
+    """Helium pairs lose more than their internal part on the dense rule (its translational mixing too), and the
+    low-pressure rule reads them high: against Lindsay-Bromley over CoolProp's pure gases, the figure holds."""
+    mixture = Mixture.from_names(["helium", partner])
+    for helium in (0.1, 0.25, 0.4):
+        x = [helium, 1.0 - helium]
+        route, _ = quiet(mixture.path, 300.0, x, p=1e5)
+        value, _ = quiet(mixture.conductivity, 300.0, x, p=1e5)
+        deviation = abs(100.0 * (value / _lindsay_bromley(["Helium", fluid], [4.22, Tb], 300.0, x) - 1.0))
+        assert deviation / 2.0 - 3.0 <= route.mean_abs <= 2.0 * deviation + 3.0, (x, deviation, route.mean_abs)
