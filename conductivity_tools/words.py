@@ -121,7 +121,7 @@ def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], Tb: Sequ
                         figure: scope.Figure) -> list[str]:
     """On the liquid rule: the scope notes of the present components that boil below the limit,
     with the state's figure (the one `path()` tells)."""
-    return [f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), which the liquid rule reads high: "
+    return [f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), on which the liquid rule holds least well: "
             f"{figure_text(figure)}" for i in liquefied]
 
 
