@@ -249,7 +249,7 @@ class Mixture(MixtureRecord):
         from the call's density. The call took T, p or rho and x as plain numbers."""
         value, found_rho, code, notes, number, flags, region, route, components = found
         if not flags & _NOT_SCOPE_ONLY:
-            sentences = self._words.scope_only((flags, region, route, components), key, "ref" if p is None else "pr")
+            sentences = self._words.scope_only((flags, region, route, components), key, "ref" if p is None else "pr", x)
             if sentences is not None:  # only scope notes, the same for every state of these facts
                 words.announce(3, scope=sentences, worded=True)
                 return value

@@ -6,13 +6,17 @@ The figures of a state are the map of the table's fluids (docs/accuracy/table_ma
 into table_figures.csv beside this file by ``python -m validation.runtime_figures``: per fluid,
 class and all mapped fluids, path, density route and region, deviation = library / CoolProp's
 dedicated correlation - 1, in per cent. The measured mixtures' figures are the older map's
-(accuracy_figures.csv, by ``python -m validation.scope_figures``).
+(accuracy_figures.csv, by ``python -m validation.scope_figures``). An isotopologue the map does
+not measure takes its parent's figures, refusals and marks (`isotopes`), at the same reduced
+temperature.
 """
 from __future__ import annotations
 
 import os
 
 from . import components as _table
+from . import isotopes
+from .constants import R
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -50,6 +54,9 @@ class Figure(NamedTuple):
     """The density route's own part: the mean deviation of its density from CoolProp's, per cent."""
     density_mean_abs: float = 0.0
     """Its mean absolute deviation, per cent."""
+    monatomic_loss: float = 0.0
+    """Of a mixture on the dense rule: the part of `mean_abs` that is the loss of its pairs with a
+    monatomic gas (`monatomic_loss`), per cent."""
 
 
 
@@ -72,8 +79,7 @@ def _figures() -> dict[tuple[str, str, str, str], Figure]:
     return table
 
 
-def not_for(cas: str, name: str) -> Optional[str]:
-    """Why the method is not for a component ("quantum", "polar"), or None."""
+def _own_not_for(cas: str, name: str) -> Optional[str]:
     mark = getattr(_table, "not_for", None)
     if mark is not None:
         try:
@@ -85,18 +91,50 @@ def not_for(cas: str, name: str) -> Optional[str]:
     return NOT_FOR.get(cas)
 
 
+def not_for(cas: str, name: str) -> Optional[str]:
+    """Why the method is not for a component ("quantum", "polar"), or None: its own mark, else
+    its parent's, for an isotopologue (`isotopes`)."""
+    found = _own_not_for(cas, name)
+    parent = isotopes.parent(cas, name) if found is None else None
+    return _own_not_for(parent.CAS, parent.name) if parent is not None else found
+
+
+def _measured(cas: str, name: str, path: str) -> bool:
+    """Whether the table map measures a component itself on a path ("gas" or "liquid"): its own
+    figures there, or its own refusals (of states the map measured and found off)."""
+    figures = _table_figures()[0]
+    return (any(("fluid", key, path, "pr", "all") in figures for key in (cas, name, name.lower()))
+            or bool(_own_refusals(cas, name, path)))
+
+
+def _inherited(cas: str, name: str, path: str) -> Optional[tuple[isotopes.Parent, float]]:
+    """The parent a component takes its figures and refusals from on a path, and the ratio of
+    their critical temperatures (the component's over the parent's; 1 where one is unknown):
+    an isotopologue the map does not measure there itself, else None."""
+    parent = isotopes.parent(cas, name)
+    if parent is None or _measured(cas, name, path):
+        return None
+    own, of_parent = isotopes.critical_temperature(cas, name), isotopes.critical_temperature(parent.CAS, parent.name)
+    return parent, (own / of_parent if own and of_parent else 1.0)
+
+
 def own_figure(cas: str, name: str, path: str) -> Optional[Figure]:
     """The table map's figures over all regions of a path ("gas" or "liquid") for the component
     at the reference density: its own, else its class's (`component_figure`)."""
     return component_figure(cas, name, path, "ref", "all")
 
 
+# The map's measured mixture of a monatomic gas, and its polyatomic partner.
+MONATOMIC_SYSTEM = "benzene-argon"
+MEASURED_MONATOMIC_PARTNER = "benzene"
+
+
 def monatomic_figures() -> tuple[Optional[Figure], Optional[Figure]]:
     """The map's measured mixture of a monatomic gas (benzene-argon at about 1 atm) on the dense
     rule and on the low-pressure rule."""
     figures = _figures()
-    return (figures.get(("mixture", "benzene-argon", "gas", "about 1 atm")),
-            figures.get(("mixture", "benzene-argon", "dilute gas", "about 1 atm")))
+    return (figures.get(("mixture", MONATOMIC_SYSTEM, "gas", "about 1 atm")),
+            figures.get(("mixture", MONATOMIC_SYSTEM, "dilute gas", "about 1 atm")))
 
 
 REFUSALS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "refusals.csv")
@@ -123,6 +161,9 @@ class Refusal(NamedTuple):
     region: str = ""
     """The companion's region of the state it holds in; "" for a liquid, or every gas state from
     `T_from` up."""
+    inherited: bool = False
+    """The map's refusal of the component's parent (`isotopes`), from the same reduced
+    temperature: `T_from` is the parent's times the ratio of their critical temperatures."""
 
 
 @cache
@@ -140,14 +181,25 @@ def _refusals() -> dict[tuple[str, str], list[Refusal]]:
     return found
 
 
-def refusals(cas: str, name: str, path: str) -> list[Refusal]:
-    """The map's refusals of a component on a path ("liquid" or "gas"), in the file's order."""
+def _own_refusals(cas: str, name: str, path: str) -> list[Refusal]:
     table = _refusals()
     for key in (cas, name, name.lower()):
         found = table.get((key, path))
         if found is not None:
             return list(found)
     return []
+
+
+def refusals(cas: str, name: str, path: str) -> list[Refusal]:
+    """The map's refusals of a component on a path ("liquid" or "gas"), in the file's order: its
+    own, else for an isotopologue the map does not measure there its parent's, from the same
+    reduced temperature (`Refusal.inherited`)."""
+    heir = _inherited(cas, name, path)
+    if heir is None:
+        return _own_refusals(cas, name, path)
+    parent, ratio = heir
+    return [found._replace(T_from=found.T_from * ratio, inherited=True)
+            for found in _own_refusals(parent.CAS, parent.name, path)]
 
 
 def refusal(cas: str, name: str, path: str) -> Optional[Refusal]:
@@ -161,6 +213,22 @@ def refusal_at(cas: str, name: str, path: str, T: float, region: str) -> Optiona
         if found.region == region or (not found.region and (path == "liquid" or T >= found.T_from)):
             return found
     return None
+
+
+# The component whose measured mixtures set the refused fraction of a mixture (limits.REFUSED_FRACTION):
+# the map's helium pairs at 300 K and 1 atm (docs/accuracy/table_mixtures.csv), by CAS number and name.
+FRACTION_MEASURED_WITH = ("7440-59-7", "helium")
+
+
+def fraction_measured_with(cas: str, name: str) -> Optional[str]:
+    """The map's name of the component whose measured mixtures set the refused fraction, where a
+    component is it, or with the component named where it is an isotopologue of it (`isotopes`);
+    else None."""
+    measured_cas, measured = FRACTION_MEASURED_WITH
+    if cas == measured_cas or name.lower() == measured:
+        return measured
+    parent = isotopes.parent(cas, name)
+    return f"{measured} ({name}'s parent)" if parent is not None and parent.CAS == measured_cas else None
 
 
 def refused_gas_regions(cas: str, name: str, codes: dict[str, int]) -> int:
@@ -182,6 +250,7 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
 
     figures: dict[tuple[str, str, str, str, str], Figure] = {}
     classes: dict[str, str] = {}
+    signs: dict[tuple[str, str, str, str], set[bool]] = {}  # a class's fluids there: whether each reads high
     with open(TABLE_FIGURES, newline="") as source:
         for row in csv.DictReader(source):
             kind, name = row["kind"], row["name"]
@@ -189,6 +258,9 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
                 for key in (row["CAS"], name, name.lower()):
                     classes.setdefault(key, row["class"])
                 continue
+            if kind == "fluid":
+                signs.setdefault((row["class"], row["path"], row["route"], row["region"]), set()).add(
+                    float(row["bias_pct"]) > 0.0)
             worst = f"; those of its worst mapped fluid there, {row['figure_fluid']}" if row["figure_fluid"] else ""
             label = ({"fluid": f"{name}'s own figures", "class": f"the class {name}"}.get(kind, name)
                      + f" ({row['path']}, {ROUTE_NAMES[row['route']]}, {row['region']}{worst})")
@@ -198,15 +270,34 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
             keys = {name, name.lower(), row["CAS"]} - {""} if kind == "fluid" else {name}
             for key in keys:
                 figures[(kind, key, row["path"], row["route"], row["region"])] = figure
-    return figures, classes
+    return _unsigned(figures, signs), classes
+
+
+def _unsigned(figures: dict[tuple[str, str, str, str, str], Figure],
+              signs: dict[tuple[str, str, str, str], set[bool]]) -> dict[tuple[str, str, str, str, str], Figure]:
+    """The class figures whose mapped fluids read high and low in the region: told without a bias
+    (0), since a fluid off the map may read either way. Their worst fluid's bias was told before,
+    and its sign was another fluid's (R32's liquid: -21 to -23 %, told R123's +13 %)."""
+    for key, figure in figures.items():
+        kind, name, path, route, region = key
+        if kind == "class" and len(signs.get((name, path, route, region), ())) > 1:
+            figures[key] = figure._replace(bias=0.0, label=figure.label[:-1] + "; its fluids read high and low "
+                                           "there: no bias told)")
+    return figures
 
 
 def component_figure(cas: str, name: str, path: str, route: str, region: str) -> Figure:
     """The table map's figure of one component at a region: its own where the map holds the
-    fluid (in that region, else over all its states on the path), else its class's (the class's
-    worst mapped fluid there: a fluid off the map may be any of the class), else that of every
-    mapped fluid."""
+    fluid (in that region, else over all its states on the path), else for an isotopologue its
+    parent's (`isotopes`), else its class's (the class's worst mapped fluid there: a fluid off
+    the map may be any of the class), else that of every mapped fluid."""
     figures, classes = _table_figures()
+    heir = _inherited(cas, name, path)
+    if heir is not None:
+        inherited = _parent_figure(heir, name, path, route, region)
+        if inherited is not None:
+            return inherited
+        cas, name = heir[0].CAS, heir[0].name  # the parent's class
     of_class = classes.get(cas) or classes.get(name) or classes.get(name.lower()) or ""
     for where in (region, "all"):
         for key in (cas, name, name.lower()):
@@ -218,6 +309,21 @@ def component_figure(cas: str, name: str, path: str, route: str, region: str) ->
             return found
     return figures.get(("all", "all mapped fluids", path, route, region)) or \
         figures[("all", "all mapped fluids", path, route, "all")]
+
+
+def _parent_figure(heir: tuple[isotopes.Parent, float], name: str, path: str, route: str,
+                   region: str) -> Optional[Figure]:
+    """An isotopologue's figure from its parent's own (in the region, else over the path), its
+    temperatures at the same reduced temperature (times the ratio of critical temperatures)."""
+    (parent, ratio), figures = heir, _table_figures()[0]
+    for where in (region, "all"):
+        found = figures.get(("fluid", parent.CAS, path, route, where))
+        if found is not None:
+            label = found.label.replace(f"{parent.name}'s own figures",
+                                        f"{parent.name}'s own figures, for its isotopologue {name}", 1)
+            span = found.T_range and (found.T_range[0] * ratio, found.T_range[1] * ratio)
+            return found._replace(label=label, T_range=span)
+    return None
 
 
 def _is_monatomic(name: str) -> bool:
@@ -233,25 +339,64 @@ def monatomic_pair_loss() -> Optional[Figure]:
     return _figures().get(("mixture", "monatomic pairs", "gas", "excess over the pure ends, per 4 x (1 - x)"))
 
 
+# The dense rule's split of a component's dilute conductivity (Ely and Hanley's modified Eucken):
+# internal part 1.32 eta (Cv - 1.5 R) / M, translational part 1994 eta M0 / M, M0 = 0.01604 kg/mol
+# (methane, the reference fluid); the values of src/model/constants.h.
+EUCKEN_FACTOR = 1.32  # -
+TRANSLATIONAL_PER_M0 = 1994.0 * 0.01604  # J/(mol K): the translational factor, W/(m K) per Pa s, times M0
+
+
+def internal_share(name: str) -> Optional[float]:
+    """The share of a component's dilute conductivity that is its internal-energy part on the
+    dense rule, at the table's Cv (near 300 K): 0 for a monatomic gas, 0.26 for nitrogen, 0.72
+    for benzene; None for a component the table lacks."""
+    try:
+        Cv = _table.COMPONENTS[_table.table_name(name)][6]  # J/(mol K)
+    except KeyError:
+        return None
+    internal = EUCKEN_FACTOR * max(Cv - 1.5 * R, 0.0)
+    return internal / (internal + TRANSLATIONAL_PER_M0)
+
+
+def monatomic_loss(names: Sequence[str], x: Sequence[float]) -> float:
+    """Per cent: what the dense rule loses in a mixture with a monatomic gas. Its internal-energy
+    part keeps no pair of a monatomic and a polyatomic component (the harmonic mean of the pair's
+    internal parts is 0), a loss of about x_m sum_p x_p s_p at monatomic fraction x_m, polyatomic
+    fractions x_p and their internal shares s_p (`internal_share`); scaled to the map's measured
+    benzene-argon (`monatomic_pair_loss`, per 4 x (1 - x)). Nitrogen-argon 50/50 at 400 K and 1 bar:
+    11.9 %, where the dense rule reads 11.0 % below the low-pressure rule; argon-krypton: 0."""
+    pairs = monatomic_pair_loss()
+    measured = internal_share(MEASURED_MONATOMIC_PARTNER)
+    if pairs is None or not measured:
+        return 0.0
+    total = sum(xi for xi in x if xi > 0.0)
+    monatomic = sum(xi for n, xi in zip(names, x) if xi > 0.0 and _is_monatomic(n)) / total
+    held = 0.0  # sum_p x_p s_p over the polyatomic components, shares relative to the measured partner's
+    for n, xi in zip(names, x):
+        if xi > 0.0 and not _is_monatomic(n):
+            share = internal_share(n)
+            held += xi / total * (1.0 if share is None else share / measured)  # one the table lacks: as measured
+    return 4.0 * monatomic * held * pairs.mean_abs
+
+
 def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequence[str],
                  x: Sequence[float], dense: bool = True) -> Figure:
     """The table map's figure of a state in a region, on a density route ("ref", "pr", "cp"),
     at mole fractions x: one component's own (`component_figure`); for a mixture, its
     components' figures weighted by their mole fractions, and on the dense rule (`dense`) with
-    a monatomic gas present the measured loss of its pairs (`monatomic_pair_loss`) times 4 x (1 - x)
-    of the monatomic fraction x: a trace of a component moves the figure by no more than its
-    fraction times a difference; the temperatures of the largest component's."""
+    a monatomic gas present the loss of its pairs (`monatomic_loss`): a trace of a component
+    moves the figure by no more than its fraction times a difference; the temperatures of the
+    largest component's."""
     path = "liquid" if region_name.startswith("liquid") else "gas"
     present = [(xi, component_figure(c, n, path, route, region_name)) for c, n, xi in zip(cas, names, x) if xi > 0.0]
     if len(present) == 1:
         return present[0][1]
     loss = 0.0, 0.0
     if path == "gas" and dense:
-        monatomic = sum(xi for n, xi in zip(names, x) if xi > 0.0 and _is_monatomic(n)) / sum(xi for xi, _ in present)
         pairs = monatomic_pair_loss()
-        if pairs is not None and 0.0 < monatomic < 1.0:
-            weight = 4.0 * monatomic * (1.0 - monatomic)
-            loss = weight * pairs.bias, weight * pairs.mean_abs
+        lost = monatomic_loss(names, x)
+        if lost > 0.0 and pairs is not None:
+            loss = lost * pairs.bias / pairs.mean_abs, lost
     total = 0.0
     bias = mean_abs = p90 = density_bias = density_mean_abs = 0.0
     for xi, found in present:
@@ -263,13 +408,14 @@ def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequen
         density_mean_abs += xi * found.density_mean_abs
     largest = max(present, key=lambda pair: pair[0])[1]
     with_loss = "" if abs(loss[1]) < 0.5 else \
-        f"; with the dense rule's measured loss in pairs with a monatomic gas, {loss[1]:.1f} % (benzene-argon)"
+        (f"; with the dense rule's loss in pairs with a monatomic gas, {loss[1]:.1f} % (the polyatomic components' "
+         f"internal-energy share, scaled to {MONATOMIC_SYSTEM}'s measured loss)")
     label = "the components' own or class figures weighted by mole fraction" \
             f" ({path}, {ROUTE_NAMES[route]}, {region_name}{with_loss})"
     # To 0.01 %, as the map's own figures are: a trace moves the figure by its fraction times a difference.
     return Figure(label, largest.states, round(bias / total + loss[0], 2), round(mean_abs / total + loss[1], 2),
                   largest.T_range, round(p90 / total + loss[1], 2), "mixture", round(density_bias / total, 2),
-                  round(density_mean_abs / total, 2))
+                  round(density_mean_abs / total, 2), round(loss[1], 2))
 
 
 def route_of(given: bool, peng_robinson: bool) -> str:

@@ -105,67 +105,96 @@ def figures_for(figure: scope.Figure, T: float) -> str:
     return f"{figure.label}; unmeasured at this T (measured over {low:.0f}-{high:.0f} K)"
 
 
-def not_for_notes(present: Sequence[int], names: Sequence[str], cas: Sequence[str], phase: str) -> list[str]:
-    """The scope notes of the present components (indices) the method is not for, in order."""
+def not_for_notes(present: Sequence[int], names: Sequence[str], cas: Sequence[str],
+                  figure: scope.Figure) -> list[str]:
+    """The scope notes of the present components (indices) the method is not for, in order, with
+    the state's figure (the one `path()` tells)."""
     found = []
     for i in present:
         reason = scope.not_for(cas[i], names[i])
         if reason:
-            own = scope.own_figure(cas[i], names[i], phase)
-            found.append(f"the method is not for {names[i]} ({reason})" + (f": {figure_text(own)}" if own else ""))
+            found.append(f"the method is not for {names[i]} ({reason}): {figure_text(figure)}")
     return found
 
 
-def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], cas: Sequence[str],
-                        Tb: Sequence[float]) -> list[str]:
-    """On the liquid rule: the scope notes of the present components that boil below the limit."""
-    found = []
-    for i in liquefied:
-        own = scope.own_figure(cas[i], names[i], "liquid")
-        found.append(f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), which the liquid rule reads "
-                     + (figure_text(own).replace("the accuracy map reads ", "the accuracy map: ")
-                        if own else "22-45 % high for methane, nitrogen, argon and propane on the map"))
-    return found
+def liquefied_gas_notes(liquefied: Sequence[int], names: Sequence[str], Tb: Sequence[float],
+                        figure: scope.Figure) -> list[str]:
+    """On the liquid rule: the scope notes of the present components that boil below the limit,
+    with the state's figure (the one `path()` tells)."""
+    return [f"{names[i]} is a liquefied gas (boiling at {Tb[i]:.1f} K), on which the liquid rule holds least well: "
+            f"{figure_text(figure)}" for i in liquefied]
 
 
-def monatomic_note(monatomic: Sequence[str], advise: bool = True) -> str:
+def monatomic_note(monatomic: Sequence[str], advise: bool = True, figure: Optional[scope.Figure] = None) -> str:
     """On the dense rule: the scope note of a mixture with the named monatomic components, with
-    the advice of the low-pressure rule where it answers and is measured closer (`advise`)."""
-    dense, dilute = scope.monatomic_figures()
-    return (f"a mixture with the monatomic {', '.join(monatomic)} reads far low on the dense rule, whose "
-            "internal-energy part loses every pair with a monatomic gas"
-            + (f" ({figure_text(dense)}; the low-pressure rule: {dilute.mean_abs:.1f} % off)" if dense and dilute
-               else "")
-            + ("; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule" if advise
+    the state's figure (`scope.state_figure`, the one `path()` tells, its loss in pairs with a
+    monatomic gas within it) where the state is known, and the advice of the low-pressure rule
+    where it answers and is measured closer (`advise`)."""
+    _, dilute = scope.monatomic_figures()
+    told = f": {figure_text(figure)}" if figure is not None else ": the figure of each state carries the loss"
+    return (f"a mixture with the monatomic {', '.join(monatomic)} reads low on the dense rule, whose "
+            "internal-energy part loses every pair of a polyatomic component with a monatomic gas" + told
+            + (f"; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule (the map reads "
+               f"{scope.MONATOMIC_SYSTEM} {dilute.mean_abs:.1f} % off on it)" if advise and dilute else
+               "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule" if advise
                else ""))
 
 
-def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
-                correlation: Optional[str] = None, route: str = "ref") -> list[str]:
-    """The scope notes the facts of a state owe: what the method is not for, and the map's
-    figure for it on the density route taken (`scope.route_of`), the one `path()` states. They
-    depend on the facts and the route alone (the composition by its present components), so that
-    a caller may keep them per facts; `correlation` in place of the facts' own (a table's words)."""
+def monatomic_owed(facts: Facts, names: Sequence[str], correlation: Optional[str] = None) -> bool:
+    """Whether a state's facts owe the monatomic note: the dense rule, a monatomic fraction that
+    matters, and a polyatomic component present, whose pairs with it lose their internal part."""
     present = facts.which("present")
-    found = not_for_notes(present, names, cas, phase) if facts.flags & STATE["not_for"] else []
+    return ((correlation or facts.correlation) == "dense gas" and bool(facts.flags & STATE["monatomic"])
+            and len(present) > 1 and any(scope.internal_share(names[i]) != 0.0 for i in present))
+
+
+def monatomic_state_note(facts: Facts, names: Sequence[str], cas: Sequence[str], route: str,
+                         x: Optional[Sequence[float]] = None) -> list[str]:
+    """The monatomic note a state owes (`monatomic_owed`), quoting its figure at fractions x (as
+    `path()` tells it) where x is given; none where the loss at x is below half a point."""
+    present = facts.which("present")
+    figure = None
+    if x is not None:
+        figure = scope.state_figure(facts.region, route, cas, names, x, True)
+        if figure.monatomic_loss < 0.5:
+            return []
+    # The low-pressure rule answers two components present; the map measures it closer for
+    # benzene-argon, and farther for the helium pairs (a quantum gas), which it is not advised for.
+    advise = len(present) == 2 and not any(scope.not_for(cas[i], names[i]) == "quantum" for i in present)
+    return [monatomic_note([names[i] for i in facts.which("monatomic")], advise, figure)]
+
+
+def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
+                correlation: Optional[str] = None, route: str = "ref",
+                x: Optional[Sequence[float]] = None) -> list[str]:
+    """The scope notes the facts of a state owe: what the method is not for, its region, and the
+    map's figure for it on the density route taken (`scope.route_of`) at fractions x, the one
+    `path()` tells. Without x, at equal fractions of the present components (a table's words, or
+    a state of one component, whose notes depend on its facts and route alone; `x_dependent`
+    says of which states they do not); `correlation` in place of the facts' own (a table's words)."""
+    present = facts.which("present")
+    weights = list(x) if x is not None else [1.0 if i in present else 0.0 for i in range(len(names))]
+    dense = (correlation or facts.correlation) == "dense gas"
+    figure = scope.state_figure(facts.region, route, cas, names, weights, dense)
+    found = not_for_notes(present, names, cas, figure) if facts.flags & STATE["not_for"] else []
     if facts.region == "near-critical":
-        near = scope.state_figure(facts.region, route, cas, names,
-                                  [1.0 if i in present else 0.0 for i in range(len(names))])
-        found.append("the state is near the critical point, where the method has no critical enhancement"
-                     + (f": {figure_text(near)}" if near else ""))
+        found.append(f"the state is near the critical point, where the method has no critical enhancement: "
+                     f"{figure_text(figure)}")
     if facts.region == "near-critical band":
-        found.append("the state is " + band_note(cas, names, [1.0 if i in present else 0.0 for i in range(len(names))],
-                                                 route))
+        found.append("the state is " + band_text(figure))
     if phase == "liquid":
-        found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
-    monatomic = facts.which("monatomic")
-    if ((correlation or facts.correlation) == "dense gas" and facts.flags & STATE["monatomic"]
-            and len(present) > 1):
-        # The low-pressure rule answers two components present; the map measures it closer for
-        # benzene-argon, and farther for the helium pairs (a quantum gas), which it is not advised for.
-        advise = len(present) == 2 and not any(scope.not_for(cas[i], names[i]) == "quantum" for i in present)
-        found.append(monatomic_note([names[i] for i in monatomic], advise))
+        found += liquefied_gas_notes(facts.which("boils_below_limit"), names, Tb, figure)
+    if monatomic_owed(facts, names, correlation):
+        found += monatomic_state_note(facts, names, cas, route, x)
     return found
+
+
+def x_dependent(facts: Facts, names: Sequence[str], phase: str) -> bool:
+    """Whether the scope notes of a state quote a figure that depends on its fractions: a
+    mixture's, where it owes a note with a figure."""
+    return len(facts.which("present")) > 1 and bool(
+        facts.flags & STATE["not_for"] or facts.region in ("near-critical", "near-critical band")
+        or (phase == "liquid" and facts.which("boils_below_limit")) or monatomic_owed(facts, names))
 
 
 # The keyword that gives a refused state's number anyway.
@@ -181,6 +210,11 @@ def refusal_clause(name: str, refusal: scope.Refusal) -> str:
     where = ("as a liquid" if refusal.path == "liquid" else f"as a gas {place}" if refusal.region
              else f"as a gas from {refusal.T_from:.0f} K up")
     low, high = refusal.ratio_range
+    if refusal.inherited:  # the parent's measurement, from the same reduced temperature
+        return (f"{name} {where}, as for {refusal.fluid}, whose isotopologue it is, at the same reduced "
+                f"temperature: {refusal.fluid} reads {low:.2g} to {high:.2g} times CoolProp's correlation "
+                f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
+                f"{refusal.T_range[1]:.0f} K)")
     return (f"{name} {where}: it reads {low:.2g} to {high:.2g} times CoolProp's correlation "
             f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
             f"{refusal.T_range[1]:.0f} K)")
@@ -201,8 +235,13 @@ def refusal_figures(facts: Facts, T: float, phase: str, names: Sequence[str], ca
         share = sum(x[i] for i in refused)
         who = (f"{names[refused[0]]} makes" if len(refused) == 1
                else f"{', '.join(names[i] for i in refused)} make")
-        text += (f"; {who} up {100.0 * share:.3g} % of the mixture, and the map's measured mixtures of "
-                 f"{100.0 * limits.REFUSED_FRACTION:g} % helium or more read below half the reference")
+        measured = {scope.fraction_measured_with(cas[i], names[i]) for i in refused} - {None}
+        text += f"; {who} up {100.0 * share:.3g} % of the mixture"
+        if phase == "gas" and measured:  # the measured mixtures behind the fraction, where the mixture holds them
+            text += (f", and the map's measured mixtures of {100.0 * limits.REFUSED_FRACTION:g} % "
+                     f"{', '.join(sorted(measured))} or more read below half the reference")
+        else:
+            text += f", and a mixture is refused where such components make up {100.0 * limits.REFUSED_FRACTION:g} % or more"
     return text
 
 
@@ -311,7 +350,7 @@ class StateWords:
                  Vc: Sequence[float]) -> None:
         self._names, self._cas, self._Tc, self._Tb, self._Vc = names, cas, Tc, Tb, Vc
         self._kept: dict[tuple[Facts, int, str], tuple[list[str], list[str], bool]] = {}
-        self._sentences: dict[tuple[tuple[int, int, int, bytes], int, str], Optional[tuple[str, ...]]] = {}
+        self._sentences: dict[tuple[Any, ...], Any] = {}  # by codes, key, route (and fractions)
 
     def notes(self, facts: Facts, T: float, key: int, pressure: Optional[float], rho: float,
               x: Sequence[float], route: str = "ref") -> Notes:
@@ -319,23 +358,41 @@ class StateWords:
         in Pa where the density came from Peng-Robinson at it), its figures on the density route
         taken (`scope.route_of`)."""
         found, rule, ranged = self._of(facts, key, route)
+        phase = "liquid" if key == 1 else "gas"
+        if x_dependent(facts, self._names, phase):  # their figure is the state's, at x
+            found = scope_notes(facts, phase, self._names, self._cas, self._Tb, None, route, x)
         if not ranged:
             return Notes(list(found), rule)
         past = facts.flags & STATE["past_any_liquid"]
         density = (rho, rules.reduced_density(rho, x, self._Vc)) if past else (0.0, 0.0)
         return Notes(list(found), range_notes(facts, T, self._names, self._Tc, pressure, density) + rule)
 
-    def scope_only(self, codes: tuple[int, int, int, bytes], key: int, route: str) -> Optional[tuple[str, ...]]:
+    def scope_only(self, codes: tuple[int, int, int, bytes], key: int, route: str,
+                   x: Optional[Sequence[float]] = None) -> Optional[tuple[str, ...]]:
         """The ScopeWarning texts of a state whose notes are all scope notes, by the compiled
-        call's codes of its facts (flags, region, correlation, component facts); None where the
-        state owes another kind of note."""
+        call's codes of its facts (flags, region, correlation, component facts) and, where its
+        notes quote a figure at its fractions (`x_dependent`), its fractions x; None where the
+        state owes another kind of note, or such a note without x."""
         found = self._sentences.get((codes, key, route), self)
         if found is self:
             if len(self._sentences) >= self.KEPT:
                 self._sentences.clear()
-            scope_found, rule, ranged = self._of(of_codes(*codes), key, route)
-            found = self._sentences[(codes, key, route)] = (None if rule or ranged
-                                                     else tuple(sentence(note) for note in scope_found))
+            facts = of_codes(*codes)
+            scope_found, rule, ranged = self._of(facts, key, route)
+            found = self._sentences[(codes, key, route)] = (
+                None if rule or ranged else "x" if x_dependent(facts, self._names, "liquid" if key == 1 else "gas")
+                else tuple(sentence(note) for note in scope_found))
+        if found == "x":  # the notes at these fractions
+            if x is None:
+                return None
+            fractions = tuple(float(xi) for xi in x)
+            found = self._sentences.get((codes, key, route, fractions), self)
+            if found is self:
+                if len(self._sentences) >= self.KEPT:
+                    self._sentences.clear()
+                notes = scope_notes(of_codes(*codes), "liquid" if key == 1 else "gas", self._names, self._cas,
+                                    self._Tb, None, route, fractions)
+                found = self._sentences[(codes, key, route, fractions)] = tuple(sentence(note) for note in notes)
         return found  # type: ignore[return-value]
 
     def _of(self, facts: Facts, key: int, route: str) -> tuple[list[str], list[str], bool]:
@@ -359,7 +416,11 @@ def phase_count(count: int, size: int, first: str) -> str:
 def band_note(cas: Sequence[str], names: Sequence[str], present: Sequence[float], route: str) -> str:
     """The near-critical band's note, after "the state is" or "N of M states are", with the
     map's figure on the density route taken."""
-    band = scope.state_figure("near-critical band", route, cas, names, present)
+    return band_text(scope.state_figure("near-critical band", route, cas, names, present))
+
+
+def band_text(band: scope.Figure) -> str:
+    """The near-critical band's note with its figure, after "the state is" or "N of M states are"."""
     return (f"in the near-critical band ({limits.NEAR_CRITICAL_BAND_T[0]:g} to {limits.NEAR_CRITICAL_BAND_T[1]:g} Tc "
             f"from {limits.NEAR_CRITICAL_BAND_RHO:g} of the critical density up), where the method has no critical "
             f"enhancement: {figure_text(band)}")

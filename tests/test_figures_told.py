@@ -128,7 +128,7 @@ ADVICE = [  # (names, x, T in K, p in Pa, whether the monatomic note is owed, wh
 def test_the_monatomic_note_where_its_effect_matters_and_advice_that_answers(names, x, T, p, owed, advised):
     mixture = Mixture.from_names(names)
     _, said = quiet(mixture.conductivity, T, x, p=p)
-    notes = [text for _, text in said if "reads far low on the dense rule" in text]
+    notes = [text for _, text in said if "reads low on the dense rule" in text]
     assert bool(notes) == owed and any("gas_rule='low-pressure'" in text for text in notes) == advised
     if advised:  # the advice answers the state
         quiet(mixture.conductivity, T, x, p=p, gas_rule="low-pressure")
@@ -186,3 +186,158 @@ def test_the_measured_mixture_figures_follow_from_the_committed_map(tmp_path):
     assert made.read_text() == open(scope.FIGURES).read()
     loss = scope.monatomic_pair_loss()
     assert loss.states == 3 and -40.0 < loss.bias < -25.0  # benzene-argon beyond its pure ends, measured
+
+
+def test_the_told_bias_has_the_sign_of_the_maps_measured_mean_in_every_mapped_group(points):
+    """Per fluid, phase and region told, over the map's answered states on the default route: the mean bias
+    path() tells and the mean deviation measured have one sign (a sign convention or a lookup of another
+    row's figure fails this); means within half a point of zero are noise."""
+    groups, mixtures = {}, {}
+    for point in points:
+        if not table_figures.answered(point, "pr"):
+            continue
+        mixture = mixtures.setdefault(point["fluid"], Mixture.from_names([point["fluid"]]))
+        try:
+            route, _ = quiet(mixture.path, point["T_K"], [1.0], p=point["p_Pa"], phase=point["path"])
+        except RefusedError:
+            continue
+        told, measured = groups.setdefault((point["fluid"], point["path"], route.region), ([], []))
+        told.append(route.bias)
+        measured.append(table_figures.deviation_pct(point, "pr"))
+    wrong = [(key, sum(m) / len(m), sum(t) / len(t)) for key, (t, m) in groups.items()
+             if abs(sum(m) / len(m)) > 0.5 and (sum(m) / len(m)) * (sum(t) / len(t)) < 0.0]
+    assert len(groups) > 200 and not wrong, wrong
+
+
+def test_a_class_tells_a_bias_only_where_its_mapped_fluids_read_one_way():
+    """A component off the map is told its class's figure; where the class's mapped fluids read high and low
+    in the region, the sign a fluid off the map reads is unknown and no bias is told (R32's liquid read -21 to
+    -23 % against CoolProp and was told R123's +13 %)."""
+    figures = scope._table_figures()[0]
+    fluids = {}
+    for (kind, name, path, route, region), figure in figures.items():
+        if kind == "fluid" and figure.label.startswith(f"{name}'s own"):
+            fluids.setdefault((path, route, region), {})[name] = figure.bias
+    told = 0
+    for (kind, name, path, route, region), figure in figures.items():
+        if kind != "class" or figure.bias == 0.0:
+            continue
+        members = [bias for fluid, bias in fluids.get((path, route, region), {}).items()
+                   if scope._table_figures()[1].get(fluid) == name]
+        assert members and all(bias * figure.bias > 0.0 for bias in members), (name, path, route, region)
+        told += 1
+    assert told > 10
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    r32 = Mixture.from_names(["R32"])
+    for T in (240.0, 260.0, 280.0):
+        p = 2.0 * CoolProp.PropsSI("P", "T", T, "Q", 0, "R32")
+        route, _ = quiet(r32.path, T, [1.0], p=p, phase="liquid")
+        value, _ = quiet(r32.conductivity, T, [1.0], p=p, phase="liquid")
+        deviation = 100.0 * (value / CoolProp.PropsSI("L", "T", T, "P", p, "R32") - 1.0)
+        assert route.bias * deviation >= 0.0 and "no bias told" in route.figures_for
+
+
+# Pairs of a polyatomic gas and a monatomic one at 1 bar: (names, CoolProp's fluids, normal boiling points in K).
+MONATOMIC_PAIRS = [
+    (["nitrogen", "argon"], ["Nitrogen", "Argon"], [77.36, 87.3]),
+    (["methane", "argon"], ["Methane", "Argon"], [111.67, 87.3]),
+    (["carbon dioxide", "argon"], ["CarbonDioxide", "Argon"], [194.7, 87.3]),
+    (["propane", "argon"], ["Propane", "Argon"], [231.0, 87.3]),
+    (["ethane", "xenon"], ["Ethane", "Xenon"], [184.6, 165.0]),
+    (["argon", "xenon"], ["Argon", "Xenon"], [87.3, 165.0]),
+]
+
+
+def _lindsay_bromley(fluids, Tb, T, x):
+    """Lindsay and Bromley's rule (chemicals) over CoolProp's reference conductivities and viscosities of the
+    pure gases at 1 bar: a computed reference, independent of this library's rules."""
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    rules = pytest.importorskip("chemicals.thermal_conductivity")
+    k = [CoolProp.PropsSI("L", "T", T, "P", 1e5, fluid) for fluid in fluids]
+    mu = [CoolProp.PropsSI("V", "T", T, "P", 1e5, fluid) for fluid in fluids]
+    M = [1000.0 * CoolProp.PropsSI("M", fluid) for fluid in fluids]
+    return rules.Lindsay_Bromley(T, x, k, mu, Tb, M)
+
+
+@pytest.mark.parametrize("names, fluids, Tb", MONATOMIC_PAIRS)
+def test_a_pair_with_a_monatomic_gas_is_told_what_it_loses(names, fluids, Tb):
+    """The figure holds the pair's deviation from Lindsay-Bromley within twice plus 3 points; the loss in it is
+    within a factor of two of the difference of the dense and low-pressure rules (which the map measures within
+    2.3 % on benzene-argon), and two monatomic gases, which lose nothing, are told no loss and no note."""
+    mixture = Mixture.from_names(names)
+    for T in (300.0, 400.0, 600.0):
+        for monatomic in (0.25, 0.5, 0.75):
+            x = [1.0 - monatomic, monatomic]
+            route, said = quiet(mixture.path, T, x, p=1e5)
+            value, _ = quiet(mixture.conductivity, T, x, p=1e5)
+            deviation = 100.0 * (value / _lindsay_bromley(fluids, Tb, T, x) - 1.0)
+            assert abs(deviation) <= 2.0 * route.mean_abs + 3.0, (T, x, deviation, route.mean_abs)
+            loss = scope.state_figure(route.region, "pr", mixture.cas, names, x).monatomic_loss
+            low_pressure, _ = quiet(mixture.conductivity, T, x, p=1e5, gas_rule="low-pressure")
+            difference = 100.0 * (1.0 - value / low_pressure)
+            notes = [text for _, text in said if "reads low on the dense rule" in text]
+            if names == ["argon", "xenon"]:
+                assert loss == 0.0 and not notes and route.mean_abs < 3.0
+            else:
+                assert difference / 2.0 <= loss <= 2.0 * difference, (T, x, loss, difference)
+                assert len(notes) == 1
+
+
+@pytest.mark.parametrize("names, x, T, p", [
+    (["nitrogen", "argon"], [0.5, 0.5], 400.0, 1e5), (["methane", "argon"], [0.3, 0.7], 300.0, 1e5),
+    (["benzene", "argon"], [0.25, 0.75], 400.0, 101325.0), (["nitrogen", "oxygen", "argon"], [0.5, 0.2, 0.3], 300.0, 1e5),
+    (["helium", "carbon dioxide"], [0.25, 0.75], 300.0, 101325.0), (["methane", "argon"], [0.5, 0.5], 250.0, 50e5),
+])
+def test_the_monatomic_warning_quotes_the_figure_path_tells(names, x, T, p):
+    mixture = Mixture.from_names(names)
+    route, said = quiet(mixture.path, T, x, p=p)
+    _, said_by_value = quiet(mixture.conductivity, T, x, p=p)
+    _, said_at_density = quiet(mixture.conductivity, T, x, rho=route.rho)
+    at_density, _ = quiet(mixture.path, T, x, rho=route.rho)
+    notes = [text for _, text in said if "reads low on the dense rule" in text]
+    assert len(notes) == 1 and f"{route.mean_abs:.1f} % off on average" in notes[0]
+    assert said_by_value == said
+    assert any(f"{at_density.mean_abs:.1f} % off on average" in text for _, text in said_at_density
+               if "reads low on the dense rule" in text)
+
+
+FIGURE_CASES = [  # (names, x, T in K, p in Pa, phase): states whose warnings quote a figure
+    (["helium"], [1.0], 100.0, 1e5, "gas"), (["hydrogen"], [1.0], 300.0, 1e5, "gas"),
+    (["water"], [1.0], 700.0, 1e5, "gas"), (["methane"], [1.0], 150.0, 1e6, "liquid"),
+    (["propane", "n-butane"], [0.3, 0.7], 250.0, 1e6, "liquid"), (["ethanol"], [1.0], 540.0, 75e5, "gas"),
+    (["methane", "hydrogen"], [0.9, 0.1], 300.0, 1e5, "gas"), (["nitrogen", "argon"], [0.5, 0.5], 400.0, 1e5, "gas"),
+    (["methane", "ethane"], [0.8, 0.2], 220.0, 50e5, "gas"), (["helium", "nitrogen"], [0.3, 0.7], 300.0, 1e5, "gas"),
+]
+
+
+@pytest.mark.parametrize("names, x, T, p, phase", FIGURE_CASES)
+def test_no_warning_quotes_a_figure_other_than_the_one_path_tells(names, x, T, p, phase):
+    import re
+
+    mixture = Mixture.from_names(names)
+    route, said = quiet(mixture.path, T, x, p=p, phase=phase)
+    for call in (mixture.path, mixture.conductivity):
+        for _ in range(2):  # the second call's words are the ones kept for these facts
+            _, told = quiet(call, T, x, p=p, phase=phase)
+            quoted = [float(v) for _, text in told for v in re.findall(r"([\d.]+) % off on average", text)]
+            assert quoted and all(v == float(f"{route.mean_abs:.1f}") for v in quoted), (told, route.mean_abs)
+    other = [x[0] + 0.05, x[1] - 0.05] if len(x) == 2 else None  # the words kept for one composition: not another's
+    if other is not None:
+        route, _ = quiet(mixture.path, T, other, p=p, phase=phase)
+        _, told = quiet(mixture.conductivity, T, other, p=p, phase=phase)
+        quoted = [float(v) for _, text in told for v in re.findall(r"([\d.]+) % off on average", text)]
+        assert all(v == float(f"{route.mean_abs:.1f}") for v in quoted), (told, route.mean_abs)
+
+
+@pytest.mark.parametrize("partner, fluid, Tb", [("carbon dioxide", "CarbonDioxide", 194.7), ("methane", "Methane", 111.67),
+                                                ("nitrogen", "Nitrogen", 77.36), ("propane", "Propane", 231.0)])
+def test_a_helium_pair_below_the_refused_fraction_is_told_within_a_factor_of_two_of_what_it_reads(partner, fluid, Tb):
+    """Helium pairs lose more than their internal part on the dense rule (its translational mixing too), and the
+    low-pressure rule reads them high: against Lindsay-Bromley over CoolProp's pure gases, the figure holds."""
+    mixture = Mixture.from_names(["helium", partner])
+    for helium in (0.1, 0.25, 0.4):
+        x = [helium, 1.0 - helium]
+        route, _ = quiet(mixture.path, 300.0, x, p=1e5)
+        value, _ = quiet(mixture.conductivity, 300.0, x, p=1e5)
+        deviation = abs(100.0 * (value / _lindsay_bromley(["Helium", fluid], [4.22, Tb], 300.0, x) - 1.0))
+        assert deviation / 2.0 - 3.0 <= route.mean_abs <= 2.0 * deviation + 3.0, (x, deviation, route.mean_abs)

@@ -43,6 +43,33 @@ def test_helium_at_200_K_is_measured_within_a_factor_of_two(points):
     assert ratios and all(0.5 < r < 2.0 for r in ratios)
 
 
+def test_helium_is_refused_from_where_the_maps_states_pass_two(points):
+    """The bound lies between the map's last helium temperature within the factor (200 K) and its first
+    off (250 K), where its states, interpolated in log ratio, reach 2: CoolProp's correlation there reads
+    the forced number at about twice, and a state a hair below it is answered."""
+    bound = scope.refusal("7440-59-7", "helium", "gas").T_from
+    assert 200.0 < bound < 250.0
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    helium = Mixture.from_names(["helium"])
+    forced, _ = quiet(helium.conductivity, bound, [1.0], p=1e5, accept_poor=True)
+    assert forced / CoolProp.PropsSI("L", "T", bound, "P", 1e5, "Helium") == pytest.approx(2.0, abs=0.03)
+    for call in (helium.conductivity, helium.path, helium.evaluate):
+        with pytest.raises(RefusedError, match=f"helium as a gas from {bound:.0f} K up: it reads"):
+            quiet(call, bound if call is not helium.evaluate else [bound], [1.0], p=1e5)
+        quiet(call, np.nextafter(bound, 0.0) if call is not helium.evaluate else [np.nextafter(bound, 0.0)],
+              [1.0], p=1e5)
+
+
+@pytest.mark.parametrize("T", [233.0, 235.0, 240.0, 245.0, 249.0])
+def test_helium_reading_twice_its_reference_is_refused(T):
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    helium = Mixture.from_names(["helium"])
+    forced, _ = quiet(helium.conductivity, T, [1.0], p=1e5, accept_poor=True)
+    assert forced / CoolProp.PropsSI("L", "T", T, "P", 1e5, "Helium") > 1.99
+    with pytest.raises(RefusedError):
+        quiet(helium.conductivity, T, [1.0], p=1e5)
+
+
 def test_half_helium_is_where_the_measured_mixtures_read_below_half():
     with open(os.path.join(ACCURACY, "table_mixtures.csv"), newline="") as source:
         dense = [row for row in csv.DictReader(source)
@@ -91,6 +118,20 @@ def test_a_refused_state_names_its_figure_and_the_keyword(names, x, T, p, phase,
     assert any("accept_poor=True" in note and figure in note for note in said)
     rho = mixture.path(T, x, p=p, phase=phase, accept_poor=True).rho
     assert quiet(mixture.conductivity, T, x, rho=rho, phase=phase, accept_poor=True)[0] == value
+
+
+@pytest.mark.parametrize("names, x, phase, said, unsaid", [
+    (["ethanol", "water"], [0.3, 0.7], "liquid", "water makes up 70 % of the mixture, and a mixture is refused where such "
+     "components make up 50 % or more", "helium"),
+    (["helium", "nitrogen"], [0.6, 0.4], "gas", "helium makes up 60 % of the mixture, and the map's measured "
+     "mixtures of 50 % helium or more read below half", "helium-3"),
+    (["helium-3", "carbon dioxide"], [0.6, 0.4], "gas", "helium-3 makes up 60 % of the mixture, and the map's measured "
+     "mixtures of 50 % helium (helium-3's parent) or more", "nitrogen"),
+])
+def test_a_mixtures_refusal_names_only_what_it_holds(names, x, phase, said, unsaid):
+    with pytest.raises(RefusedError) as raised:
+        quiet(Mixture.from_names(names).conductivity, 300.0, x, p=1e5, phase=phase)
+    assert said in str(raised.value) and unsaid not in str(raised.value)
 
 
 def test_a_table_with_a_refused_state_fails_naming_the_first_and_the_keyword_gives_every_number():

@@ -4,8 +4,9 @@ the user's default route (Peng-Robinson densities from (T, p)):
 
 - a fluid's liquid, where at least REFUSED_SHARE of its answered liquid states read above twice
   or below half the correlation;
-- a fluid's gas from a temperature up, where every answered gas state at and above it does (at
-  least MIN_STATES of them), from the lowest such temperature the map measured;
+- a fluid's gas from a temperature up, where every answered gas state at and above the lowest
+  such temperature the map measured does (at least MIN_STATES of them), from where the method
+  passes the factor of two below it (`_crossing`);
 - a fluid's gas in one of the companion's regions, where at least REFUSED_SHARE of its answered
   gas states there (at least MIN_STATES, below any temperature refused) do.
 
@@ -65,6 +66,29 @@ def _gas_from(states):
     return found
 
 
+def _crossing(states, T_from):
+    """K: where the method passes the factor of two below the lowest temperature `T_from` from
+    which every gas state is off: on each pressure the map measured at T_from and at its next
+    lower temperature (a state there within the factor), the temperature at which the ratio
+    reaches FACTOR (or 1 / FACTOR), interpolated in log ratio (the ratio grows about
+    geometrically in T there: helium's 1.37, 2.44 and 4.24 at 200, 250 and 300 K); the lowest
+    over the pressures, or T_from where no lower state is measured."""
+    below = [point["T_K"] for point in states if point["T_K"] < T_from]
+    if not below:
+        return T_from
+    T_low = max(below)
+    ratios = {(point["p_Pa"], point["T_K"]): _ratio(point) for point in states if point["T_K"] in (T_low, T_from)}
+    found = T_from
+    for (p, T), high in ratios.items():
+        low = ratios.get((p, T_low))
+        if T != T_from or low is None or _off(low):
+            continue
+        target = math.log(FACTOR) if high > 1.0 else -math.log(FACTOR)
+        share = (target - math.log(low)) / (math.log(high) - math.log(low))
+        found = min(found, T_low + share * (T_from - T_low))
+    return found
+
+
 def _gas_regions(states, constants):
     """[(region, states)] of the gas states in each companion region where at least
     REFUSED_SHARE of them (at least MIN_STATES) are off, in the order of the regions met."""
@@ -94,7 +118,8 @@ def refusal_rows(points, classes):
         gas = [point for point in of_fluid if point["path"] == "gas"]
         T_from = _gas_from(gas)
         if T_from is not None:
-            rows.append(_row(fluid, cas_of[fluid], "gas", T_from, [point for point in gas if point["T_K"] >= T_from]))
+            rows.append(_row(fluid, cas_of[fluid], "gas", _crossing(gas, T_from),
+                             [point for point in gas if point["T_K"] >= T_from]))
         below = [point for point in gas if T_from is None or point["T_K"] < T_from]
         for region, states in _gas_regions(below, constants):
             rows.append(_row(fluid, cas_of[fluid], "gas", None, states, region))
