@@ -143,7 +143,7 @@ def monatomic_note(monatomic: Sequence[str], advise: bool = True) -> str:
 def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
                 correlation: Optional[str] = None, route: str = "ref") -> list[str]:
     """The scope notes the facts of a state owe: what the method is not for, and the map's
-    figure for it on the density route taken (`scope.route_of`), the one `path()` states. They
+    figure for it on the density route taken (its map key, `routes`), the one `path()` states. They
     depend on the facts and the route alone (the composition by its present components), so that
     a caller may keep them per facts; `correlation` in place of the facts' own (a table's words)."""
     present = facts.which("present")
@@ -317,7 +317,7 @@ class StateWords:
               x: Sequence[float], route: str = "ref") -> Notes:
         """The notes a state at T (K), rho (mol/m3), fractions x with these facts owes (`pressure`
         in Pa where the density came from Peng-Robinson at it), its figures on the density route
-        taken (`scope.route_of`)."""
+        taken (its map key, `routes`)."""
         found, rule, ranged = self._of(facts, key, route)
         if not ranged:
             return Notes(list(found), rule)
@@ -379,7 +379,7 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
     in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
     its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
     near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states), with
-    the map's figures on the table's density route (`scope.route_of`)."""
+    the map's figures on the table's density route (its map key, `routes`)."""
     # Each component at its largest fraction over the states: a trace in every state owes no more
     # than it owes in one (the fractions are weights here, not a composition).
     union = [float(largest) for largest in tally.present.tolist()]
