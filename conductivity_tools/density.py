@@ -49,12 +49,11 @@ def route_solver(route: DensityRoute, Tc: Sequence[float], Vc: Sequence[float], 
     return _function(route, route.solver)(Tc, Vc, Zc, omega, kij)
 
 
-def route_density(route: DensityRoute, solver: Any, T: float, p: float, x: Sequence[float], phase: Phase,
-                  cas: Sequence[str], Tc: Sequence[float]) -> Density:
-    """The density of the phase asked for on a route at T (K), p (Pa) and mole fractions x, on
-    what the route keeps for the record (`route_solver`); `cas` and `Tc` (K) the record's."""
-    found: Density = _function(route, route.density)(solver, T, p, x, phase, cas, Tc)
-    return found
+def route_density(route: DensityRoute) -> Callable[..., Density]:
+    """A route's function of the density of the phase asked for at a state, f(solver, T, p, x,
+    phase, cas, Tc): on what the route keeps for the record (`route_solver`), at T (K), p (Pa)
+    and mole fractions x; `cas` and `Tc` (K) the record's."""
+    return _function(route, route.density)
 
 
 def _function(route: DensityRoute, name: Optional[str]) -> Callable[..., Any]:

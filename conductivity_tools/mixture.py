@@ -179,8 +179,9 @@ class Mixture:
         self._lock = _thread.RLock()
         self._Cv_of: Optional[tuple[float, tuple[float, ...]]] = None  # (T, Cv at T)
         c = self._constants
-        self._solvers = {route.name: _density.route_solver(route, c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
-                         for route in routes.FROM_PRESSURE}  # what each density route keeps
+        self._solvers = {route.name: (_density.route_solver(route, c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij),
+                                      _density.route_density(route))  # what each route keeps, and its density
+                         for route in routes.FROM_PRESSURE}
         self._one_state = self._compiled_one_state()
         self._words = words.StateWords(self._names, self._cas, self._constants["Tc"], self._constants["Tb"],
                                        self._constants["Vc"])
@@ -419,8 +420,8 @@ class Mixture:
                              inputs.choice("eos", eos, inputs.EOS_CHOICES))
 
     def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
-        return _density.route_density(routes.named(eos), self._solvers[eos], T, p, x, phase, self._cas,
-                                      self._constants["Tc"])
+        solver, density = self._solvers[eos]  # eos checked by the caller
+        return density(solver, T, p, x, phase, self._cas, self._constants["Tc"])
 
     def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: Phase, eos: EquationOfState, basis: Basis,
                gas_rule: GasRule) -> _State:
