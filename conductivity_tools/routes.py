@@ -93,15 +93,17 @@ def mapped(map_key: str) -> DensityRoute:
     return found
 
 
-def _held() -> None:
+def _held(table: Sequence[DensityRoute]) -> None:
     """The compiled facts judge one pressure limit, Peng-Robinson's (limits.COMPILED): a route
-    that needs another must hand it to them first."""
-    for route in ROUTES:
+    that needs another must hand it to them first. No two routes share a word or a map key."""
+    for route in table:
         if route.pressure_limit not in (None, PENG_ROBINSON_PRESSURE_LIMIT):
             raise ValueError(f"the density route {route.name!r} has a pressure limit of {route.pressure_limit!r} Pa, "
                              "which the compiled facts do not judge")
-    if len(_BY_NAME) != len(FROM_PRESSURE) or len(_BY_MAP_KEY) != len(ROUTES):
+    words = [route.name for route in table]
+    keys = [route.map_key for route in table]
+    if len(set(words)) != len(words) or len(set(keys)) != len(keys):
         raise ValueError("two density routes share a word or a map key")
 
 
-_held()
+_held(ROUTES)

@@ -156,3 +156,18 @@ def test_a_route_naming_no_function_of_density_fails_when_a_mixture_is_built(mon
     monkeypatch.setattr(routes, "FROM_PRESSURE", routes.FROM_PRESSURE + (broken,))
     with pytest.raises(LookupError, match="'srk' names 'srk_states', which is no function of density"):
         Mixture.from_names(["methane"])
+
+
+@pytest.mark.parametrize("change, words", [
+    (lambda row: row, None),
+    (lambda row: row._replace(pressure_limit=5e7), "which the compiled facts do not judge"),
+    (lambda row: row._replace(map_key="pr"), "share a word or a map key"),
+    (lambda row: row._replace(name="coolprop"), "share a word or a map key"),
+], ids=["a new route", "a pressure limit the facts do not judge", "a map key taken twice", "a word taken twice"])
+def test_a_table_of_routes_the_facts_cannot_hold_is_refused(change, words):
+    table = routes.ROUTES + (change(routes.COOLPROP._replace(name="srk", map_key="srk")),)
+    if words is None:
+        routes._held(table)
+    else:
+        with pytest.raises(ValueError, match=words):
+            routes._held(table)
