@@ -5,7 +5,7 @@ compiled loop found, as the command line writes them row by row.
 """
 from __future__ import annotations
 
-from . import limits, scope
+from . import limits, routes, scope
 from .constants import R
 from .density import SUPERCRITICAL_CODE
 from .state import REGIONS
@@ -121,7 +121,7 @@ def _rebuild(shape: tuple[int, ...], columns: dict[str, Any]) -> Table:
 
 def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conductivity: Any, rho: Any, code: Any,
           region: Any, key: int, phase: str, by_pressure: bool, low_pressure: bool,
-          peng_robinson: bool = True) -> Table:
+          eos: str = routes.DEFAULT.name) -> Table:
     """The columns of the states (flat arrays: T in K, x one row (n,) or one row per state,
     conductivity W/(m K), rho mol/m3, the density's and the regions' codes)."""
     names = np.array([REGIONS[code_] for code_ in range(len(REGIONS))])
@@ -131,7 +131,7 @@ def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conduct
         correlation = np.full(T.size, "dilute gas")
     else:
         correlation = np.where((R * rho) * T < limits.DILUTE_LIMIT, "dilute gas", "dense gas")
-    route = scope.route_of(not by_pressure, peng_robinson)
+    route = routes.taken(by_pressure, eos).map_key
     figures = _figures(np, mixture, T, x, region, names, route, correlation == "dense gas")
     state = np.where(code == SUPERCRITICAL_CODE, "supercritical", phase) if by_pressure else np.full(T.size, "given")
     return Table(shape, conductivity=conductivity, rho=rho, correlation=correlation, region=names[region],

@@ -1,5 +1,6 @@
-"""Molar density from temperature and pressure: the companion's two routes, Peng-Robinson (its
-own, `peng_robinson`) and CoolProp's HEOS backend, each with its root and phase checked.
+"""Molar density from temperature and pressure: the density routes' functions (the routes'
+table is `routes`), Peng-Robinson (the companion's own, `peng_robinson`) and CoolProp's HEOS
+backend, each with its root and phase checked.
 
 A route returns a `Density`: the molar density of the phase asked for, what the state is, and
 notes for a phase that exists there but is not the stable one. Where the phase asked for has
@@ -16,8 +17,9 @@ from .optional import need
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
     from collections.abc import Sequence
-    from typing import Any, NamedTuple, Optional
+    from typing import Any, Callable, NamedTuple, Optional
 
+    from .routes import DensityRoute
     from .types import Phase
 else:
     from ._light import NamedTuple
@@ -37,6 +39,28 @@ class Density(NamedTuple):
 
 def _where(T: float, p: float) -> str:
     return f"{T!r} K and {p!r} Pa"
+
+
+# -- the routes (`routes`: each row names its functions here) ----------------------------------
+def route_solver(route: DensityRoute, Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float],
+                 omega: Sequence[float], kij: Optional[Sequence[Sequence[float]]] = None) -> Any:
+    """What a density route keeps per record, from the record's constants (Tc in K, Vc in
+    m3/mol, Zc, omega; kij n x n or None)."""
+    return _function(route, route.solver)(Tc, Vc, Zc, omega, kij)
+
+
+def route_density(route: DensityRoute) -> Callable[..., Density]:
+    """A route's function of the density of the phase asked for at a state, f(solver, T, p, x,
+    phase, cas, Tc): on what the route keeps for the record (`route_solver`), at T (K), p (Pa)
+    and mole fractions x; `cas` and `Tc` (K) the record's."""
+    return _function(route, route.density)
+
+
+def _function(route: DensityRoute, name: Optional[str]) -> Callable[..., Any]:
+    found = globals().get(name) if name else None
+    if not callable(found):
+        raise LookupError(f"the density route {route.name!r} names {name!r}, which is no function of density")
+    return found
 
 
 # -- Peng-Robinson -----------------------------------------------------------------------------
@@ -85,6 +109,27 @@ def peng_robinson_of(compiled: Any, T: float, p: float, x: Sequence[float], phas
     """`peng_robinson` with the mixture's compiled solver (from `solver`)."""
     rho, code, notes, number = compiled.density(T, p, x, 2 if phase == "gas" else 1)
     return describe(rho, code, notes, number, T, p, phase)
+
+
+def peng_robinson_state(compiled: Any, T: float, p: float, x: Sequence[float], phase: str,
+                        cas: Sequence[str] = (), Tc: Optional[Sequence[float]] = None) -> Density:
+    """The Peng-Robinson route's density of one state (`routes`), on the record's compiled
+    solver (from `solver`): `checked` of its result."""
+    return checked(compiled.density(T, p, x, 2 if phase == "gas" else 1), T, p, phase)
+
+
+def checked(found: tuple[float, int, int, float], T: float, p: float, phase: str) -> Density:
+    """`describe` of the compiled result (rho, code, note flags, number) of a state at T (K) and
+    p (Pa); a step of its arithmetic that failed (an overflow, a division by zero, a domain
+    error) as the RangeError of the state."""
+    try:
+        return describe(*found, T, p, phase)
+    except PhaseError:
+        raise
+    except (ArithmeticError, ValueError) as error:
+        from .inputs import density_failure  # only a failed state needs the checks' words
+
+        raise density_failure(T, p, error) from None
 
 
 def describe(rho: float, code: int, notes: int, number: float, T: float, p: float, phase: str) -> Density:
@@ -157,6 +202,18 @@ class CoolPropStates:
 
     def __setstate__(self, _: dict[str, Any]) -> None:
         self.__init__()
+
+
+def coolprop_states(*constants: Any) -> CoolPropStates:
+    """The CoolProp route's state objects of a record (`routes`); its constants are CoolProp's own."""
+    return CoolPropStates()
+
+
+def coolprop_state(states: CoolPropStates, T: float, p: float, x: Sequence[float], phase: Phase,
+                   cas: Sequence[str] = (), Tc: Optional[Sequence[float]] = None) -> Density:
+    """The CoolProp route's density of one state (`routes`): CoolProp's fluids are the record's
+    CAS numbers or CoolProp names `cas`, and `Tc` (K) its critical temperatures."""
+    return states.density(T, p, cas, x, phase, Tc)
 
 
 def _coolprop() -> Any:

@@ -15,7 +15,7 @@ from concurrent.futures import ProcessPoolExecutor
 from concurrent.futures.process import BrokenProcessPool
 from typing import Any, Callable, NamedTuple, Optional
 
-from . import inputs, limits, scope, words
+from . import inputs, limits, routes, words
 from .errors import RangeError, RefusedError
 from .optional import need
 from .progress import reporter
@@ -149,7 +149,7 @@ def _result(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how:
     T, _, rows = states.chunk(0, states.size)
     x = rows if rows is not None else np.asarray(states.one, dtype=float)
     return table(np, mixture, shape, T, x, out, facts.rho, facts.code, facts.region, how.key, how.phase,
-                 how.by_pressure, how.low_pressure, how.eos == inputs.PENG_ROBINSON)
+                 how.by_pressure, how.low_pressure, how.eos)
 
 
 def _threads(count: Any) -> int:
@@ -341,10 +341,9 @@ def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float]
     """Each kind of warning once for the table, with the number of states it concerns."""
     size = states.size
     counted = [words.phase_count(tally.count, size, tally.first)] if tally.count else []
-    peng_robinson = how.by_pressure and how.eos == inputs.PENG_ROBINSON
+    route = routes.taken(how.by_pressure, how.eos)
     found = words.table_notes(mixture, tally, size, how.key, how.low_pressure, Cv, T_low, T_high,
-                              float(states.given.max()) if peng_robinson else None,
-                              scope.route_of(not how.by_pressure, peng_robinson))
+                              None if route.pressure_limit is None else float(states.given.max()), route.map_key)
     words.announce(_WARNING_STACKLEVEL, counted, range_notes + found.range, found.scope + refused, table=True)
 
 

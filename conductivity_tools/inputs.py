@@ -12,6 +12,7 @@ from _collections_abc import Mapping  # collections.abc's own class, without imp
 from _operator import index as operator_index  # operator's own, without importing operator
 
 from . import components as _table
+from . import routes
 from .errors import RangeError
 from .limits import (FRACTION_TOLERANCE, HIGHEST_PRESSURE, HIGHEST_TEMPERATURE, LOWEST_CP, LOWEST_TEMPERATURE,
                      MAX_CRITICAL_COMPRESSIBILITY, MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MIN_MOLAR_MASS, MONATOMIC_CP)
@@ -28,11 +29,9 @@ if TYPE_CHECKING:
 PHASE_KEYS: dict[Phase, int] = {"liquid": 1, "gas": 2}  # the module's phase keys
 # The choices of each option, in the order of their Literal types in `types` (and of the
 # messages); the tests hold the two equal.
-# The density routes from a pressure, by their eos= word: the companion's compiled Peng-Robinson
-# (whose pressure range the facts check) and CoolProp's HEOS, one state at a time.
-DENSITY_ROUTE_LABELS: dict[EquationOfState, str] = {"peng-robinson": "Peng-Robinson", "coolprop": "CoolProp HEOS"}
-EOS_CHOICES: tuple[EquationOfState, ...] = tuple(DENSITY_ROUTE_LABELS)
-PENG_ROBINSON, COOLPROP = EOS_CHOICES
+# The density routes from a pressure, by their eos= word, as the routes' table has them.
+EOS_CHOICES: tuple[EquationOfState, ...] = routes.EOS_CHOICES
+PENG_ROBINSON = routes.DEFAULT.name  # the default route's word
 BASIS_CHOICES: tuple[Basis, ...] = ("mole", "mass")
 GAS_RULES: tuple[GasRule, ...] = ("corresponding-states", "low-pressure")
 ONE_STATE = "give exactly one of p (pressure, Pa) and rho (molar density, mol/m3)."

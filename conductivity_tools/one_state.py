@@ -14,11 +14,11 @@ import math
 
 import Conductivity
 
-from . import _kernels, inputs, limits, scope, words
+from . import _kernels, inputs, limits, routes, scope, words
 from . import density as _density
 from . import state as _facts
 from .answer import Route
-from .errors import PhaseError, RefusedError
+from .errors import RefusedError
 from .heat_capacity import PolingCp
 from .record import MixtureRecord
 from .rules import Rules
@@ -50,8 +50,9 @@ class _State(NamedTuple):
     rho: float
     state: str
     notes: tuple[str, ...]
-    pressure: Optional[float]
+    pressure: Optional[float]  # Pa, where the route's densities have a pressure limit
     low_pressure: bool
+    route: str = routes.GIVEN.map_key  # the map key of the density route taken
 
 
 class Mixture(MixtureRecord):
@@ -107,14 +108,15 @@ class Mixture(MixtureRecord):
     from several threads; its calls take turns on the module's object.
     """
 
-    _own_attributes = MixtureRecord._own_attributes | {"_rules", "_coolprop", "_pr", "_one_state", "_words",
+    _own_attributes = MixtureRecord._own_attributes | {"_rules", "_solvers", "_one_state", "_words",
                                                         "_one_state_conductivity", "_one_state_at_density"}
 
     def _prepare(self) -> None:
         c = self._constants
         self._rules = Rules(self._names, c)
-        self._coolprop = _density.CoolPropStates()
-        self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
+        self._solvers = {route.name: (_density.route_solver(route, c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij),
+                                      _density.route_density(route))  # what each route keeps, and its density
+                         for route in routes.FROM_PRESSURE}
         self._one_state = self._compiled_one_state()
         self._words = words.StateWords(self._names, self._cas, c["Tc"], c["Tb"], c["Vc"])
         own_steps = all(getattr(type(self), step) is getattr(Mixture, step) for step in _STATE_STEPS)
@@ -171,9 +173,8 @@ class Mixture(MixtureRecord):
                              inputs.choice("eos", eos, inputs.EOS_CHOICES))
 
     def _density(self, T: float, x: list[float], p: float, phase: Phase, eos: str) -> _density.Density:
-        if eos == inputs.COOLPROP:
-            return self._coolprop.density(T, p, self._cas, x, phase, self._constants["Tc"])
-        return _described(self._pr.density(T, p, x, 2 if phase == "gas" else 1), T, p, phase)
+        solver, density = self._solvers[eos]  # eos checked by the caller
+        return density(solver, T, p, x, phase, self._cas, self._constants["Tc"])
 
     def _state(self, T: Any, x: Composition, p: Any, rho: Any, phase: Phase, eos: EquationOfState, basis: Basis,
                gas_rule: GasRule) -> _State:
@@ -187,8 +188,9 @@ class Mixture(MixtureRecord):
             return _State(T, x, key, inputs.density(rho), "given", (), None, low_pressure)
         p = inputs.pressure(p)
         found = self._density(T, x, p, phase, eos)
-        return _State(T, x, key, found.rho, found.state, found.notes, p if eos == inputs.PENG_ROBINSON else None,
-                      low_pressure)
+        route = routes.named(eos)
+        return _State(T, x, key, found.rho, found.state, found.notes, None if route.pressure_limit is None else p,
+                      low_pressure, route.map_key)
 
     def _facts(self, state: _State, Cv: Sequence[float]) -> _facts.Facts:
         """The facts of a state whose density and Cv (J/(mol K)) are found."""
@@ -222,8 +224,7 @@ class Mixture(MixtureRecord):
         return self._one_state.regions(T, rho, x, key)
 
     def _worded(self, state: _State, facts: _facts.Facts) -> words.Notes:
-        return self._words.notes(facts, state.T, state.key, state.pressure, state.rho, state.x,
-                                 scope.route_of(state.state == "given", state.pressure is not None))
+        return self._words.notes(facts, state.T, state.key, state.pressure, state.rho, state.x, state.route)
 
     def _notes(self, state: _State, Cv: Sequence[float]) -> words.Notes:
         return self._worded(state, self._facts(state, Cv))
@@ -249,7 +250,8 @@ class Mixture(MixtureRecord):
         from the call's density. The call took T, p or rho and x as plain numbers."""
         value, found_rho, code, notes, number, flags, region, route, components = found
         if not flags & _NOT_SCOPE_ONLY:
-            sentences = self._words.scope_only((flags, region, route, components), key, "ref" if p is None else "pr", x)
+            taken = routes.GIVEN.map_key if p is None else _COMPILED_KEY
+            sentences = self._words.scope_only((flags, region, route, components), key, taken, x)
             if sentences is not None:  # only scope notes, the same for every state of these facts
                 words.announce(3, scope=sentences, worded=True)
                 return value
@@ -257,8 +259,8 @@ class Mixture(MixtureRecord):
         x = [float(xi) for xi in x]
         if p is not None:
             p = float(p)
-            density = _described((found_rho, code, notes, number), T, p, phase)
-            state = _State(T, x, key, density.rho, density.state, density.notes, p, False)
+            density = _density.checked((found_rho, code, notes, number), T, p, phase)
+            state = _State(T, x, key, density.rho, density.state, density.notes, p, False, _COMPILED_KEY)
         else:
             state = _State(T, x, key, float(rho), "given", (), None, False)
         if flags & _facts.NO_CV:
@@ -389,8 +391,7 @@ class Mixture(MixtureRecord):
         route, region = facts.correlation, facts.region
         if route != "dense gas" and len(self._names) > 2:
             self._rules.present(state.x, route)  # more than two present on a two-component rule: the error
-        figure = scope.state_figure(region, scope.route_of(state.state == "given", state.pressure is not None),
-                                    self._cas, self._names, state.x, route == "dense gas")
+        figure = scope.state_figure(region, state.route, self._cas, self._names, state.x, route == "dense gas")
         return Route(route, state.rho, region, figure.bias, figure.mean_abs,
                      words.figures_for(figure, state.T), state.state, figure.p90_abs, *figure.T_range,
                      figure.density_bias, figure.density_mean_abs)
@@ -499,6 +500,7 @@ _REFUSED = _facts.STATE["refused"]
 # The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
 _GAS, _LIQUID = "gas", "liquid"
 _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
+_COMPILED_KEY = routes.named(_PENG_ROBINSON).map_key  # the compiled one-state call's route (the default)
 _REGION_BY_NAME = {name: code for code, name in _facts.REGIONS.items()}  # the region codes, by the map's names
 _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
@@ -508,17 +510,3 @@ def _gas_refused_from(cas: str, name: str) -> float:
     """K: the temperature from which the map refuses a component as a gas (inf: nowhere)."""
     found = scope.refusal(cas, name, "gas")
     return math.inf if found is None else found.T_from
-
-
-
-def _described(found: tuple[float, int, int, float], T: float, p: float, phase: str) -> _density.Density:
-    """The Peng-Robinson density of a state from the compiled result (rho, code, note flags,
-    number); a step of its arithmetic that failed (an overflow, a division by zero, a domain
-    error) as the RangeError of the state."""
-    try:
-        return _density.describe(*found, T, p, phase)
-    except PhaseError:
-        raise
-    except (ArithmeticError, ValueError) as error:
-        raise inputs.density_failure(T, p, error) from None
-

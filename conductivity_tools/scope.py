@@ -15,7 +15,7 @@ from __future__ import annotations
 import os
 
 from . import components as _table
-from . import isotopes
+from . import isotopes, routes
 from .constants import R
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
@@ -121,7 +121,7 @@ def _inherited(cas: str, name: str, path: str) -> Optional[tuple[isotopes.Parent
 def own_figure(cas: str, name: str, path: str) -> Optional[Figure]:
     """The table map's figures over all regions of a path ("gas" or "liquid") for the component
     at the reference density: its own, else its class's (`component_figure`)."""
-    return component_figure(cas, name, path, "ref", "all")
+    return component_figure(cas, name, path, routes.GIVEN.map_key, "all")
 
 
 # The map's measured mixture of a monatomic gas, and its polyatomic partner.
@@ -238,7 +238,6 @@ def refused_gas_regions(cas: str, name: str, codes: dict[str, int]) -> int:
 
 
 TABLE_FIGURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "table_figures.csv")
-ROUTE_NAMES = {"ref": "at the density given", "pr": "Peng-Robinson density", "cp": "CoolProp density"}
 
 
 @cache
@@ -263,7 +262,7 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
                     float(row["bias_pct"]) > 0.0)
             worst = f"; those of its worst mapped fluid there, {row['figure_fluid']}" if row["figure_fluid"] else ""
             label = ({"fluid": f"{name}'s own figures", "class": f"the class {name}"}.get(kind, name)
-                     + f" ({row['path']}, {ROUTE_NAMES[row['route']]}, {row['region']}{worst})")
+                     + f" ({row['path']}, {routes.mapped(row['route']).map_label}, {row['region']}{worst})")
             figure = Figure(label, int(row["n"]), float(row["bias_pct"]), float(row["mean_abs_pct"]),
                             (float(row["T_min_K"]), float(row["T_max_K"])), float(row["p90_abs_pct"]), kind,
                             float(row["density_bias_pct"]), float(row["density_mean_abs_pct"]))
@@ -381,7 +380,7 @@ def monatomic_loss(names: Sequence[str], x: Sequence[float]) -> float:
 
 def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequence[str],
                  x: Sequence[float], dense: bool = True) -> Figure:
-    """The table map's figure of a state in a region, on a density route ("ref", "pr", "cp"),
+    """The table map's figure of a state in a region, on a density route (its map key, `routes`),
     at mole fractions x: one component's own (`component_figure`); for a mixture, its
     components' figures weighted by their mole fractions, and on the dense rule (`dense`) with
     a monatomic gas present the loss of its pairs (`monatomic_loss`): a trace of a component
@@ -411,14 +410,8 @@ def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequen
         (f"; with the dense rule's loss in pairs with a monatomic gas, {loss[1]:.1f} % (the polyatomic components' "
          f"internal-energy share, scaled to {MONATOMIC_SYSTEM}'s measured loss)")
     label = "the components' own or class figures weighted by mole fraction" \
-            f" ({path}, {ROUTE_NAMES[route]}, {region_name}{with_loss})"
+            f" ({path}, {routes.mapped(route).map_label}, {region_name}{with_loss})"
     # To 0.01 %, as the map's own figures are: a trace moves the figure by its fraction times a difference.
     return Figure(label, largest.states, round(bias / total + loss[0], 2), round(mean_abs / total + loss[1], 2),
                   largest.T_range, round(p90 / total + loss[1], 2), "mixture", round(density_bias / total, 2),
                   round(density_mean_abs / total, 2), round(loss[1], 2))
-
-
-def route_of(given: bool, peng_robinson: bool) -> str:
-    """The map's density route of a state: "ref" for a density given, "pr" for Peng-Robinson's
-    from a pressure, "cp" for CoolProp's."""
-    return "ref" if given else "pr" if peng_robinson else "cp"

@@ -3,12 +3,13 @@
 Peng-Robinson densities come from the compiled solver of the record's constants, the whole run
 in one call with the interpreter lock released; each state's root and phase codes are read as
 `Mixture.density` reads them (`density.describe`), so that a table's errors and notes are those
-of its states one by one. CoolProp's go through `Mixture.density`, one call per state.
+of its states one by one. The other routes' (`routes`: CoolProp's) go through `Mixture.density`,
+one call per state.
 """
 from typing import Any, NamedTuple, Optional
 
 from . import density as _density
-from . import inputs
+from . import inputs, routes
 from .errors import PhaseError
 
 
@@ -34,7 +35,7 @@ def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: st
     in the table (`first_index` is the index of T[0]), its T and p. `solver`: the record's
     compiled Peng-Robinson (`density.solver`), built once per table by its caller.
     """
-    if eos == inputs.PENG_ROBINSON:
+    if routes.named(eos).compiled:
         return _compiled(np, mixture, T, p, x, phase, first_index, threads, solver)
     rho = np.empty(len(T))
     code = np.zeros(len(T), dtype=np.uint8)

@@ -13,7 +13,7 @@ import math
 from typing import Any, Callable, NamedTuple, Optional
 
 from . import density as _density
-from . import inputs, limits
+from . import inputs, limits, routes
 from .constants import R
 from .heat_capacity import PolingCp
 from .rules import FIELDS, Rules, module_rule, reduced_density
@@ -174,10 +174,11 @@ class Loop:
         n = len(mixture.names)
         self.plain: bool = module_rule(n, how.low_pressure)  # the module's own rule for every state
         self.dense_rule: bool = how.key == 2 and not how.low_pressure  # some states may be on the dense-gas rule
-        self._solver = None  # the record's compiled Peng-Robinson, one for the table
-        if how.by_pressure and how.eos == inputs.PENG_ROBINSON:
+        self._solver = None  # the record's compiled density solver, one for the table
+        route = routes.taken(how.by_pressure, how.eos)
+        if route.compiled:
             c = self._constants
-            self._solver = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], mixture.kij)
+            self._solver = _density.route_solver(route, c["Tc"], c["Vc"], c["Zc"], c["omega"], mixture.kij)
         self.columns: Optional[Columns] = None
         """Where given, the per-state facts of the table are written there."""
 

@@ -168,22 +168,26 @@ def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[st
                 correlation: Optional[str] = None, route: str = "ref",
                 x: Optional[Sequence[float]] = None) -> list[str]:
     """The scope notes the facts of a state owe: what the method is not for, its region, and the
-    map's figure for it on the density route taken (`scope.route_of`) at fractions x, the one
+    map's figure for it on the density route taken (its map key, `routes`) at fractions x, the one
     `path()` tells. Without x, at equal fractions of the present components (a table's words, or
     a state of one component, whose notes depend on its facts and route alone; `x_dependent`
     says of which states they do not); `correlation` in place of the facts' own (a table's words)."""
     present = facts.which("present")
     weights = list(x) if x is not None else [1.0 if i in present else 0.0 for i in range(len(names))]
     dense = (correlation or facts.correlation) == "dense gas"
-    figure = scope.state_figure(facts.region, route, cas, names, weights, dense)
+    liquefied = facts.which("boils_below_limit") if phase == "liquid" else []
+    quoting = (facts.flags & STATE["not_for"] or liquefied
+               or facts.region in ("near-critical", "near-critical band"))
+    # The figure only where a note quotes it: a state that owes none needs no figure of its route.
+    figure = scope.state_figure(facts.region, route, cas, names, weights, dense) if quoting else None
     found = not_for_notes(present, names, cas, figure) if facts.flags & STATE["not_for"] else []
     if facts.region == "near-critical":
         found.append(f"the state is near the critical point, where the method has no critical enhancement: "
                      f"{figure_text(figure)}")
     if facts.region == "near-critical band":
         found.append("the state is " + band_text(figure))
-    if phase == "liquid":
-        found += liquefied_gas_notes(facts.which("boils_below_limit"), names, Tb, figure)
+    if liquefied:
+        found += liquefied_gas_notes(liquefied, names, Tb, figure)
     if monatomic_owed(facts, names, correlation):
         found += monatomic_state_note(facts, names, cas, route, x)
     return found
@@ -356,7 +360,7 @@ class StateWords:
               x: Sequence[float], route: str = "ref") -> Notes:
         """The notes a state at T (K), rho (mol/m3), fractions x with these facts owes (`pressure`
         in Pa where the density came from Peng-Robinson at it), its figures on the density route
-        taken (`scope.route_of`)."""
+        taken (its map key, `routes`)."""
         found, rule, ranged = self._of(facts, key, route)
         phase = "liquid" if key == 1 else "gas"
         if x_dependent(facts, self._names, phase):  # their figure is the state's, at x
@@ -440,7 +444,7 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
     in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
     its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
     near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states), with
-    the map's figures on the table's density route (`scope.route_of`)."""
+    the map's figures on the table's density route (its map key, `routes`)."""
     # Each component at its largest fraction over the states: a trace in every state owes no more
     # than it owes in one (the fractions are weights here, not a composition).
     union = [float(largest) for largest in tally.present.tolist()]

@@ -29,7 +29,7 @@ def made(cls):
         return K.PolingCp(COEFFICIENTS, *RANGES)
     from conductivity_tools import Mixture
     mixture = Mixture.from_names(["methane", "ethane"])
-    return {K.PengRobinson: mixture._pr, K.OneState: mixture._one_state}[cls]
+    return {K.PengRobinson: mixture._solvers["peng-robinson"][0], K.OneState: mixture._one_state}[cls]
 
 def one_state_arguments(cp):
     return (*METHANE_ETHANE, None, cp, *RANGES, [False, False], LIMITS)

@@ -90,22 +90,6 @@ def test_evaluate_is_the_loop_on_any_threads(small_chunks, names, T, x, state, c
         assert got.shape == expected.shape and got.tobytes() == expected.tobytes(), threads
 
 
-@pytest.mark.parametrize("cv", ["polynomials", "table"])
-def test_workers_with_threads_give_the_serial_bits(monkeypatch, cv):
-    from conductivity_tools import evaluate
-
-    monkeypatch.setattr(evaluate, "STATES_PER_WORKER_AT_LEAST", {"rho": 1, "p": 1})
-    mixture = Mixture.from_names(GAS3)
-    if cv == "table":
-        mixture = tabulated(mixture)
-    T, rho = np.array([250.0, 300.0, 320.0])[:, None, None], np.array([1e-6, 20.0, 5e3])[:, None]
-    serial = mixture.evaluate(T, PAIRS, rho=rho)
-    done = []
-    spread = mixture.evaluate(T, PAIRS, rho=rho, workers=2, threads=2, progress=lambda d, total: done.append(d))
-    assert spread.tobytes() == serial.tobytes()
-    assert done == sorted(set(done)) and done[-1] == serial.size
-
-
 def test_evaluate_is_the_bare_module_at_the_same_density_and_cv():
     mixture = Mixture.from_names(["methane", "ethane", "propane", "nitrogen", "carbon dioxide"])
     x = [0.85, 0.07, 0.03, 0.03, 0.02]
@@ -225,15 +209,3 @@ def test_ctrl_c_stops_a_long_threaded_evaluate_promptly():
                          timeout=120, cwd=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     assert run.stdout.startswith("interrupted after"), run.stdout + run.stderr
     assert float(run.stdout.split()[2]) < 3.0
-
-
-# -- Dask ---------------------------------------------------------------------------------------------
-def test_dask_blocks_on_threads_give_evaluates_bits():
-    da = pytest.importorskip("dask.array")
-    from conductivity_tools.dask import evaluate_array
-
-    mixture = Mixture.from_names(GAS3)
-    T, rho = np.repeat(np.linspace(250.0, 400.0, 20), 30), np.tile(np.geomspace(1e-3, 9e3, 30), 20)
-    lazy = evaluate_array(mixture, da.from_array(T, chunks=170), [0.8, 0.15, 0.05], rho=da.from_array(rho, chunks=170),
-                          threads=2)
-    assert lazy.compute(scheduler="threads").tobytes() == mixture.evaluate(T, [0.8, 0.15, 0.05], rho=rho).tobytes()

@@ -17,7 +17,7 @@ import sys
 from validation import ACCURACY, ROOT
 from validation.summary import running_sum
 from validation.table_figures import ALL, ROUTES, answered, by_fluid, read, statistics, worst_fluid, write
-from validation.table_refusals import refusal_rows
+from validation.table_refusals import ROUTE, refusal_rows
 from validation.table_regions import runtime_region
 
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "table_figures.csv")
@@ -33,7 +33,7 @@ def _refused(point, refusals, constants):
             if row["path"] == "liquid":
                 return True
             if row["region"]:
-                if runtime_region(point, "pr", constants) == row["region"]:
+                if runtime_region(point, ROUTE, constants) == row["region"]:
                     return True
             elif point["T_K"] >= row["T_from_K"]:
                 return True

@@ -11,11 +11,14 @@ correlation: 100 (library / correlation - 1)."""
 import csv
 import math
 
+from conductivity_tools import routes
 from validation.summary import quantile, running_sum
 from validation.tables import cell, write  # noqa: F401  (the map's files are written so)
 
+# The map's density routes by their keys in the companion's table of routes, in its order (the
+# columns rho_ref, rho_pr, rho_cp), and the page's name of each.
+ROUTES = [route.map_key for route in routes.ROUTES]
 ROUTE_NAMES = {"ref": "reference density", "pr": "Peng-Robinson", "cp": "CoolProp density"}
-ROUTES = list(ROUTE_NAMES)
 ALL = "all"
 BAND = "near-critical band"
 OUTSIDE = "outside reference range"
@@ -251,7 +254,8 @@ def headline_rows(points, summary, classes, loo):
         states = [point for point in points if answered(point, route)]
         keyed = [((point["fluid"], point["path"], route, region(point, route)),
                   (point["class"], point["path"], route, region(point, route))) for point in states]
-        figures = {"told today": [point["told_mean_abs"] for point in states] if route == "pr" else None,
+        told = route == routes.PENG_ROBINSON.map_key  # path()'s figures, recorded on that route
+        figures = {"told today": [point["told_mean_abs"] for point in states] if told else None,
                    "own fluid": [own.get(by_fluid) for by_fluid, _ in keyed],
                    "class": [of_class.get(by_class) for _, by_class in keyed],
                    "class without the fluid": [without.get(by_fluid) for by_fluid, _ in keyed]}

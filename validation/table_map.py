@@ -21,12 +21,13 @@ import sys
 import warnings
 from multiprocessing import Pool
 
+from conductivity_tools import routes
 from validation import ACCURACY, ROOT, grids, reference, table_classes, table_figures, table_page
 from validation.table_regions import band, equivalent_reference_state, outside_reference
 
 TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
 PROCESSES = 4
-ROUTES = ("ref", "pr", "cp")  # reference density, Peng-Robinson, CoolProp
+ROUTES = tuple(table_figures.ROUTES)  # reference density, Peng-Robinson, CoolProp
 # Ordinary temperatures, K, for the fluids whose grid (T/Tc up to 3) ends below them: helium, hydrogen
 # and the other light gases at the temperatures they are used at.
 ORDINARY_T = [200.0, 250.0, 300.0, 350.0, 400.0, 450.0, 500.0]
@@ -73,10 +74,9 @@ def route_values(strict, lenient, T, p, rho_reference, phase):
     """One state on the three routes: density, region, conductivity, whether the default call
     answers (status '' or the error it raises) and, on the Peng-Robinson route, what path() tells."""
     out = {}
-    for route in ROUTES:
-        kwargs = {"rho": rho_reference} if route == "ref" else {"p": p}
-        if route == "cp":
-            kwargs["eos"] = "coolprop"
+    for row in routes.ROUTES:
+        route = row.map_key
+        kwargs = {"rho": rho_reference} if row is routes.GIVEN else {"p": p, "eos": row.name}
         _, _, status = _quiet(strict.conductivity, T, [1.0], phase=phase, **kwargs)
         path, warned, error = _quiet(lenient.path, T, [1.0], phase=phase, accept_poor=True, **kwargs)
         value = _quiet(lenient.conductivity, T, [1.0], phase=phase, accept_poor=True, **kwargs)[0] if path else None
@@ -84,7 +84,7 @@ def route_values(strict, lenient, T, p, rho_reference, phase):
         out[f"rho_{route}"] = path.rho if path else None
         out[f"region_{route}"] = path.region if path else ""
         out[f"lambda_{route}"] = value
-        if route == "pr":
+        if row is routes.PENG_ROBINSON:
             out.update(told_bias=path.bias if path else None, told_mean_abs=path.mean_abs if path else None,
                        told_for=path.figures_for if path else "", told_warning=warned)
     return out

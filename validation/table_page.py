@@ -1,7 +1,11 @@
 """The page docs/accuracy/table_map.md, written from the table map's figures alone (the tests
 rewrite it from the committed CSV files)."""
+from conductivity_tools import routes
 from validation import grids, table_regions
 from validation.table_figures import ALL, CONFIRMING_FLUIDS, OUTSIDE, ROUTE_NAMES
+
+# The routes of the page's tables by fluid and class: the method's own error and the default route's.
+PAGE_ROUTES = (routes.GIVEN.map_key, routes.PENG_ROBINSON.map_key)
 
 INTRO = """# What the component table reaches
 
@@ -66,7 +70,7 @@ def class_figures(rows):
              str(row["n"]), pct(row["bias_pct"], True), pct(row["mean_abs_pct"]), pct(row["p90_abs_pct"]),
              f"{100.0 * row['share_off_x2']:.0f}", span(row), row["figure_fluid"],
              pct(row["figure_bias_pct"], True), pct(row["figure_mean_abs_pct"]), pct(row["figure_p90_abs_pct"])]
-            for row in rows if row["route"] in ("ref", "pr")]
+            for row in rows if row["route"] in PAGE_ROUTES]
     return ("## Figures per class\n\n"
             "Over the class's mapped states: bias, mean and 90th percentile of |deviation|, per cent; \"off"
             " x2\": share of states read above twice or below half the correlation, per cent. The class figure,"
@@ -78,7 +82,7 @@ def class_figures(rows):
 def off_by_two(rows):
     body = [[row["fluid"], row["class"], row["path"], ROUTE_NAMES[row["route"]], row["region"], str(row["n"]),
              pct(row["bias_pct"], True), pct(row["mean_abs_pct"]), f"{100.0 * row['share_off_x2']:.0f}", span(row)]
-            for row in rows if row["share_off_x2"] >= 0.5 and row["route"] in ("ref", "pr")]
+            for row in rows if row["share_off_x2"] >= 0.5 and row["route"] in PAGE_ROUTES]
     return ("## Where the method reads off by more than a factor of two\n\n"
             "Fluid, phase and region with at least half of its states above twice or below half the"
             " correlation (candidates for a refusal):\n\n"
@@ -89,7 +93,7 @@ def off_by_two(rows):
 def outside_reference(rows):
     body = [[row["fluid"], row["class"], ROUTE_NAMES[row["route"]], str(row["n"]), pct(row["bias_pct"], True),
              pct(row["mean_abs_pct"]), pct(row["p90_abs_pct"]), f"{100.0 * row['share_off_x2']:.0f}", span(row)]
-            for row in rows if row["region"] == OUTSIDE and row["route"] in ("ref", "pr")]
+            for row in rows if row["region"] == OUTSIDE and row["route"] in PAGE_ROUTES]
     return ("## Outside the reference fluid's range\n\n"
             "The gas states whose equivalent methane state (T0 = T/f, rho0 = rho h of the dense method's scaling)"
             " lies outside the range of the reference fluid's correlations, per fluid. The criterion is the"
@@ -104,7 +108,7 @@ def outside_reference(rows):
 def leave_one_out(rows):
     body = []
     for row in rows:
-        if row["route"] != "pr":
+        if row["route"] != routes.PENG_ROBINSON.map_key:
             continue
         own, other = row["mean_abs_pct"], row.get("class_mean_abs_pct")
         ratio = f"{own / other:.2f}" if other else "-"

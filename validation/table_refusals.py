@@ -18,11 +18,12 @@ import math
 import os
 import sys
 
+from conductivity_tools import routes
 from validation import ACCURACY, ROOT
 from validation.table_figures import FACTOR, read, running_sum, write
 from validation.table_regions import runtime_region
 
-ROUTE = "pr"
+ROUTE = routes.PENG_ROBINSON.map_key  # the states a refusal is made from
 REFUSED_SHARE = 0.5  # -: share of a fluid's liquid states off by more than FACTOR
 MIN_STATES = 5  # states behind a refusal at least
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "refusals.csv")

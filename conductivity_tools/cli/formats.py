@@ -7,7 +7,7 @@ import math
 from collections.abc import Iterable, Iterator, Sequence
 from typing import Any, Callable, NamedTuple
 
-from ..inputs import DENSITY_ROUTE_LABELS
+from ..routes import GIVEN, named, taken
 from .limits import CONDUCTIVITY_UNIT, ROUTE_UNITS, UNITS
 from .solve import Result
 from .states import Job
@@ -21,7 +21,7 @@ def _extra_fields(route: Any) -> dict[str, Any]:
 
 
 def _density_source(job: Job, density: float) -> str:
-    return "given" if job.density_kind == "rho" else f"{DENSITY_ROUTE_LABELS[job.eos]} at {density!r} Pa"
+    return GIVEN.label if job.density_kind == "rho" else f"{named(job.eos).label} at {density!r} Pa"
 
 
 # -- text -------------------------------------------------------------------------------------
@@ -67,7 +67,7 @@ def _record(job: Job, result: Result) -> dict[str, Any]:
     record.update({"x": dict(zip(job.mixture.names, state.x)), "basis": job.basis, "phase": job.phase,
                    "conductivity": {"value": result.conductivity, "unit": CONDUCTIVITY_UNIT},
                    "rho": {"value": route.rho, "unit": "mol/m3",
-                           "source": "given" if job.density_kind == "rho" else job.eos},
+                           "source": taken(job.density_kind == "p", job.eos).name},
                    "path": route.correlation})
     for name, value in _extra_fields(route).items():
         record[name if name not in record else f"path_{name}"] = value

@@ -1,6 +1,6 @@
-"""Mixture.evaluate over broadcast tables, in worker processes and on Dask: bit for bit a loop
-over Mixture.conductivity, with Cv set once per distinct temperature."""
-import threading
+"""Mixture.evaluate over broadcast tables: bit for bit a loop over Mixture.conductivity, with Cv
+set once per distinct temperature; its columns those of path(), in worker processes too. The
+serial bits of workers and of Dask are held in test_workers.py."""
 import warnings
 
 import numpy as np
@@ -95,26 +95,6 @@ def small_tables_in_workers(monkeypatch):
     monkeypatch.setattr(evaluate, "STATES_PER_WORKER_AT_LEAST", {"rho": 1, "p": 1})
 
 
-@pytest.mark.parametrize("workers", [2, 3])
-def test_workers_give_the_serial_bits(gas, workers, small_tables_in_workers):
-    T, rho = table()
-    serial = gas.evaluate(T, X, rho=rho)
-    assert np.array_equal(gas.evaluate(T, X, rho=rho, workers=workers), serial)
-
-
-def test_workers_are_spawned_while_another_thread_runs(gas, small_tables_in_workers):
-    T, rho = table()
-    release = threading.Event()
-    other = threading.Thread(target=release.wait)
-    other.start()
-    try:
-        spawned = gas.evaluate(T[:200], X, rho=rho[:200], workers=2)
-        assert np.array_equal(spawned, gas.evaluate(T[:200], X, rho=rho[:200]))
-    finally:
-        release.set()
-        other.join()
-
-
 class CountingCp(PolingCp):
     calls = 0
 
@@ -143,35 +123,6 @@ def test_a_bad_row_or_state_fails_the_whole_table_clearly(gas):
         gas.evaluate([300.0, 1200.0], X, rho=100.0)
     with pytest.warns(RangeWarning, match="for methane .*, carbon dioxide"):
         Mixture.from_names(NAMES, extrapolate_Cp=True).evaluate([300.0, 1200.0], X, rho=100.0)
-
-
-def test_dask_array_blocks_give_the_same_bits(gas):
-    da = pytest.importorskip("dask.array")
-    import dask
-
-    from conductivity_tools.dask import evaluate_array
-
-    T, rho = table()
-    lazy = evaluate_array(gas, da.from_array(T, chunks=250), X, rho=da.from_array(rho, chunks=300))
-    with dask.config.set(scheduler="processes", num_workers=2):
-        assert np.array_equal(lazy.compute(), gas.evaluate(T, X, rho=rho))
-
-
-def test_dask_dataframe_partitions_read_the_composition_columns(gas):
-    dd = pytest.importorskip("dask.dataframe")
-    pandas = pytest.importorskip("pandas")
-    from conductivity_tools.dask import evaluate_dataframe
-
-    T, rho = table()
-    rows = ROWS[np.arange(T.size) % len(ROWS)]
-    frame = pandas.DataFrame({"T": T, "rho": rho, **{name: rows[:, i] for i, name in enumerate(NAMES)}})
-    series = evaluate_dataframe(gas, dd.from_pandas(frame, npartitions=4), rho="rho").compute()
-    assert series.name == "conductivity" and series.index.equals(frame.index)
-    assert np.array_equal(series.to_numpy(), gas.evaluate(T, rows, rho=rho))
-    with warnings.catch_warnings():
-        warnings.simplefilter("error", RangeWarning)
-        fixed = evaluate_dataframe(gas, dd.from_pandas(frame, npartitions=3), rho="rho", x=X).compute()
-    assert np.array_equal(fixed.to_numpy(), gas.evaluate(T, X, rho=rho))
 
 
 def test_workers_refuse_cp_functions_that_cannot_travel(gas):
