@@ -123,6 +123,9 @@ class Refusal(NamedTuple):
     region: str = ""
     """The companion's region of the state it holds in; "" for a liquid, or every gas state from
     `T_from` up."""
+    references: tuple[str, ...] = ("CoolProp",)
+    """The map's references behind it: "CoolProp" (its dedicated correlations), "VDI PPDS" (the
+    VDI Heat Atlas fits of measurements)."""
 
 
 @cache
@@ -134,7 +137,8 @@ def _refusals() -> dict[tuple[str, str], list[Refusal]]:
         for row in csv.DictReader(source):
             refusal = Refusal(row["fluid"], row["path"], float(row["T_from_K"] or 0.0), int(row["n"]),
                               (float(row["ratio_min"]), float(row["ratio_max"])), float(row["bias_pct"]),
-                              (float(row["T_min_K"]), float(row["T_max_K"])), row["region"])
+                              (float(row["T_min_K"]), float(row["T_max_K"])), row["region"],
+                              tuple(row["reference"].split(";")))
             for key in {row["CAS"], row["fluid"], row["fluid"].lower()}:
                 found.setdefault((key, row["path"]), []).append(refusal)
     return found
@@ -189,7 +193,7 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
                 for key in (row["CAS"], name, name.lower()):
                     classes.setdefault(key, row["class"])
                 continue
-            worst = f"; those of its worst mapped fluid there, {row['figure_fluid']}" if row["figure_fluid"] else ""
+            worst = f"; from its {row['fluids']} measured compounds there" if row["fluids"] else ""
             label = ({"fluid": f"{name}'s own figures", "class": f"the class {name}"}.get(kind, name)
                      + f" ({row['path']}, {ROUTE_NAMES[row['route']]}, {row['region']}{worst})")
             figure = Figure(label, int(row["n"]), float(row["bias_pct"]), float(row["mean_abs_pct"]),
