@@ -179,3 +179,36 @@ def test_the_runtime_figures_of_a_vdi_compound_are_its_own(classes):
     for fluid in ("carbon tetrachloride", "formic acid", "furan", "1-butanol"):
         assert (fluid, "gas", "pr", "low-density") in own and (fluid, "gas", "pr", "all") in own
     assert ("1-butanol", "liquid", "pr", "liquid, Tr<0.8") in own
+
+
+def test_few_compounds_read_over_twice_the_class_figure_made_without_them(enlarged):
+    """The compound-phase groups whose mean |deviation| exceeds twice the class figure made without them
+    are at most two in a hundred, on every route and reference (helium, argon against its VDI fit and
+    furan's gas read so on the committed map)."""
+    rows = [row for row in enlarged["table_enlarged_headline.csv"][1] if row["figure"] == "class without the compound"]
+    for row in rows:
+        assert row["groups_over"] <= 0.02 * row["groups"], row
+
+
+def test_a_class_is_told_no_more_than_four_times_what_its_compounds_read(enlarged, constants):
+    """Calibrated the other way: over each class and phase of five or more compounds, the mean class figure
+    told (made without the state's compound, in its region) is less than four times the mean |deviation|
+    its states read, Peng-Robinson route (the worst mapped fluid's figure told some classes far more)."""
+    from validation.table_regions import runtime_region
+
+    figures = {(row["fluid"], row["path"], row["region"]): row for row in enlarged["table_enlarged_leave_one_out.csv"][1]
+               if row["route"] == "pr"}
+    totals, compounds = {}, {}
+    for point in table_sources.states(ACCURACY):
+        if not table_figures.answered(point, "pr"):
+            continue
+        row = figures.get((point["fluid"], point["path"], runtime_region(point, "pr", constants)))
+        if row is None or row.get("class_mean_abs_pct") is None:
+            continue
+        key = (point["class"], point["path"])
+        total = totals.setdefault(key, [0.0, 0.0])
+        total[0] += abs(table_figures.deviation_pct(point, "pr"))
+        total[1] += row["class_mean_abs_pct"]
+        compounds.setdefault(key, set()).add(point["fluid"])
+    ratios = {key: told / read for key, (read, told) in totals.items() if len(compounds[key]) >= 5}
+    assert len(ratios) >= 15 and max(ratios.values()) < 4.0, ratios

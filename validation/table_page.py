@@ -61,8 +61,10 @@ def headline(rows):
     body = [[ROUTE_NAMES[row["route"]], row["figure"], str(row["states"]), str(row["off"]),
              pct(row["share_off_pct"]), str(row["without_figure"]), f"{row['groups_over']} of {row['groups']}"]
             for row in rows]
-    return ("## States off by more than twice the figure plus 3 points\n\n"
-            "Answered states only (the default call raises no error: the states the companion refuses,"
+    return ("## CoolProp's fluids alone: states off by more than twice the figure plus 3 points\n\n"
+            "The map of CoolProp's 43 fluids by itself, with its former class rule (a class's figure that of its"
+            " worst mapped fluid), kept for comparison; the companion tells the enlarged map's figures (above)."
+            " Answered states only (the default call raises no error: the states the companion refuses,"
             " conductivity_tools/refusals.csv, are left out; their numbers here are taken with"
             " accept_poor=True). \"told today\": the mean |deviation|"
             " `path()` states on the Peng-Robinson route; \"own fluid\": this map's mean |deviation| of the"
@@ -82,10 +84,10 @@ def class_figures(rows):
              f"{100.0 * row['share_off_x2']:.0f}", span(row), row["figure_fluid"],
              pct(row["figure_bias_pct"], True), pct(row["figure_mean_abs_pct"]), pct(row["figure_p90_abs_pct"])]
             for row in rows if row["route"] in ("ref", "pr")]
-    return ("## Figures per class\n\n"
-            "Over the class's mapped states: bias, mean and 90th percentile of |deviation|, per cent; \"off"
-            " x2\": share of states read above twice or below half the correlation, per cent. The class figure,"
-            " told for a component of the class off the map: the figures of its worst mapped fluid there.\n\n"
+    return ("## CoolProp's fluids alone: figures per class\n\n"
+            "Over the class's mapped states of CoolProp's fluids: bias, mean and 90th percentile of |deviation|, per cent; \"off"
+            " x2\": share of states read above twice or below half the correlation, per cent. The class figure"
+            " by the former rule: the figures of its worst mapped fluid there.\n\n"
             + table(["class", "path", "route", "region", "fluids", "states", "bias", "mean |dev|", "p90 |dev|",
                      "off x2, %", "T, K", "class figure: fluid", "bias", "mean |dev|", "p90 |dev|"], body))
 
@@ -127,7 +129,7 @@ def leave_one_out(rows):
             body.append([row["fluid"], row["class"], row["path"], row["region"], str(row["n"]),
                          pct(row["bias_pct"], True), pct(own), row.get("class_figure_fluid") or "-",
                          pct(row.get("class_bias_pct"), True), pct(other), str(row["class_fluids"]), ratio])
-    return ("## Leave one fluid out\n\n"
+    return ("## CoolProp's fluids alone: leave one fluid out\n\n"
             "Peng-Robinson route: each fluid's own figures beside its class figure made without it (its worst"
             " other mapped fluid's, where the class has at least"
             f" {CONFIRMING_FLUIDS} others there); every fluid's \"all\" row, and the regions where its mean"
@@ -183,6 +185,7 @@ def enlarged_headline(rows):
 
 
 def enlarged_classes(rows):
+    worst = max(rows, key=lambda row: row["share_off_x2"])
     body = [[row["class"], row["path"], row["reference"], str(row["fluids"]), str(row["n"]),
              pct(row["mean_abs_pct"]), pct(row["gharagheizi_mean_abs_pct"]), pct(row["method_better_pct"]),
              f"{100.0 * row['share_off_x2']:.1f}"] for row in rows]
@@ -190,7 +193,10 @@ def enlarged_classes(rows):
             "Peng-Robinson route, the states the companion answers. Gharagheizi's correlation (thermo's first"
             " estimation method for gas and liquid, from the table's constants) on the same states, for the VDI"
             " set: where its mean |deviation| is the smaller, another estimate does better for that class and"
-            " phase. \"method nearer\": the share of states where the method is the nearer of the two.\n\n"
+            " phase. \"method nearer\": the share of states where the method is the nearer of the two. No class"
+            " reads off by more than a factor of two in most of its states (at most"
+            f" {100.0 * worst['share_off_x2']:.1f} %, {worst['class']} {worst['path']} against {worst['reference']}),"
+            " so no class is refused: a compound no data covers is told its class's figure.\n\n"
             + table(["class", "path", "reference", "compounds", "states", "method mean |dev|",
                      "Gharagheizi mean |dev|", "method nearer, %", "off x2, %"], body))
 
