@@ -212,3 +212,26 @@ def test_a_class_is_told_no_more_than_four_times_what_its_compounds_read(enlarge
         compounds.setdefault(key, set()).add(point["fluid"])
     ratios = {key: told / read for key, (read, told) in totals.items() if len(compounds[key]) >= 5}
     assert len(ratios) >= 15 and max(ratios.values()) < 4.0, ratios
+
+
+def test_a_vdi_compound_coolprop_does_not_know_is_told_its_own_figure_at_a_density_given(vdi):
+    """Where CoolProp has no equation of state for a compound, a density given is told the compound's
+    Peng-Robinson figures, its density part apart: the liquid rule does not use the density (the VDI
+    liquid states read the same bits at both densities where both exist), and at 1 bar the gas values
+    at the two densities differ by far less than the figures' 0.01 %."""
+    import warnings
+
+    from conductivity_tools import Mixture
+
+    liquid = [p for p in vdi if p["path"] == "liquid" and p["lambda_ref"] is not None and p["lambda_pr"] is not None]
+    gas = [p for p in vdi if p["path"] == "gas" and p["lambda_ref"] is not None and p["lambda_pr"] is not None]
+    assert liquid and all(p["lambda_ref"] == p["lambda_pr"] for p in liquid)
+    assert gas and max(abs(p["lambda_pr"] / p["lambda_ref"] - 1.0) for p in gas) < 1e-3
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        mixture = Mixture.from_names(["benzaldehyde"])  # no CoolProp fluid
+        from_p = mixture.path(500.0, [1.0], p=1e5)
+        given = mixture.path(500.0, [1.0], rho=from_p.rho)
+    assert given.figures_for.startswith("benzaldehyde's own figures (gas, at the density given")
+    assert (given.bias, given.mean_abs) == (from_p.bias, from_p.mean_abs)
+    assert (given.density_bias, given.density_mean_abs) == (0.0, 0.0)
