@@ -1,6 +1,7 @@
 """The page docs/accuracy/table_map.md, written from the table map's figures alone (the tests
 rewrite it from the committed CSV files)."""
 from validation import grids, table_enlarged, table_regions, table_vdi
+from validation.summary import running_sum
 from validation.table_figures import ALL, CONFIRMING_FLUIDS, OUTSIDE, ROUTE_NAMES
 
 INTRO = """# What the component table reaches
@@ -36,7 +37,12 @@ of {flag_factor} of every other source available for it: CoolProp's conductivity
 thermo's methods (its estimation methods and its own fits). Perry's fits, which read within a
 fraction of a per cent of the VDI fits wherever both exist, are of the same lineage and are shown,
 not counted. A compound measured on both references is told the figure of the one that reads it
-farther off in the region. Files: table_vdi_points.csv, table_vdi_flags.csv,
+farther off in the region; in a region of fewer than {p90_states} of its states, the 90th percentile told is
+at least that of all its states on the path. A compound CoolProp has no equation of state for is
+told its Peng-Robinson figures at a density given too (the liquid rule does not use the density; at
+1 bar the gas values at the two densities differ by 0.03 % at most where both exist). A compound no
+data covers is told its class's figure: the {quantile} quantile of the class's measured compounds' mean
+|deviation| in the region, with the 90th percentile of their pooled states. Files: table_vdi_points.csv, table_vdi_flags.csv,
 table_enlarged_headline.csv, table_enlarged_classes.csv, table_enlarged_leave_one_out.csv.
 """
 
@@ -210,8 +216,8 @@ def enlarged_leave_one_out(rows):
     for (name, path), members in sorted(groups.items()):
         having = [row for row in members if row.get("class_mean_abs_pct") is not None]
         over = [row["fluid"] for row in having if row["mean_abs_pct"] > 2.0 * row["class_mean_abs_pct"]]
-        mean_own = sum(row["mean_abs_pct"] for row in having) / len(having) if having else None
-        mean_told = sum(row["class_mean_abs_pct"] for row in having) / len(having) if having else None
+        mean_own = running_sum([row["mean_abs_pct"] for row in having]) / len(having) if having else None
+        mean_told = running_sum([row["class_mean_abs_pct"] for row in having]) / len(having) if having else None
         body.append([name, path, str(len(members)), str(len(having)), pct(mean_own), pct(mean_told),
                      ", ".join(over) or "-"])
     return ("## Leave one compound out, by class\n\n"
@@ -236,7 +242,7 @@ def flagged(rows):
 def text(derived, mixture_rows, classes, enlarged, flags):
     models = [row["conductivity_model"] for row in classes]
     vdi = sorted({row["fluid"] for row in flags})
-    intro = INTRO.format(vdi=len(vdi), gas_states=table_vdi.GAS_STATES, above_tb=table_vdi.GAS_T_ABOVE_TB,
+    intro = INTRO.format(vdi=len(vdi), p90_states=table_enlarged.P90_STATES, quantile=table_enlarged.CLASS_QUANTILE, gas_states=table_vdi.GAS_STATES, above_tb=table_vdi.GAS_T_ABOVE_TB,
                          gas_t_max=table_vdi.GAS_T_MAX, gas_tr_max=table_vdi.GAS_TR_MAX,
                          liquid_states=table_vdi.LIQUID_STATES, above_tm=table_vdi.LIQUID_T_ABOVE_TM,
                          tr_low=table_vdi.LIQUID_TR[0], tr_high=table_vdi.LIQUID_TR[1],
