@@ -87,10 +87,10 @@ def test_the_grid_follows_its_rules(vdi, constants):
 def test_the_fits_are_chemicals_and_the_map_holds_every_table_compound_with_one(vdi, classes):
     pytest.importorskip("chemicals")
     fits = table_vdi.fits()
-    expected = [row["name"] for row in classes if row["CAS"] in fits and row["CAS"] not in table_vdi.LEFT_OUT]
-    assert table_figures.fluids_in_order(vdi) == [name for name in expected
-                                                  if any(point["fluid"] == name for point in vdi)]
-    assert len(expected) - len(table_figures.fluids_in_order(vdi)) <= 2  # compounds whose grid is empty
+    expected = [row["name"] for row in classes if row["CAS"] in fits and row["CAS"] not in table_vdi.LEFT_OUT
+                and any(path in fits[row["CAS"]] and table_vdi.polynomial(fits[row["CAS"]][path], T) > 0.0
+                        for path, T, _ in table_vdi.grid(row))]  # a grid with a state the fit reaches
+    assert table_figures.fluids_in_order(vdi) == expected and len(expected) > 200
     cas = {row["name"]: row["CAS"] for row in classes}
     for point in vdi[::13]:
         value = table_vdi.polynomial(fits[cas[point["fluid"]]][point["path"]], point["T_K"])
@@ -235,3 +235,16 @@ def test_a_vdi_compound_coolprop_does_not_know_is_told_its_own_figure_at_a_densi
     assert given.figures_for.startswith("benzaldehyde's own figures (gas, at the density given")
     assert (given.bias, given.mean_abs) == (from_p.bias, from_p.mean_abs)
     assert (given.density_bias, given.density_mean_abs) == (0.0, 0.0)
+
+
+def test_the_generator_takes_whatever_the_table_holds(classes):
+    """validation.table_vdi maps the rows it is given that have a fit: a table of three rows, one without a
+    fit and dinitrogen tetroxide, gives the one; a row the table gains is mapped with no code."""
+    pytest.importorskip("chemicals")
+    rows = [dict(next(r for r in classes if r["name"] == "ethanol")), dict(next(r for r in classes
+                                                                               if r["name"] == "1,1,1,2-tetrachloroethane"))]
+    rows.append(dict(rows[0], name="dinitrogen tetroxide", CAS="10544-72-6"))
+    gained = dict(rows[0], name="a compound the table gains", CAS="67-56-1")  # methanol's fits under a new name
+    found = table_vdi.mapped(rows + [gained])
+    assert [row["name"] for row in found] == ["ethanol", "a compound the table gains"]
+    assert set(found[1]["fits"]) == {"gas", "liquid"}

@@ -15,7 +15,7 @@ The generators run from the repository's root:
     python -m validation.table_map [OUTPUT_DIR]     docs/accuracy/table_* (the component table's reach:
                                                     CoolProp's correlations and the VDI fits), and the
                                                     companion's refusals.csv and table_figures.csv;
-                                                    under a minute, after any change of the table
+                                                    about 10 s, after any change of the table
 
 The tests import the package through the pythonpath of pyproject.toml's pytest settings.
 """

@@ -9,7 +9,7 @@ Cp polynomial), on three density routes at each state (T, p):
     coolprop     the density from CoolProp (eos="coolprop"): end to end
 
     python -m validation.table_map [OUTPUT_DIR]       (docs/accuracy; the `validation` and `field`
-                                                      extras; about a minute on four processes)
+                                                      extras; about 10 s on four processes)
     python -m validation.table_map --figures [DIR]    (the figures, the page, the refusals and the
                                                       companion's figures from the committed points)
 
