@@ -3,10 +3,11 @@ method is not for, and where the method is refused. The region of a state is one
 (`state`); `words` writes what a call owes.
 
 The figures of a state are the map of the table's fluids (docs/accuracy/table_map.md), copied
-into table_figures.csv beside this file by ``python -m validation.runtime_figures``: per fluid,
-class and all mapped fluids, path, density route and region, deviation = library / CoolProp's
-dedicated correlation - 1, in per cent. The measured mixtures' figures are the older map's
-(accuracy_figures.csv, by ``python -m validation.scope_figures``).
+into table_figures.csv beside this file by ``python -m validation.table_map``: per fluid, class
+and all mapped fluids, path, density route and region, deviation = library / the map's
+reference - 1 (CoolProp's dedicated correlation or the VDI Heat Atlas fit), in per cent. The
+measured mixtures' figures are the older map's (accuracy_figures.csv, by
+``python -m validation.scope_figures``).
 """
 from __future__ import annotations
 
