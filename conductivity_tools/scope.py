@@ -3,10 +3,11 @@ method is not for, and where the method is refused. The region of a state is one
 (`state`); `words` writes what a call owes.
 
 The figures of a state are the map of the table's fluids (docs/accuracy/table_map.md), copied
-into table_figures.csv beside this file by ``python -m validation.runtime_figures``: per fluid,
-class and all mapped fluids, path, density route and region, deviation = library / CoolProp's
-dedicated correlation - 1, in per cent. The measured mixtures' figures are the older map's
-(accuracy_figures.csv, by ``python -m validation.scope_figures``). An isotopologue the map does
+into table_figures.csv beside this file by ``python -m validation.table_map``: per fluid, class
+and all mapped fluids, path, density route and region, deviation = library / the map's
+reference - 1 (CoolProp's dedicated correlation or the VDI Heat Atlas fit), in per cent. The
+measured mixtures' figures are the older map's (accuracy_figures.csv, by
+``python -m validation.scope_figures``). An isotopologue the map does
 not measure takes its parent's figures, refusals and marks (`isotopes`), at the same reduced
 temperature.
 """
@@ -161,6 +162,9 @@ class Refusal(NamedTuple):
     region: str = ""
     """The companion's region of the state it holds in; "" for a liquid, or every gas state from
     `T_from` up."""
+    references: tuple[str, ...] = ("CoolProp",)
+    """The map's references behind it: "CoolProp" (its dedicated correlations), "VDI PPDS" (the
+    VDI Heat Atlas fits of measurements)."""
     inherited: bool = False
     """The map's refusal of the component's parent (`isotopes`), from the same reduced
     temperature: `T_from` is the parent's times the ratio of their critical temperatures."""
@@ -175,7 +179,8 @@ def _refusals() -> dict[tuple[str, str], list[Refusal]]:
         for row in csv.DictReader(source):
             refusal = Refusal(row["fluid"], row["path"], float(row["T_from_K"] or 0.0), int(row["n"]),
                               (float(row["ratio_min"]), float(row["ratio_max"])), float(row["bias_pct"]),
-                              (float(row["T_min_K"]), float(row["T_max_K"])), row["region"])
+                              (float(row["T_min_K"]), float(row["T_max_K"])), row["region"],
+                              tuple(row["reference"].split(";")))
             for key in {row["CAS"], row["fluid"], row["fluid"].lower()}:
                 found.setdefault((key, row["path"]), []).append(refusal)
     return found
@@ -258,9 +263,10 @@ def _table_figures() -> tuple[dict[tuple[str, str, str, str, str], Figure], dict
                     classes.setdefault(key, row["class"])
                 continue
             if kind == "fluid":
-                signs.setdefault((row["class"], row["path"], row["route"], row["region"]), set()).add(
-                    float(row["bias_pct"]) > 0.0)
-            worst = f"; those of its worst mapped fluid there, {row['figure_fluid']}" if row["figure_fluid"] else ""
+                bias = float(row["bias_pct"])  # 0: its references read it high and low, no sign known
+                signs.setdefault((row["class"], row["path"], row["route"], row["region"]), set()).update(
+                    (True, False) if bias == 0.0 else (bias > 0.0,))
+            worst = f"; from its {row['fluids']} measured compounds there" if row["fluids"] else ""
             label = ({"fluid": f"{name}'s own figures", "class": f"the class {name}"}.get(kind, name)
                      + f" ({row['path']}, {routes.mapped(row['route']).map_label}, {row['region']}{worst})")
             figure = Figure(label, int(row["n"]), float(row["bias_pct"]), float(row["mean_abs_pct"]),

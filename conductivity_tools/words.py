@@ -208,18 +208,22 @@ ACCEPT_POOR = "accept_poor"
 _REGION_PLACES = {"near-critical": "near the critical point", "near-critical band": "in the near-critical band"}
 
 
+_REFERENCES = {"CoolProp": "CoolProp's correlation", "VDI PPDS": "the VDI Heat Atlas fit of measurements"}
+
+
 def refusal_clause(name: str, refusal: scope.Refusal) -> str:
     """The map's measured figure behind a component's refusal, as a clause."""
     place = _REGION_PLACES.get(refusal.region, refusal.region)
     where = ("as a liquid" if refusal.path == "liquid" else f"as a gas {place}" if refusal.region
              else f"as a gas from {refusal.T_from:.0f} K up")
     low, high = refusal.ratio_range
+    reference = " and ".join(_REFERENCES.get(found, found) for found in refusal.references)
     if refusal.inherited:  # the parent's measurement, from the same reduced temperature
         return (f"{name} {where}, as for {refusal.fluid}, whose isotopologue it is, at the same reduced "
-                f"temperature: {refusal.fluid} reads {low:.2g} to {high:.2g} times CoolProp's correlation "
+                f"temperature: {refusal.fluid} reads {low:.2g} to {high:.2g} times {reference} "
                 f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
                 f"{refusal.T_range[1]:.0f} K)")
-    return (f"{name} {where}: it reads {low:.2g} to {high:.2g} times CoolProp's correlation "
+    return (f"{name} {where}: it reads {low:.2g} to {high:.2g} times {reference} "
             f"(mean {refusal.bias:+.0f} %, {refusal.states} states over {refusal.T_range[0]:.0f}-"
             f"{refusal.T_range[1]:.0f} K)")
 

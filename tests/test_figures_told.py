@@ -8,7 +8,7 @@ import warnings
 import pytest
 
 from conductivity_tools import Mixture, RefusedError, Route, scope
-from validation import ACCURACY, runtime_figures, table_figures
+from validation import ACCURACY, runtime_figures, table_figures, table_sources
 
 
 @pytest.fixture(scope="module")
@@ -26,7 +26,8 @@ def quiet(call, *args, **kwargs):
 def test_the_runtime_figures_follow_from_the_committed_map(points, tmp_path):
     classes = table_figures.read(os.path.join(ACCURACY, "table_classes.csv"))
     made = tmp_path / "table_figures.csv"
-    table_figures.write(made, runtime_figures.COLUMNS, runtime_figures.figure_rows(points, classes))
+    states = table_sources.states(ACCURACY)  # CoolProp's correlations and the VDI fits
+    table_figures.write(made, runtime_figures.COLUMNS, runtime_figures.figure_rows(states, classes))
     assert made.read_text() == open(scope.TABLE_FIGURES).read()
 
 
@@ -69,11 +70,18 @@ def test_a_fluids_own_figure_is_the_mean_of_its_mapped_states_in_the_region(poin
 
 
 def test_a_component_off_the_map_takes_its_class_and_a_state_outside_the_measured_temperatures_says_so():
-    route, _ = quiet(Mixture.from_names(["carbon tetrachloride"]).path, 600.0, [1.0], p=1e5)
+    route, _ = quiet(Mixture.from_names(["1,1,1,2-tetrachloroethane"]).path, 600.0, [1.0], p=1e5)
     assert route.figures_for.startswith("the class halocarbon (gas, Peng-Robinson density")
+    assert "measured compounds there" in route.figures_for
+    route, _ = quiet(Mixture.from_names(["carbon tetrachloride"]).path, 600.0, [1.0], p=1e5)  # a VDI fit
+    assert route.figures_for.startswith("carbon tetrachloride's own figures (gas, Peng-Robinson density")
     route, _ = quiet(Mixture.from_names(["methane"]).path, 1000.0, [1.0], p=1e5)
-    assert "unmeasured at this T (measured over 181-572 K)" in route.figures_for
-    assert (route.measured_T_min, route.measured_T_max) == (181.0, 571.7)
+    constants = {row["name"]: row for row in table_figures.read(os.path.join(ACCURACY, "table_classes.csv"))}
+    measured = [pt["T_K"] for pt in table_sources.states(ACCURACY) if pt["fluid"] == "methane" and pt["path"] == "gas"
+                and table_figures.answered(pt, "pr") and runtime_figures.runtime_region(pt, "pr", constants)
+                == route.region]  # CoolProp's grid from 0.95 Tc, the VDI fit's from Tb + 10 K
+    assert f"unmeasured at this T (measured over {min(measured):.0f}-{max(measured):.0f} K)" in route.figures_for
+    assert (route.measured_T_min, route.measured_T_max) == (round(min(measured), 1), round(max(measured), 1))
 
 
 def test_the_route_figures_are_floats_in_per_cent():
@@ -234,7 +242,8 @@ def test_a_class_tells_a_bias_only_where_its_mapped_fluids_read_one_way():
         route, _ = quiet(r32.path, T, [1.0], p=p, phase="liquid")
         value, _ = quiet(r32.conductivity, T, [1.0], p=p, phase="liquid")
         deviation = 100.0 * (value / CoolProp.PropsSI("L", "T", T, "P", p, "R32") - 1.0)
-        assert route.bias * deviation >= 0.0 and "no bias told" in route.figures_for
+        # Measured itself now (CoolProp's correlation and the VDI fit): its own figure, of the sign it reads.
+        assert route.bias * deviation > 0.0 and route.figures_for.startswith("difluoromethane's own figures")
 
 
 # Pairs of a polyatomic gas and a monatomic one at 1 bar: (names, CoolProp's fluids, normal boiling points in K).
@@ -277,7 +286,9 @@ def test_a_pair_with_a_monatomic_gas_is_told_what_it_loses(names, fluids, Tb):
             difference = 100.0 * (1.0 - value / low_pressure)
             notes = [text for _, text in said if "reads low on the dense rule" in text]
             if names == ["argon", "xenon"]:
-                assert loss == 0.0 and not notes and route.mean_abs < 3.0
+                pure = [quiet(Mixture.from_names([name]).path, T, [1.0], p=1e5)[0].mean_abs for name in names]
+                assert loss == 0.0 and not notes
+                assert route.mean_abs == pytest.approx(x[0] * pure[0] + x[1] * pure[1], abs=0.01)
             else:
                 assert difference / 2.0 <= loss <= 2.0 * difference, (T, x, loss, difference)
                 assert len(notes) == 1
@@ -341,3 +352,38 @@ def test_a_helium_pair_below_the_refused_fraction_is_told_within_a_factor_of_two
         value, _ = quiet(mixture.conductivity, 300.0, x, p=1e5)
         deviation = abs(100.0 * (value / _lindsay_bromley(["Helium", fluid], [4.22, Tb], 300.0, x) - 1.0))
         assert deviation / 2.0 - 3.0 <= route.mean_abs <= 2.0 * deviation + 3.0, (x, deviation, route.mean_abs)
+
+
+@pytest.fixture(scope="module")
+def vdi_states():
+    """The VDI fits' states that make figures (the flagged fits apart), validation.table_vdi."""
+    return [point for point in table_sources.states(ACCURACY) if point["reference"] == "VDI PPDS"]
+
+
+def test_the_figure_told_holds_the_vdi_fits_of_every_table_compound_that_has_one(vdi_states):
+    """Over every table compound with a VDI PPDS fit, as a user calls it (Peng-Robinson density, the phase
+    asked): at most 2 % of states off by more than twice the figure told plus 3 points (a refusal is
+    honest), no compound-phase group over twice its figure, 5-15 % of answered states outside the p90
+    told; refusals at most 5 % of the states, each on a state the fit reads off by 1.5 times or more."""
+    mixtures, groups, refused = {}, {}, []
+    off = outside = answered = 0
+    for point in vdi_states:
+        mixture = mixtures.setdefault(point["fluid"], Mixture.from_names([point["fluid"]]))
+        try:
+            route, _ = quiet(mixture.path, point["T_K"], [1.0], p=point["p_Pa"], phase=point["path"])
+        except RefusedError:
+            refused.append(point["lambda_pr"] / point["lambda_correlation"])
+            continue
+        except ValueError:  # a liquid below its ideal-gas Cp range: no number, and none told
+            continue
+        deviation = table_figures.deviation_pct(point, "pr")
+        answered += 1
+        off += abs(deviation) > 2.0 * route.mean_abs + 3.0
+        outside += abs(deviation) > route.p90_abs
+        groups.setdefault((point["fluid"], point["path"]), []).append((abs(deviation), route.mean_abs))
+    total = answered + len(refused)
+    over = [group for group, pairs in groups.items() if sum(d for d, _ in pairs) > 2.0 * sum(f for _, f in pairs)]
+    assert total > 2500 and len(groups) > 400
+    assert off / total <= 0.02 and over == []
+    assert 0.05 <= outside / answered <= 0.15
+    assert len(refused) <= 0.05 * total and all(r < 1.0 / 1.5 or r > 1.5 for r in refused)

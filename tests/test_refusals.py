@@ -10,12 +10,13 @@ import numpy as np
 import pytest
 
 from conductivity_tools import Mixture, RefusedError, ScopeWarning, limits, scope
-from validation import ACCURACY, table_figures, table_refusals
+from validation import ACCURACY, table_figures, table_refusals, table_sources
 
 
 @pytest.fixture(scope="module")
 def points():
-    return table_figures.read(os.path.join(ACCURACY, "table_points.csv"))
+    """The enlarged map's states: CoolProp's correlations, then the VDI fits that are not flagged."""
+    return table_sources.states(ACCURACY)
 
 
 def test_the_refusals_follow_from_the_committed_map(points, tmp_path):
@@ -32,9 +33,23 @@ def test_the_map_reads_each_refused_group_off_by_more_than_two(points, fluid, pa
     """The map's own states (CoolProp's correlations), not the companion's refusal, show the factor of two."""
     ratios = [p["lambda_pr"] / p["lambda_correlation"] for p in points
               if p["fluid"] == fluid and p["path"] == path and T_low <= p["T_K"] <= T_high
-              and table_refusals.measured(p)]
+              and table_refusals.measured(p) and p["reference"] == "CoolProp"]
     off = [r for r in ratios if r > 2.0 or r < 0.5]
     assert len(ratios) >= 14 and len(off) >= 0.9 * len(ratios)
+
+
+@pytest.mark.parametrize("fluid", ["hydrogen chloride", "formamide"])
+def test_a_liquid_the_vdi_fits_read_off_by_two_is_refused_and_none_of_its_states_within_half(points, fluid):
+    """The VDI fits (validation.table_vdi), not CoolProp, measure these liquids: at least half of the
+    states below half the fit, none of them within 50 % of it; the companion refuses every one."""
+    states = [p for p in points if p["fluid"] == fluid and p["path"] == "liquid" and table_refusals.measured(p)]
+    ratios = [p["lambda_pr"] / p["lambda_correlation"] for p in states]
+    assert {p["reference"] for p in states} == {"VDI PPDS"} and len(ratios) >= table_refusals.MIN_STATES
+    assert sum(r < 0.5 for r in ratios) >= 0.5 * len(ratios) and max(ratios) < 1.0 / 1.5
+    mixture = Mixture.from_names([fluid])
+    for p in states:
+        with pytest.raises(RefusedError):
+            quiet(mixture.conductivity, p["T_K"], [1.0], p=p["p_Pa"], phase="liquid")
 
 
 def test_helium_at_200_K_is_measured_within_a_factor_of_two(points):

@@ -170,8 +170,12 @@ def test_class_figures_predict_the_fluids_they_were_not_made_from(derived):
 
 
 def test_the_page_follows_from_the_tables(derived, classes):
+    from validation import table_map, table_sources
+
+    enlarged = table_map.enlarged_tables(ACCURACY, classes)
     with open(committed("table_map.md"), encoding="utf-8") as source:
-        assert source.read() == table_page.text(derived, table_figures.read(committed("table_mixtures.csv")), classes)
+        assert source.read() == table_page.text(derived, table_figures.read(committed("table_mixtures.csv")), classes,
+                                                enlarged, table_sources.read_flags(ACCURACY))
 
 
 def test_a_class_figure_without_a_fluid_is_its_worst_other_fluids(points, derived):

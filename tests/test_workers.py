@@ -91,7 +91,7 @@ if __name__ == "__main__":
     threading.Timer(1.0, os.kill, (os.getpid(), signal.SIGINT)).start()
     start = time.monotonic()
     try:
-        mixture.evaluate(np.linspace(250.0, 400.0, 2_000_000), [0.9, 0.1], p=5e6, workers=2)
+        mixture.evaluate(np.linspace(250.0, 400.0, 10_000_000), [0.9, 0.1], p=5e6, workers=2)  # seconds of work
         print("finished")
     except KeyboardInterrupt:
         elapsed = time.monotonic() - start

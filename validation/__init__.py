@@ -12,7 +12,10 @@ The generators run from the repository's root:
     python -m validation.spot_checks [OUTPUT_DIR]   docs/spot_checks.md and docs/spot_checks.png
     python -m validation.component_table [OUTPUT]   conductivity_tools/components.csv (the `field` extra)
     python -m validation.scope_figures [OUTPUT]     conductivity_tools/accuracy_figures.csv (CoolProp)
-    python -m validation.table_map [OUTPUT_DIR]     docs/accuracy/table_* (the component table's reach)
+    python -m validation.table_map [OUTPUT_DIR]     docs/accuracy/table_* (the component table's reach:
+                                                    CoolProp's correlations and the VDI fits), and the
+                                                    companion's refusals.csv and table_figures.csv;
+                                                    about 10 s, after any change of the table
 
 The tests import the package through the pythonpath of pyproject.toml's pytest settings.
 """

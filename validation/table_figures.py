@@ -36,8 +36,9 @@ POINT_COLUMNS = ["fluid", "class", "path", "condition", "Tr", "T_K", "p_Pa", "la
                                                  ("status", "rho", "lambda", "region", "outside")] + \
     ["told_bias", "told_mean_abs", "told_for", "told_warning"]
 FLOATS = {"Tr", "T_K", "p_Pa", "lambda_correlation", "Cv_JmolK", "T0_K", "rho0_gcm3", "told_bias", "told_mean_abs",
+          "lambda_gharagheizi", "ratio_library", "ratio_nearest", "ratio_perrys",
           "dipole_D"} | {f"{name}_{route}" for route in ROUTES for name in ("rho", "lambda")}
-INTEGERS = {"band", "told_warning"} | {f"outside_{route}" for route in ROUTES}
+INTEGERS = {"band", "told_warning", "flagged"} | {f"outside_{route}" for route in ROUTES}
 STAT_COLUMNS = ["n", "bias_pct", "mean_abs_pct", "p90_abs_pct", "share_off_x2", "T_min_K", "T_max_K"]
 SUMMARY_COLUMNS = ["fluid", "class", "path", "route", "region"] + STAT_COLUMNS
 FIGURE_COLUMNS = ["figure_fluid", "figure_bias_pct", "figure_mean_abs_pct", "figure_p90_abs_pct"]

@@ -8,11 +8,19 @@ Cp polynomial), on three density routes at each state (T, p):
     pr           the density from Peng-Robinson (the default route from a pressure): end to end
     coolprop     the density from CoolProp (eos="coolprop"): end to end
 
-    python -m validation.table_map [OUTPUT_DIR]       (docs/accuracy; the `validation` extra)
-    python -m validation.table_map --figures [DIR]    (the figures and the page from the committed points)
+    python -m validation.table_map [OUTPUT_DIR]       (docs/accuracy; the `validation` and `field`
+                                                      extras; about 10 s on four processes)
+    python -m validation.table_map --figures [DIR]    (the figures, the page, the refusals and the
+                                                      companion's figures from the committed points)
 
-Writes table_classes.csv (every row of the table, its class and CoolProp model), table_points.csv
-and the figures made from them (validation.table_figures). The companion is the thing judged
+Writes table_classes.csv (every row of the table, its class and CoolProp model), table_points.csv,
+the VDI PPDS states of every table compound with such a fit (validation.table_vdi:
+table_vdi_points.csv, table_vdi_flags.csv), the figures made from them (validation.table_figures,
+validation.table_enlarged), and, for docs/accuracy, the package's refusals.csv and table_figures.csv
+(validation.table_refusals, validation.runtime_figures). It reads whatever the component table
+holds: after the table changes, this one command remakes the map. A state's status and the figure
+path() told (told_*) are the installed companion's: install the package again and run it a second
+time where the refusals changed. The companion is the thing judged
 here, called only through its public API; the library values it returns are recomputed bit for
 bit by the tests from the committed constants, Cv and densities through validation.library.
 """
@@ -21,8 +29,9 @@ import sys
 import warnings
 from multiprocessing import Pool
 
-from conductivity_tools import routes
-from validation import ACCURACY, ROOT, grids, reference, table_classes, table_figures, table_page
+from conductivity_tools import routes as density_routes
+from validation import (ACCURACY, ROOT, grids, reference, runtime_figures, table_classes, table_enlarged,
+                        table_figures, table_page, table_refusals, table_sources, table_vdi)
 from validation.table_regions import band, equivalent_reference_state, outside_reference
 
 TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
@@ -70,13 +79,15 @@ def _quiet(call, *args, **kwargs):
     return value, int(any(issubclass(w.category, ScopeWarning) for w in caught)), ""
 
 
-def route_values(strict, lenient, T, p, rho_reference, phase):
-    """One state on the three routes: density, region, conductivity, whether the default call
-    answers (status '' or the error it raises) and, on the Peng-Robinson route, what path() tells."""
-    out = {}
-    for row in routes.ROUTES:
-        route = row.map_key
-        kwargs = {"rho": rho_reference} if row is routes.GIVEN else {"p": p, "eos": row.name}
+def route_values(strict, lenient, T, p, rho_reference, phase, routes=ROUTES):
+    """One state on the routes (all three by default, by their map keys): density, region,
+    conductivity, whether the default call answers (status '' or the error it raises) and, on the
+    Peng-Robinson route, what path() tells; a route not taken is left empty."""
+    out = {f"{name}_{route}": None for route in ROUTES if route not in routes for name in ("rho", "lambda")}
+    out.update({f"{name}_{route}": "" for route in ROUTES if route not in routes for name in ("status", "region")})
+    for route in routes:
+        row = density_routes.mapped(route)
+        kwargs = {"rho": rho_reference} if row is density_routes.GIVEN else {"p": p, "eos": row.name}
         _, _, status = _quiet(strict.conductivity, T, [1.0], phase=phase, **kwargs)
         path, warned, error = _quiet(lenient.path, T, [1.0], phase=phase, accept_poor=True, **kwargs)
         value = _quiet(lenient.conductivity, T, [1.0], phase=phase, accept_poor=True, **kwargs)[0] if path else None
@@ -84,7 +95,7 @@ def route_values(strict, lenient, T, p, rho_reference, phase):
         out[f"rho_{route}"] = path.rho if path else None
         out[f"region_{route}"] = path.region if path else ""
         out[f"lambda_{route}"] = value
-        if row is routes.PENG_ROBINSON:
+        if row is density_routes.PENG_ROBINSON:
             out.update(told_bias=path.bias if path else None, told_mean_abs=path.mean_abs if path else None,
                        told_for=path.figures_for if path else "", told_warning=warned)
     return out
@@ -211,18 +222,44 @@ def write_all(output_dir, classes, points, mixtures):
     write_figures(output_dir)
 
 
+def package_files(output_dir):
+    """(refusals, runtime figures) paths: the package's own for the committed map, else beside the map."""
+    if os.path.abspath(output_dir) == os.path.abspath(ACCURACY):
+        return table_refusals.OUTPUT, runtime_figures.OUTPUT
+    return os.path.join(output_dir, "refusals.csv"), os.path.join(output_dir, "table_figures.csv")
+
+
 def write_figures(output_dir):
-    """The figures and the page from the committed points, classes and mixtures (no CoolProp)."""
+    """The figures, the page, the refusals and the figures the companion quotes, from the committed
+    points, classes and mixtures (no CoolProp)."""
     def path_of(name):
         return os.path.join(output_dir, name)
 
     points = table_figures.read(path_of("table_points.csv"))  # the figures from the committed text
+    classes = table_figures.read(path_of("table_classes.csv"))
     derived = table_figures.derived_tables(points)
     for name, (columns, rows) in derived.items():
         table_figures.write(path_of(name), columns, rows)
+    enlarged = enlarged_tables(output_dir, classes)
+    for name, (columns, rows) in enlarged.items():
+        table_figures.write(path_of(name), columns, rows)
+    refusals, figures = package_files(output_dir)
+    states = table_sources.states(output_dir)
+    table_figures.write(refusals, table_refusals.COLUMNS, table_refusals.refusal_rows(states, classes))
+    table_figures.write(figures, runtime_figures.COLUMNS, runtime_figures.figure_rows(states, classes))
     with open(path_of("table_map.md"), "w", encoding="utf-8") as out:
-        out.write(table_page.text(derived, table_figures.read(path_of("table_mixtures.csv")),
-                                  table_figures.read(path_of("table_classes.csv"))))
+        out.write(table_page.text(derived, table_figures.read(path_of("table_mixtures.csv")), classes, enlarged,
+                                  table_sources.read_flags(output_dir)))
+
+
+def enlarged_tables(folder, classes):
+    """The enlarged map's tables (validation.table_enlarged) from a map folder, over the states the
+    companion answers (those the refusals hold, validation.table_refusals, apart)."""
+    states = table_sources.states(folder)
+    constants = {row["name"]: row for row in classes}
+    refusals = table_refusals.refusal_rows(states, classes)
+    kept = [point for point in states if not runtime_figures.refused(point, refusals, constants)]
+    return table_enlarged.derived_tables(kept, constants)
 
 
 def main(output_dir):
@@ -235,6 +272,7 @@ def main(output_dir):
     classes = table_classes.rows(TABLE)
     points = all_points(mapped(classes))
     mixtures = mixture_checks()
+    table_vdi.main(output_dir, classes, PROCESSES)
     write_all(output_dir, classes, points, mixtures)
 
 

@@ -1,7 +1,8 @@
 """The page docs/accuracy/table_map.md, written from the table map's figures alone (the tests
 rewrite it from the committed CSV files)."""
 from conductivity_tools import routes
-from validation import grids, table_regions
+from validation import grids, table_enlarged, table_regions, table_vdi
+from validation.summary import running_sum
 from validation.table_figures import ALL, CONFIRMING_FLUIDS, OUTSIDE, ROUTE_NAMES
 
 # The routes of the page's tables by fluid and class: the method's own error and the default route's.
@@ -27,6 +28,26 @@ pressure, outside the near-critical box) apart; "outside reference range" collec
 whose equivalent methane state (T0 = T/f, rho0 = rho h) lies outside {T0[0]}-{T0[1]} K or above
 {rho0} g/cm3. Files: table_classes.csv, table_points.csv, table_summary.csv, table_class_figures.csv,
 table_leave_one_out.csv, table_headline.csv, table_mixtures.csv.
+
+**The VDI set.** Beside CoolProp's correlations the map measures every table compound with a VDI
+Heat Atlas PPDS fit of measured conductivity in chemicals ({vdi} compounds; dinitrogen tetroxide
+left out, its gas values include its dissociation): the gas at 1 bar at {gas_states} temperatures from
+Tb + {above_tb:.0f} K to min({gas_t_max:.0f} K, {gas_tr_max} Tc), the liquid at {liquid_states} temperatures from
+max(Tm + {above_tm:.0f} K, {tr_low} Tc) to {tr_high} Tc at {over_psat} times the Lee-Kesler vapour pressure. The fits
+carry no validity range; this grid keeps to where such fits are made (the normal liquid range and
+the vapour above the boiling point), and a polynomial carried to zero or below is no state. A fit is
+flagged, and makes no figure, where its median ratio over a compound's phase lies beyond a factor
+of {flag_factor} of every other source available for it: CoolProp's conductivity (any of its models) and
+thermo's methods (its estimation methods and its own fits). Perry's fits, which read within a
+fraction of a per cent of the VDI fits wherever both exist, are of the same lineage and are shown,
+not counted. A compound measured on both references is told the figure of the one that reads it
+farther off in the region; in a region of fewer than {p90_states} of its states, the 90th percentile told is
+at least that of all its states on the path. A compound CoolProp has no equation of state for is
+told its Peng-Robinson figures at a density given too (the liquid rule does not use the density; at
+1 bar the gas values at the two densities differ by 0.03 % at most where both exist). A compound no
+data covers is told its class's figure: the {quantile} quantile of the class's measured compounds' mean
+|deviation| in the region, with the 90th percentile of their pooled states. Files: table_vdi_points.csv, table_vdi_flags.csv,
+table_enlarged_headline.csv, table_enlarged_classes.csv, table_enlarged_leave_one_out.csv.
 """
 
 
@@ -50,8 +71,10 @@ def headline(rows):
     body = [[ROUTE_NAMES[row["route"]], row["figure"], str(row["states"]), str(row["off"]),
              pct(row["share_off_pct"]), str(row["without_figure"]), f"{row['groups_over']} of {row['groups']}"]
             for row in rows]
-    return ("## States off by more than twice the figure plus 3 points\n\n"
-            "Answered states only (the default call raises no error: the states the companion refuses,"
+    return ("## CoolProp's fluids alone: states off by more than twice the figure plus 3 points\n\n"
+            "The map of CoolProp's 43 fluids by itself, with its former class rule (a class's figure that of its"
+            " worst mapped fluid), kept for comparison; the companion tells the enlarged map's figures (above)."
+            " Answered states only (the default call raises no error: the states the companion refuses,"
             " conductivity_tools/refusals.csv, are left out; their numbers here are taken with"
             " accept_poor=True). \"told today\": the mean |deviation|"
             " `path()` states on the Peng-Robinson route; \"own fluid\": this map's mean |deviation| of the"
@@ -71,10 +94,10 @@ def class_figures(rows):
              f"{100.0 * row['share_off_x2']:.0f}", span(row), row["figure_fluid"],
              pct(row["figure_bias_pct"], True), pct(row["figure_mean_abs_pct"]), pct(row["figure_p90_abs_pct"])]
             for row in rows if row["route"] in PAGE_ROUTES]
-    return ("## Figures per class\n\n"
-            "Over the class's mapped states: bias, mean and 90th percentile of |deviation|, per cent; \"off"
-            " x2\": share of states read above twice or below half the correlation, per cent. The class figure,"
-            " told for a component of the class off the map: the figures of its worst mapped fluid there.\n\n"
+    return ("## CoolProp's fluids alone: figures per class\n\n"
+            "Over the class's mapped states of CoolProp's fluids: bias, mean and 90th percentile of |deviation|, per cent; \"off"
+            " x2\": share of states read above twice or below half the correlation, per cent. The class figure"
+            " by the former rule: the figures of its worst mapped fluid there.\n\n"
             + table(["class", "path", "route", "region", "fluids", "states", "bias", "mean |dev|", "p90 |dev|",
                      "off x2, %", "T, K", "class figure: fluid", "bias", "mean |dev|", "p90 |dev|"], body))
 
@@ -116,7 +139,7 @@ def leave_one_out(rows):
             body.append([row["fluid"], row["class"], row["path"], row["region"], str(row["n"]),
                          pct(row["bias_pct"], True), pct(own), row.get("class_figure_fluid") or "-",
                          pct(row.get("class_bias_pct"), True), pct(other), str(row["class_fluids"]), ratio])
-    return ("## Leave one fluid out\n\n"
+    return ("## CoolProp's fluids alone: leave one fluid out\n\n"
             "Peng-Robinson route: each fluid's own figures beside its class figure made without it (its worst"
             " other mapped fluid's, where the class has at least"
             f" {CONFIRMING_FLUIDS} others there); every fluid's \"all\" row, and the regions where its mean"
@@ -137,30 +160,107 @@ def mixtures(rows):
                      "deviation, %", "note"], body))
 
 
-def class_counts(classes):
+def class_counts(classes, flags):
     names = []
     for row in classes:
         if row["class"] not in names:
             names.append(row["class"])
+    vdi = {row["fluid"] for row in flags}
     body = [[name, str(sum(1 for row in classes if row["class"] == name)),
-             str(sum(1 for row in classes if row["class"] == name and row["conductivity_model"] == "dedicated"))]
+             str(sum(1 for row in classes if row["class"] == name and row["conductivity_model"] == "dedicated")),
+             str(sum(1 for row in classes if row["class"] == name and row["name"] in vdi)),
+             str(sum(1 for row in classes if row["class"] == name and
+                     (row["name"] in vdi or row["conductivity_model"] == "dedicated")))]
             for name in names]
     return ("## Classes of the table\n\n"
             "By validation/table_classes.py, the first that holds: the component table's own marks quantum,"
             " monatomic, hydrogen-bonding, halocarbon, polar (dipole moment of 1 D or more in chemicals'"
             " databank), then the map's gas classes and the formula.\n\n"
-            + table(["class", "components", "mapped"], body))
+            + table(["class", "components", "CoolProp correlation", "VDI fit", "measured"], body))
 
 
-def text(derived, mixture_rows, classes):
+def enlarged_headline(rows):
+    body = [[row["reference"], ROUTE_NAMES[row["route"]], row["figure"], str(row["states"]), str(row["off"]),
+             pct(row["share_off_pct"]), pct(row["outside_p90_pct"]), str(row["without_figure"]),
+             f"{row['groups_over']} of {row['groups']}"] for row in rows]
+    return ("## The VDI set beside CoolProp's\n\n"
+            "The states the companion answers (its refusals apart), each against its own compound's figure in"
+            " the region, as `path()` tells it, and against its class's figure made without the compound (the"
+            f" {table_enlarged.CLASS_QUANTILE} quantile of the other compounds' mean |deviation| there, where at least"
+            f" {CONFIRMING_FLUIDS} others have states there): the share of states off by more than twice the"
+            " figure plus 3 points, the share outside the 90th percentile told, and the compound-and-phase"
+            " groups whose mean |deviation| exceeds twice their mean figure.\n\n"
+            + table(["reference", "route", "figure", "states", "off", "share off, %", "outside p90, %",
+                     "states without a figure", "groups over twice"], body))
+
+
+def enlarged_classes(rows):
+    worst = max(rows, key=lambda row: row["share_off_x2"])
+    body = [[row["class"], row["path"], row["reference"], str(row["fluids"]), str(row["n"]),
+             pct(row["mean_abs_pct"]), pct(row["gharagheizi_mean_abs_pct"]), pct(row["method_better_pct"]),
+             f"{100.0 * row['share_off_x2']:.1f}"] for row in rows]
+    return ("## By class: the method beside Gharagheizi's estimate\n\n"
+            "Peng-Robinson route, the states the companion answers. Gharagheizi's correlation (thermo's first"
+            " estimation method for gas and liquid, from the table's constants) on the same states, for the VDI"
+            " set: where its mean |deviation| is the smaller, another estimate does better for that class and"
+            " phase. \"method nearer\": the share of states where the method is the nearer of the two. No class"
+            " reads off by more than a factor of two in most of its states (at most"
+            f" {100.0 * worst['share_off_x2']:.1f} %, {worst['class']} {worst['path']} against {worst['reference']}),"
+            " so no class is refused: a compound no data covers is told its class's figure.\n\n"
+            + table(["class", "path", "reference", "compounds", "states", "method mean |dev|",
+                     "Gharagheizi mean |dev|", "method nearer, %", "off x2, %"], body))
+
+
+def enlarged_leave_one_out(rows):
+    groups = {}
+    for row in rows:
+        if row["route"] == "pr" and row["region"] == ALL:
+            groups.setdefault((row["class"], row["path"]), []).append(row)
+    body = []
+    for (name, path), members in sorted(groups.items()):
+        having = [row for row in members if row.get("class_mean_abs_pct") is not None]
+        over = [row["fluid"] for row in having if row["mean_abs_pct"] > 2.0 * row["class_mean_abs_pct"]]
+        mean_own = running_sum([row["mean_abs_pct"] for row in having]) / len(having) if having else None
+        mean_told = running_sum([row["class_mean_abs_pct"] for row in having]) / len(having) if having else None
+        body.append([name, path, str(len(members)), str(len(having)), pct(mean_own), pct(mean_told),
+                     ", ".join(over) or "-"])
+    return ("## Leave one compound out, by class\n\n"
+            "Peng-Robinson route, all regions of a phase: each measured compound beside its class's figure made"
+            " without it (the figure a compound no data covers is told). The mean of the compounds' own mean"
+            " |deviation| beside the mean of the figures they would be told, and the compounds whose own mean"
+            " exceeds twice it. Every region and route: table_enlarged_leave_one_out.csv.\n\n"
+            + table(["class", "path", "compounds", "with a class figure", "own mean |dev|", "class figure told",
+                     "over twice"], body))
+
+
+def flagged(rows):
+    body = [[row["fluid"], row["path"], str(row["n"]), f"{row['ratio_library']:.2f}" if row["ratio_library"] else "-",
+             f"{row['ratio_nearest']:.2f}" if row["ratio_nearest"] else "-", row["nearest"] or "-"]
+            for row in rows if row["flagged"] == 1]
+    return ("## VDI fits flagged\n\n"
+            f"Beyond a factor of {table_vdi.FLAG_FACTOR} of every other source (median over the compound's phase of"
+            " VDI / source); they make no figure and no refusal.\n\n"
+            + table(["compound", "path", "states", "VDI / method", "VDI / nearest other source", "nearest"], body))
+
+
+def text(derived, mixture_rows, classes, enlarged, flags):
     models = [row["conductivity_model"] for row in classes]
-    intro = INTRO.format(band=table_regions.BAND_TR, band_p=table_regions.BAND_PR,
+    vdi = sorted({row["fluid"] for row in flags})
+    intro = INTRO.format(vdi=len(vdi), p90_states=table_enlarged.P90_STATES, quantile=table_enlarged.CLASS_QUANTILE, gas_states=table_vdi.GAS_STATES, above_tb=table_vdi.GAS_T_ABOVE_TB,
+                         gas_t_max=table_vdi.GAS_T_MAX, gas_tr_max=table_vdi.GAS_TR_MAX,
+                         liquid_states=table_vdi.LIQUID_STATES, above_tm=table_vdi.LIQUID_T_ABOVE_TM,
+                         tr_low=table_vdi.LIQUID_TR[0], tr_high=table_vdi.LIQUID_TR[1],
+                         over_psat=table_vdi.LIQUID_P_OVER_PSAT, flag_factor=table_vdi.FLAG_FACTOR,
+                         band=table_regions.BAND_TR, band_p=table_regions.BAND_PR,
                          T0=table_regions.REFERENCE_T0_RANGE, rho0=table_regions.REFERENCE_RHO0_MAX,
                          release=grids.COOLPROP_RELEASE, rows=len(classes), dedicated=models.count("dedicated"),
                          ecs=models.count("ECS"),
                          none=sum(1 for row in classes if row["coolprop"] and row["conductivity_model"] == "none"),
                          unknown=sum(1 for row in classes if not row["coolprop"]))
-    return "\n".join([intro, headline(derived["table_headline.csv"][1]), class_counts(classes),
+    return "\n".join([intro, enlarged_headline(enlarged["table_enlarged_headline.csv"][1]),
+                      enlarged_classes(enlarged["table_enlarged_classes.csv"][1]),
+                      enlarged_leave_one_out(enlarged["table_enlarged_leave_one_out.csv"][1]), flagged(flags),
+                      headline(derived["table_headline.csv"][1]), class_counts(classes, flags),
                       class_figures(derived["table_class_figures.csv"][1]),
                       off_by_two(derived["table_summary.csv"][1]), outside_reference(derived["table_summary.csv"][1]),
                       leave_one_out(derived["table_leave_one_out.csv"][1]), mixtures(mixture_rows)])

@@ -1,6 +1,7 @@
 """Where the table's map measures the method off by more than a factor of two, as the rows the
-companion refuses by (conductivity_tools/refusals.csv), made from the committed map's states on
-the user's default route (Peng-Robinson densities from (T, p)):
+companion refuses by (conductivity_tools/refusals.csv), made from the committed enlarged map's
+states (validation.table_sources: CoolProp's correlations, else the VDI PPDS fits) on the user's
+default route (Peng-Robinson densities from (T, p)):
 
 - a fluid's liquid, where at least REFUSED_SHARE of its answered liquid states read above twice
   or below half the correlation;
@@ -19,7 +20,7 @@ import os
 import sys
 
 from conductivity_tools import routes
-from validation import ACCURACY, ROOT
+from validation import ACCURACY, ROOT, table_sources
 from validation.table_figures import FACTOR, read, running_sum, write
 from validation.table_regions import runtime_region
 
@@ -28,7 +29,7 @@ REFUSED_SHARE = 0.5  # -: share of a fluid's liquid states off by more than FACT
 MIN_STATES = 5  # states behind a refusal at least
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "refusals.csv")
 COLUMNS = ["fluid", "CAS", "path", "T_from_K", "region", "n", "share_off_x2", "ratio_min", "ratio_max", "bias_pct",
-           "T_min_K", "T_max_K"]
+           "T_min_K", "T_max_K", "reference"]
 
 
 def measured(point):
@@ -52,7 +53,8 @@ def _row(fluid, cas, path, T_from, states, region=""):
     return {"fluid": fluid, "CAS": cas, "path": path, "T_from_K": T_from, "region": region, "n": len(states),
             "share_off_x2": sum(1 for r in ratios if _off(r)) / len(states), "ratio_min": min(ratios),
             "ratio_max": max(ratios), "bias_pct": 100.0 * (running_sum(ratios) / len(ratios) - 1.0),
-            "T_min_K": min(temperatures), "T_max_K": max(temperatures)}
+            "T_min_K": min(temperatures), "T_max_K": max(temperatures),
+            "reference": ";".join(sorted({point.get("reference", "CoolProp") for point in states}))}
 
 
 def _gas_from(states):
@@ -130,8 +132,7 @@ def refusal_rows(points, classes):
 def main(argv):
     folder = argv[1] if len(argv) > 1 else ACCURACY
     output = argv[2] if len(argv) > 2 else OUTPUT
-    rows = refusal_rows(read(os.path.join(folder, "table_points.csv")),
-                        read(os.path.join(folder, "table_classes.csv")))
+    rows = refusal_rows(table_sources.states(folder), read(os.path.join(folder, "table_classes.csv")))
     write(output, COLUMNS, rows)
     print(f"{output}: {len(rows)} refusals")
 
