@@ -414,7 +414,7 @@ def state_figure(region_name: str, route: str, cas: Sequence[str], names: Sequen
     largest = max(present, key=lambda pair: pair[0])[1]
     with_loss = "" if abs(loss[1]) < 0.5 else \
         (f"; with the dense rule's loss in pairs with a monatomic gas, {loss[1]:.1f} % (the polyatomic components' "
-         f"internal-energy share, scaled to {MONATOMIC_SYSTEM}'s measured loss)")
+         "internal-energy share, scaled to the loss the map measures in its mixture of a monatomic gas)")
     label = "the components' own or class figures weighted by mole fraction" \
             f" ({path}, {routes.mapped(route).map_label}, {region_name}{with_loss})"
     # To 0.01 %, as the map's own figures are: a trace moves the figure by its fraction times a difference.

@@ -135,7 +135,7 @@ def monatomic_note(monatomic: Sequence[str], advise: bool = True, figure: Option
     return (f"a mixture with the monatomic {', '.join(monatomic)} reads low on the dense rule, whose "
             "internal-energy part loses every pair of a polyatomic component with a monatomic gas" + told
             + (f"; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule (the map reads "
-               f"{scope.MONATOMIC_SYSTEM} {dilute.mean_abs:.1f} % off on it)" if advise and dilute else
+               f"its measured mixture of a monatomic gas {dilute.mean_abs:.1f} % off on it)" if advise and dilute else
                "; at low density give gas_rule='low-pressure' for the Wassiljewa-Mason-Saxena rule" if advise
                else ""))
 

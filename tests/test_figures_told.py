@@ -307,6 +307,8 @@ def test_the_monatomic_warning_quotes_the_figure_path_tells(names, x, T, p):
     at_density, _ = quiet(mixture.path, T, x, rho=route.rho)
     notes = [text for _, text in said if "reads low on the dense rule" in text]
     assert len(notes) == 1 and f"{route.mean_abs:.1f} % off on average" in notes[0]
+    assert all(other not in notes[0] + route.figures_for for other in ("benzene", "argon", "helium")
+               if other not in names)  # it names what the mixture holds
     assert said_by_value == said
     assert any(f"{at_density.mean_abs:.1f} % off on average" in text for _, text in said_at_density
                if "reads low on the dense rule" in text)
