@@ -48,7 +48,7 @@ def module_rule(n: int, low_pressure: bool) -> bool:
 def correlation(key: int, rho: float, T: float, low_pressure: bool) -> str:
     """"liquid", "dilute gas" or "dense gas": the module's own test ((R rho) T below its dilute
     limit, NaN dense), compiled; or the dilute rule by request."""
-    return _CORRELATIONS[_kernels.correlation(T, rho, key, low_pressure)]
+    return _CORRELATIONS[_kernels.correlation(T, rho, key, bool(low_pressure))]
 
 
 class Rules:

@@ -139,7 +139,10 @@ POLING_COPIES = {
 REFUSED_CALL = "TypeError: {}(): incompatible function arguments. The following argument types are supported:"
 # A subclass of PolingCp pickles and copies as itself, attributes included, without its own __init__ (which
 # takes other arguments); one with __slots__ is refused, as its slots would be lost.
+# The classes live in a module of their own, found by pickle wherever the row's code runs.
 SUBCLASSES = """
+import sys, types
+
 class Scaled(K.PolingCp):
     def __init__(self, scale):
         super().__init__(COEFFICIENTS, *RANGES)
@@ -148,6 +151,10 @@ class Scaled(K.PolingCp):
 class Slotted(K.PolingCp):
     __slots__ = ("scale",)
 
+sys.modules["subclasses"] = types.ModuleType("subclasses")
+for cls in (Scaled, Slotted):
+    cls.__module__ = "subclasses"
+    setattr(sys.modules["subclasses"], cls.__name__, cls)
 o = Scaled(3.0)
 """
 SUBCLASS_REBUILT = "(lambda c: (type(c), c.scale, c.coefficients, c.T_min, c.T_max, c.cp(300.0)))"

@@ -116,3 +116,19 @@ def test_exactly_one_pascal_is_dense_and_zero_density_is_dilute():
     assert (R * rho) * T == 1.0
     assert obj.conductivity(T, rho, [1.0], 2) == mixture.dense_gas(T, rho, [1.0])
     assert obj.conductivity(T, 0.0, [1.0], 2) == mixture.lambda_dilute(T, 0.0, 0)
+
+
+@pytest.mark.parametrize("lists, Cv, T, x", SWITCH_CASES, ids=["one-component", "two-components"])
+def test_the_companion_names_the_path_the_module_takes(lists, Cv, T, x):
+    """The companion's choice of gas rule (rules.correlation, which the words of a state and of a table
+    read) is the path the module takes, on each side of the switch and on it."""
+    from conductivity_tools import rules
+
+    obj, mixture = build(lists=lists, Cv=Cv)
+    rho_switch = 1.0 / (R * T)
+    for rho in (1e-6, rho_switch * (1 - 1e-12), rho_switch, rho_switch * (1 + 1e-12), 10.0):
+        dilute, dense = transcribed_switch(mixture, T, rho, rho, x)
+        value = obj.conductivity(T, rho, x, 2)
+        assert value in (dilute, dense) and dilute != dense
+        assert rules.correlation(2, rho, T, False) == ("dilute gas" if value == dilute else "dense gas"), rho
+        assert rules.correlation(2, rho, T, True) == "dilute gas" and rules.correlation(1, rho, T, False) == "liquid"
