@@ -400,3 +400,15 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
     if key == 2 and tally.band:
         found.scope.append(f"{tally.band} of {size} states are " + band_note(cas, names, union, route))
     return found
+
+
+# -- numbers and units as written ------------------------------------------------------------------
+def number_hint(text: str) -> str:
+    """What a text refused as a number holds that only looks like one: other scripts' digits or
+    digit grouping ("" for none), as a clause to follow the refusal."""
+    found = []
+    if not text.isascii():
+        found.append("digits 0-9 only: other scripts' digits and full-width forms are not read")
+    if "_" in text:
+        found.append("no _ between digits")
+    return f" ({'; '.join(found)})" if found else ""

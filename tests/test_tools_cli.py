@@ -345,3 +345,43 @@ def test_the_console_script_is_the_module_under_its_own_name():
     assert cli(*state, "--T", "310").stderr.startswith("python -m conductivity_tools: error: ")
     version = subprocess.run([SCRIPT, "--version"], capture_output=True, text=True, timeout=120).stdout
     assert re.fullmatch(rf"conductivity {re.escape(conductivity_tools.__version__)}\n", version)
+
+
+# -- numbers and units as written (run in this process: each case is a parse) -----------------------
+def run_here(monkeypatch, capsys, *arguments, stdin=None):
+    """The command line in this process: (status, stdout, stderr)."""
+    if stdin is not None:
+        monkeypatch.setattr(sys, "stdin", io.StringIO(stdin))
+    status = command_line.main(list(arguments), prog="conductivity")
+    out, err = capsys.readouterr()
+    return status, out, err
+
+
+@pytest.mark.parametrize("arguments, stdin, words", [
+    (["methane=1", "--T", "30_0", "--p", "1e5"], None, "'30_0' (no _ between digits)"),
+    (["methane=1", "--T", "\u0663\u0660\u0660", "--p", "1e5"], None, "digits 0-9 only"),  # Arabic-Indic 300
+    (["methane=1", "--T", "\uff13\uff10\uff10", "--p", "1e5"], None, "digits 0-9 only"),  # full-width 300
+    (["methane=1", "--T", "300", "--p", "1e5,1\u0660\u0660"], None, "digits 0-9 only"),
+    (["methane=1", "--T", "300:4_00:10", "--p", "1e5"], None, "no _ between digits"),
+    (["methane=1_0", "--T", "300", "--p", "1e5"], None, "the fraction in 'methane=1_0' is not a number"),
+    (["methane=\uff11", "--T", "300", "--p", "1e5"], None, "digits 0-9 only"),
+    (["--states", "-"], "T,p,methane\n3_00,1e5,1\n", "line 2 of standard input: the T cell '3_00'"),
+    (["--states", "-"], "T,p,methane\n300,1e5,\u0661\n", "the methane cell '\u0661' is not a number (digits"),
+], ids=["underscore", "arabic-indic", "full-width", "in-a-list", "in-a-range", "fraction", "full-width-fraction",
+        "file-cell", "file-fraction"])
+def test_numbers_are_taken_as_written_in_ascii_only(monkeypatch, capsys, arguments, stdin, words):
+    status, out, err = run_here(monkeypatch, capsys, *arguments, stdin=stdin)
+    assert status == 2 and out == "" and len(err.splitlines()) == 1 and words in err, err
+
+
+@pytest.mark.parametrize("text", ["300", "+300", "3e2", "3E+2", "300.", ".3e3", " 300 ", "300.0"])
+def test_every_ascii_spelling_of_a_number_is_still_read(monkeypatch, capsys, text):
+    assert run_here(monkeypatch, capsys, "methane=1", "--T", text, "--p", "1e5")[1] == \
+        run_here(monkeypatch, capsys, "methane=1", "--T", "300", "--p", "1e5")[1]
+
+
+@pytest.mark.parametrize("step, words", [("1e-300", "holds about 1e+302 values, more than 1000000"),
+                                         ("1e-4", "holds 1000001 values, more than 1000000")])
+def test_a_range_too_large_names_its_count_in_a_few_digits(monkeypatch, capsys, step, words):
+    status, _, err = run_here(monkeypatch, capsys, "methane=1", "--T", f"300:400:{step}", "--p", "1e5")
+    assert status == 2 and words in err and len(err) < 300, err

@@ -6,6 +6,7 @@ import argparse
 from collections.abc import Iterator, Sequence
 from typing import Any, NamedTuple, Optional
 
+from .. import units
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
 from . import states_file, sweeps
@@ -73,9 +74,9 @@ def _composition(items: Sequence[str]) -> tuple[list[str], list[float]]:
         if not sign or not name:
             raise BadInput(f"{item!r} is not NAME=FRACTION, e.g. methane=0.9.")
         try:
-            fractions.append(float(fraction))
-        except ValueError:
-            raise BadInput(f"the fraction in {item!r} is not a number.") from None
+            fractions.append(units.number(fraction))
+        except ValueError as error:
+            raise BadInput(f"the fraction in {item!r} is not a number{error}.") from None
         states_file.refuse_repeated_name(name, names)
         names.append(name)
     return names, fractions

@@ -5,6 +5,7 @@ import re
 import sys
 from collections.abc import Sequence
 
+from .. import units
 from .messages import BadInput
 
 UNIT_SUFFIX: "re.Pattern[str]" = re.compile(r"\s*\((K|Pa|mol/m3|mole fraction|mass fraction)\)\s*$")
@@ -75,7 +76,7 @@ def cells(row: Sequence[str], header: Sequence[str], line: int, label: str) -> d
     found = {}
     for column, cell in zip(header, row):
         try:
-            found[column] = float(cell)
-        except ValueError:
-            raise BadInput(f"line {line} of {label}: the {column} cell {cell!r} is not a number.") from None
+            found[column] = units.number(cell)
+        except ValueError as error:
+            raise BadInput(f"line {line} of {label}: the {column} cell {cell!r} is not a number{error}.") from None
     return found

@@ -4,7 +4,8 @@ values is built."""
 import math
 from typing import NamedTuple, Optional
 
-from .limits import MAX_RANGE_VALUES, RANGE_TOLERANCE, UNITS
+from .. import units
+from .limits import MAX_RANGE_VALUES, MAX_SHOWN_COUNT, RANGE_TOLERANCE, UNITS
 from .messages import BadInput
 
 _HOW = "give a number in {unit}, a comma list (300,310) or a range start:stop:step (300:400:10)."
@@ -19,9 +20,9 @@ class _Range(NamedTuple):
 
 def _number(text: str, option: str) -> float:
     try:
-        return float(text)
-    except ValueError:
-        raise BadInput(f"argument {option}: invalid float value: {text!r}; "
+        return units.number(text)
+    except ValueError as error:
+        raise BadInput(f"argument {option}: invalid float value: {text!r}{error}; "
                        + _HOW.format(unit=UNITS[option.lstrip('-')])) from None
 
 
@@ -40,7 +41,8 @@ def _range(text: str, option: str) -> _Range:
                        f"({stop - start!r}); give closer bounds.")
     steps = (stop - start) / step + RANGE_TOLERANCE  # inf for a step far below the span
     if not steps < MAX_RANGE_VALUES:
-        held = f"{math.floor(steps) + 1} values, more than" if math.isfinite(steps) else "more values than"
+        held = (f"{math.floor(steps) + 1} values, more than" if steps < MAX_SHOWN_COUNT
+                else f"about {steps:.3g} values, more than" if math.isfinite(steps) else "more values than")
         raise BadInput(f"argument {option}: the range {text!r} holds {held} {MAX_RANGE_VALUES}, the most one "
                        "range may hold; give a larger step.")
     if steps >= 1.0 and (start + step == start or stop - step == stop):
