@@ -12,9 +12,11 @@ from _collections_abc import Mapping  # collections.abc's own class, without imp
 from _operator import index as operator_index  # operator's own, without importing operator
 
 from . import components as _table
+from . import units
 from .errors import RangeError
-from .limits import (FRACTION_TOLERANCE, HIGHEST_PRESSURE, HIGHEST_TEMPERATURE, LOWEST_CP, LOWEST_TEMPERATURE,
-                     MAX_CRITICAL_COMPRESSIBILITY, MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MIN_MOLAR_MASS, MONATOMIC_CP)
+from .limits import (BAR_LOOKING_P, CELSIUS_LOOKING_T, FRACTION_TOLERANCE, HIGHEST_PRESSURE, HIGHEST_TEMPERATURE,
+                     LOWEST_CP, LOWEST_TEMPERATURE, MAX_CRITICAL_COMPRESSIBILITY, MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS,
+                     MIN_MOLAR_MASS, MONATOMIC_CP, SLIP_LOOKING_LEAST)
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -192,12 +194,40 @@ def _is_truth(value: Any) -> bool:
 
 
 def temperature(T: Any) -> float:
-    T = _number("T", T)
+    """T in K: a number (K), or a quantity with a unit (pint's) converted to K."""
+    T = _number("T", T if T.__class__ is float else _in_si("T", T))
     if not (math.isfinite(T) and T > 0.0):
-        raise ValueError(f"T is {T!r}: it must be a positive, finite temperature in K.")
+        raise ValueError(f"T is {T!r}: it must be a positive, finite temperature in K." + unit_slip(T))
     if not LOWEST_TEMPERATURE <= T <= HIGHEST_TEMPERATURE:
-        raise RangeError(temperature_limits(f"T = {T!r} K is"))
+        raise RangeError(temperature_limits(f"T = {T!r} K is") + (unit_slip(T) if T < LOWEST_TEMPERATURE else ""))
     return T
+
+
+QUANTITY_WORDS: dict[str, str] = {"T": "temperature", "p": "pressure", "rho": "molar density"}
+
+
+def unit_slip(T: Optional[float] = None, p: Optional[float] = None) -> str:
+    """The sentences of a failing state whose T (K) or p (Pa) looks like a number in another
+    unit ("" for neither), to follow its message (words says them for the states the rules and
+    the densities refuse; these checks for their own)."""
+    found = []
+    if T is not None and (-273.15 < T <= 0.0 or SLIP_LOOKING_LEAST <= T < CELSIUS_LOOKING_T):
+        given = f"{T!r} K" if T > 0.0 else f"{T!r}"
+        found.append(f" {given} looks like degrees Celsius: {T!r} degC is {units.to_si('T', 'degC', T)!r} K "
+                     "(give T in K).")
+    if p is not None and SLIP_LOOKING_LEAST <= p < BAR_LOOKING_P:
+        found.append(f" {p!r} Pa looks like bar: {p!r} bar is {units.to_si('p', 'bar', p):g} Pa (give p in Pa).")
+    return "".join(found)
+
+
+def _in_si(kind: str, value: Any) -> Any:
+    """A quantity with a unit (pint's) as a number in the SI unit of `kind`; a number as it is."""
+    try:
+        return units.quantity_in_si(kind, value)
+    except Exception as error:  # pint's DimensionalityError, or another library's own
+        raise ValueError(f"{kind} is {value!r}, which is not a {QUANTITY_WORDS[kind]} ({type(error).__name__}: "
+                         f"{' '.join(str(error).split())}); give {kind} in {units.SI_UNITS[kind]} or as a "
+                         f"{QUANTITY_WORDS[kind]} quantity.") from None
 
 
 def temperature_limits(what: str) -> str:
@@ -220,7 +250,8 @@ def one_of(p: Any, rho: Any) -> bool:
 
 
 def pressure(p: Any) -> float:
-    p = _number("p", p)
+    """p in Pa: a number (Pa), or a quantity with a unit (pint's) converted to Pa."""
+    p = _number("p", p if p.__class__ is float else _in_si("p", p))
     if not (math.isfinite(p) and p > 0.0):
         raise ValueError(f"p is {p!r}: it must be a positive, finite pressure in Pa.")
     if p > HIGHEST_PRESSURE:
@@ -242,7 +273,8 @@ def no_finite_value(rule: str, state: str) -> RangeError:
 
 
 def density(rho: Any) -> float:
-    rho = _number("rho", rho)
+    """rho in mol/m3: a number (mol/m3), or a quantity with a unit (pint's) converted to mol/m3."""
+    rho = _number("rho", rho if rho.__class__ is float else _in_si("rho", rho))
     if not (math.isfinite(rho) and rho >= 0.0):
         raise ValueError(f"rho is {rho!r}: it must be a finite molar density, not negative, in mol/m3.")
     return rho

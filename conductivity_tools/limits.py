@@ -88,3 +88,11 @@ COMPILED: dict[str, float] = {
     "trace_fraction": TRACE_FRACTION,
     "monatomic_note_fraction": MONATOMIC_NOTE_FRACTION,
 }
+
+# A state that fails, or a number typed without a unit, is checked for the common unit slips: a
+# temperature from 1 K up to this (or at 0 or below) is an ordinary one in degrees Celsius (0-200
+# degC is most process work), and a pressure from 1 Pa up to this an ordinary one in bar (50 Pa is
+# a near vacuum). Below 1, a number is no typo of either.
+CELSIUS_LOOKING_T = 200.0  # K
+BAR_LOOKING_P = 1e3  # Pa
+SLIP_LOOKING_LEAST = 1.0  # K or Pa

@@ -12,6 +12,9 @@ import warnings
 
 from . import limits, rules, scope
 from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+# The unit slips of a failing state are worded with the checks of a state (inputs, which the
+# rules read, so cannot read words); said here for the states the densities and Cp ranges refuse.
+from .inputs import QUANTITY_WORDS, unit_slip
 from .state import STATE, of_codes
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
@@ -242,7 +245,8 @@ def Cp_range_notes(names: Sequence[str], Cp_range: Sequence[Optional[tuple[float
     if not extrapolate:
         raise ValueError(f"{where} is outside the range over which the ideal-gas Cp holds, for {which}; Cp is not "
                          "extrapolated. Give temperatures inside it, take Cp(T) from a source that reaches further "
-                         "(Mixture.from_coolprop), or build the mixture with extrapolate_Cp=True.")
+                         "(Mixture.from_coolprop), or build the mixture with extrapolate_Cp=True."
+                         + (unit_slip(T_low) if T_low == T_high else ""))
     return [f"{where} is outside the range over which the ideal-gas Cp holds, for {which}: Cp is extrapolated"]
 
 
@@ -412,3 +416,32 @@ def number_hint(text: str) -> str:
     if "_" in text:
         found.append("no _ between digits")
     return f" ({'; '.join(found)})" if found else ""
+
+
+def plain_pressure_note(option: str, p: float) -> str:
+    """The command line's note of a pressure typed without a unit, so read in Pa, that would be
+    an ordinary one in bar: `p` the lowest (Pa)."""
+    from .units import to_si
+
+    return (f"{option} {p!r} is read in Pa, a near vacuum; if bar was meant, give {option} '{p!r} bar' "
+            f"({to_si('p', 'bar', p):g} Pa); write '{p!r} Pa' to say Pa")
+
+
+def unit_refused(refused: Any) -> str:
+    """The error of a unit not taken for a quantity (`units.UnitRefused`: of another quantity,
+    one refused as it is, or unknown), with the units that are taken."""
+    from .units import SHOWN_UNITS
+
+    kind, unit, other_kind, refused_as = refused.kind, refused.unit, refused.other_kind, refused.refused_as
+    taken = SHOWN_UNITS[kind]
+    what = QUANTITY_WORDS[kind]
+    if other_kind is not None:
+        why = f"{unit!r} is a unit of {QUANTITY_WORDS[other_kind]}, not of {what}"
+    elif refused_as == "gauge":
+        why = (f"{unit!r} is a gauge pressure; give the absolute pressure (gauge plus the atmosphere's, e.g. bara or "
+               "psia)")
+    elif refused_as == "mass density":
+        why = f"{unit!r} is a mass density; give the molar density (mass density / the mixture's molar mass)"
+    else:
+        why = f"{unit!r} is not a unit of {what} the companion reads"
+    return f"{why}; the {what} units taken: {', '.join(taken)}"

@@ -385,3 +385,67 @@ def test_every_ascii_spelling_of_a_number_is_still_read(monkeypatch, capsys, tex
 def test_a_range_too_large_names_its_count_in_a_few_digits(monkeypatch, capsys, step, words):
     status, _, err = run_here(monkeypatch, capsys, "methane=1", "--T", f"300:400:{step}", "--p", "1e5")
     assert status == 2 and words in err and len(err) < 300, err
+
+
+# A state written with units against the same state in SI: the SI side by definition of each unit
+# (0 degC = 273.15 K, 1 bar = 1e5 Pa, 1 atm = 101325 Pa, 1 psi = 6894.757293168361 Pa), not as the code converts.
+@pytest.mark.parametrize("with_units, in_si", [
+    (["--T", "27 degC", "--p", "50 bar"], ["--T", "300.15", "--p", "5e6"]),
+    (["--T", "27°C", "--p", "5 MPa"], ["--T", "300.15", "--p", "5000000"]),
+    (["--T", "0:100:50 degC", "--p", "1 atm,5000 kPa"], ["--T", "273.15,323.15,373.15", "--p", "101325,5e6"]),
+    (["--T", "0,50 degC", "--p", "1 atm"], ["--T", "273.15,323.15", "--p", "101325"]),
+    (["--T", "491.67 degR", "--p", "100 kPa"], ["--T", "273.15", "--p", "1e5"]),
+    (["--T", "32 °F", "--p", "1000 mbar"], ["--T", "273.15", "--p", "1e5"]),
+    (["--T", "300 K", "--rho", "2 mol/L"], ["--T", "300", "--rho", "2000"]),
+], ids=["degC-bar", "no-blank-MPa", "range-and-list", "one-unit-for-all", "degR-kPa", "degF-mbar", "mol-per-L"])
+def test_a_state_with_units_prints_what_the_state_in_si_prints(monkeypatch, capsys, with_units, in_si):
+    given = run_here(monkeypatch, capsys, "methane=0.9", "ethane=0.1", *with_units, "--csv")
+    assert given[0] == 0 and given == run_here(monkeypatch, capsys, "methane=0.9", "ethane=0.1", *in_si, "--csv")
+
+
+def test_a_state_in_psia_is_the_state_in_pa():
+    # 14.695948775513449 psi is 1 atm: the conversion to the last bits is the code's, so compare closely
+    result = cli("methane=1", "--T", "300", "--p", "14.695948775513449 psia", "--json")
+    assert abs(json.loads(result.stdout)["p"] - 101325.0) < 1e-9, result.stderr
+
+
+def test_a_states_file_with_units_in_its_header_reads_as_si(monkeypatch, capsys):
+    with_units = run_here(monkeypatch, capsys, "--states", "-", "--csv",
+                          stdin="T (degC),p (bar),methane,R-1234ze(E) (mole fraction)\n27,50,1,0\n")
+    in_si = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T (K),p (Pa),methane\n300.15,5e6,1\n")
+    # a component whose name ends in brackets of its own keeps them (the table may not hold it)
+    assert with_units[0] == 2 and "R-1234ze(E)" in with_units[2]
+    with_units = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T (degC),p (bar),methane\n27,50,1\n")
+    assert with_units[0] == 0 and with_units == in_si
+    rho = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T,rho (mol/L),methane\n300,2,1\n")
+    assert rho == run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T,rho,methane\n300,2000,1\n")
+
+
+@pytest.mark.parametrize("arguments, stdin, words", [
+    (["--T", "50 bar", "--p", "1e5"], None, "'bar' is a unit of pressure, not of temperature"),
+    (["--T", "300", "--p", "50 degC"], None, "'degC' is a unit of temperature, not of pressure"),
+    (["--T", "300", "--p", "50 psig"], None, "'psig' is a gauge pressure; give the absolute pressure"),
+    (["--T", "300", "--rho", "10 kg/m3"], None, "'kg/m3' is a mass density; give the molar density"),
+    (["--T", "300 degK", "--p", "1e5"], None, "'degK' is not a unit of temperature"),
+    (["--T", "20 degC,300", "--p", "1e5"], None, "gives a unit after some items but not others"),
+    (["--states", "-"], "T (degK),p,methane\n300,1e5,1\n", "line 1 of standard input: column 'T (degK)'"),
+    (["--states", "-"], "T,p (psig),methane\n300,50,1\n", "'psig' is a gauge pressure"),
+], ids=["T-in-bar", "p-in-degC", "gauge", "mass-density", "unknown-unit", "some-units", "file-unknown", "file-gauge"])
+def test_a_unit_of_another_quantity_or_none_known_is_refused(monkeypatch, capsys, arguments, stdin, words):
+    status, out, err = run_here(monkeypatch, capsys, "methane=1", *arguments, stdin=stdin) if stdin is None else \
+        run_here(monkeypatch, capsys, *arguments, stdin=stdin)
+    assert status == 2 and out == "" and len(err.splitlines()) == 1 and words in err, err
+
+
+def test_a_pressure_typed_without_a_unit_that_looks_like_bar_is_noted_and_a_unit_silences_it(monkeypatch, capsys):
+    plain = run_here(monkeypatch, capsys, "methane=1", "--T", "300", "--p", "50")
+    assert plain[0] == 0 and "--p 50.0 is read in Pa" in plain[2] and "'50.0 bar' (5e+06 Pa)" in plain[2]
+    written = run_here(monkeypatch, capsys, "methane=1", "--T", "300", "--p", "50 Pa")
+    assert written[:2] == plain[:2] and written[2] == ""
+    assert run_here(monkeypatch, capsys, "methane=1", "--T", "300", "--p", "5e6")[2] == ""
+
+
+def test_a_gas_at_a_temperature_that_looks_like_celsius_says_so(monkeypatch, capsys):
+    status, _, err = run_here(monkeypatch, capsys, "methane=1", "--T", "27", "--p", "1e5")
+    assert status == 2 and "give phase='liquid'" in err and "27.0 K looks like degrees Celsius" in err
+    assert "27.0 degC is 300.15 K" in err

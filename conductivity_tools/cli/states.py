@@ -6,7 +6,8 @@ import argparse
 from collections.abc import Iterator, Sequence
 from typing import Any, NamedTuple, Optional
 
-from .. import units
+from .. import units, words
+from ..limits import BAR_LOOKING_P, SLIP_LOOKING_LEAST
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
 from . import states_file, sweeps
@@ -55,6 +56,10 @@ def job(arguments: argparse.Namespace) -> Job:
     shown: set[tuple[Any, ...]] = set()
     with package_warnings(shown) as found:
         mixture = SOURCES[arguments.source](names)
+    if inputs.density_kind == "p" and inputs.density and sweeps.plain(arguments.p):
+        lowest = min(inputs.density)
+        if SLIP_LOOKING_LEAST <= lowest < BAR_LOOKING_P:
+            found.insert(0, words.plain_pressure_note("--p", lowest))
     return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule,
                arguments.accept_poor, count, states, shown, found)
 
@@ -75,8 +80,8 @@ def _composition(items: Sequence[str]) -> tuple[list[str], list[float]]:
             raise BadInput(f"{item!r} is not NAME=FRACTION, e.g. methane=0.9.")
         try:
             fractions.append(units.number(fraction))
-        except ValueError as error:
-            raise BadInput(f"the fraction in {item!r} is not a number{error}.") from None
+        except ValueError:
+            raise BadInput(f"the fraction in {item!r} is not a number{words.number_hint(fraction)}.") from None
         states_file.refuse_repeated_name(name, names)
         names.append(name)
     return names, fractions
@@ -113,6 +118,7 @@ def _states_from_file(path: str, inputs: _Inputs,
     label, raw, body = states_file.read_rows(path)
     header = [states_file.column_name(column) for column in raw]
     states_file.check_header(header, label, basis, raw)
+    column_units = states_file.column_units(raw, label)
     kind = "p" if "p" in header else "rho" if "rho" in header else inputs.density_kind
     names = [column for column in header if column not in ("T", "p", "rho")]
     _refuse_given_twice(header, names, inputs, label)
@@ -120,14 +126,15 @@ def _states_from_file(path: str, inputs: _Inputs,
         raise BadInput(f"{label} holds no states: one row per state under the header.")
     per_row = len(inputs.T or [None]) * len(inputs.density or [None])
     _refuse_too_many(len(body) * per_row, f"the {len(body)} rows of {label} and the command line's values")
-    return names or inputs.names, kind, len(body) * per_row, _rows_states(body, header, names, kind, inputs, label)
+    return (names or inputs.names, kind, len(body) * per_row,
+            _rows_states(body, header, names, kind, inputs, label, column_units))
 
 
 def _rows_states(body: Sequence[tuple[int, list[str]]], header: Sequence[str], names: Sequence[str],
-                 kind: Optional[str], inputs: _Inputs, label: str) -> Iterator[State]:
-    """Each row's states, the row read when the run reaches it."""
+                 kind: Optional[str], inputs: _Inputs, label: str, column_units: dict[str, str]) -> Iterator[State]:
+    """Each row's states, the row read when the run reaches it (its numbers in SI)."""
     for line, row in body:
-        cells = states_file.cells(row, header, line, label)
+        cells = states_file.cells(row, header, line, label, column_units)
         Ts = [cells["T"]] if "T" in cells else inputs.T or []
         densities = [cells[kind]] if kind in cells else inputs.density or []
         x = [cells[name] for name in names] if names else inputs.fractions or []
