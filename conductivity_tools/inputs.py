@@ -14,9 +14,11 @@ from _operator import index as operator_index  # operator's own, without importi
 from . import components as _table
 from . import units
 from .errors import RangeError
-from .limits import (BAR_LOOKING_P, CELSIUS_LOOKING_T, FRACTION_TOLERANCE, HIGHEST_PRESSURE, HIGHEST_TEMPERATURE,
-                     LOWEST_CP, LOWEST_TEMPERATURE, MAX_CRITICAL_COMPRESSIBILITY, MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS,
-                     MIN_MOLAR_MASS, MONATOMIC_CP, SLIP_LOOKING_LEAST)
+from .limits import (BAR_LOOKING_P, CELSIUS_LOOKING_T, CP_PER_ATOM_LIMIT, FRACTION_TOLERANCE, HIGHEST_PRESSURE,
+                     HIGHEST_TEMPERATURE, HYDROGEN_ATOM_MASS, LOWEST_CP, LOWEST_TEMPERATURE, MAX_BOILING_RATIO,
+                     MAX_CRITICAL_COMPRESSIBILITY, MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MIN_BOILING_RATIO,
+                     MIN_CRITICAL_COMPRESSIBILITY, MIN_CRITICAL_VOLUME, MIN_MOLAR_MASS, MONATOMIC_CP, SLIP_LOOKING_LEAST,
+                     TYPICAL_CRITICAL_COMPRESSIBILITY)
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -70,6 +72,7 @@ def constants(names: Sequence[str], given: dict[str, Any]) -> dict[str, list[flo
         _check_positive(field, unit, found[field], names)
     _check_si_units(names, found["M"], found["Vc"])
     _check_physical(names, found["M"], found["Zc"])
+    _check_critical(names, found["Tc"], found["Tb"])
     for name, value in zip(names, found["omega"]):
         if not math.isfinite(value):
             raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
@@ -83,9 +86,28 @@ def _check_si_units(names: Sequence[str], M: Sequence[float], Vc: Sequence[float
             raise ValueError(f"M of {name} is {value!r} kg/mol: that looks like g/mol; give kg/mol "
                              f"({value!r} g/mol = {value / 1000.0:.6g} kg/mol).")
     for name, value in zip(names, Vc):
-        if value > MAX_CRITICAL_VOLUME:
-            raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
-                             f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
+        if not MIN_CRITICAL_VOLUME <= value <= MAX_CRITICAL_VOLUME:
+            raise ValueError(_volume_slip(name, value))
+
+
+# The units a critical volume is tabled in, by their factor to m3/mol.
+_VOLUME_UNITS = (("cm3/mol", 1e-6), ("L/mol", 1e-3))  # L/mol is dm3/mol and m3/kmol
+
+
+def _volume_slip(name: str, value: float) -> str:
+    """The refusal of a Vc (m3/mol) outside any fluid's, with the unit in which the value is a
+    fluid's, where one is: 98.6 is cm3/mol, 0.0986 L/mol, both 9.86e-05 m3/mol."""
+    plausible = [(unit, value * factor) for unit, factor in _VOLUME_UNITS
+                 if MIN_CRITICAL_VOLUME <= value * factor <= MAX_CRITICAL_VOLUME]
+    if value > MAX_CRITICAL_VOLUME and plausible:
+        unit, si = plausible[0]
+        return (f"Vc of {name} is {value!r} m3/mol, more than any fluid's: that looks like {unit}; give m3/mol "
+                f"({value!r} {unit} = {si:.6g} m3/mol).")
+    if value < MIN_CRITICAL_VOLUME and MIN_CRITICAL_VOLUME <= value * 1e3 <= MAX_CRITICAL_VOLUME:
+        return (f"Vc of {name} is {value!r} m3/mol, less than any fluid's (neon's 4.15e-05 is the least): that "
+                f"looks like a value in L/mol converted as cm3/mol; give m3/mol ({value * 1e3:.6g} m3/mol if so).")
+    return (f"Vc of {name} is {value!r} m3/mol, outside any fluid's ({MIN_CRITICAL_VOLUME:g} to "
+            f"{MAX_CRITICAL_VOLUME:g} m3/mol); give Vc in m3/mol (cm3/mol x 1e-6, L/mol x 1e-3).")
 
 
 def _check_physical(names: Sequence[str], M: Sequence[float], Zc: Sequence[float]) -> None:
@@ -94,10 +116,35 @@ def _check_physical(names: Sequence[str], M: Sequence[float], Zc: Sequence[float
         if value < MIN_MOLAR_MASS:
             raise ValueError(f"M of {name} is {value!r} kg/mol: no molecule is lighter than a hydrogen atom "
                              f"({MIN_MOLAR_MASS:g} kg/mol); give M in kg/mol.")
+    low, high = TYPICAL_CRITICAL_COMPRESSIBILITY
     for name, value in zip(names, Zc):
         if not value < MAX_CRITICAL_COMPRESSIBILITY:
             raise ValueError(f"Zc of {name} is {value!r}: a real fluid's critical compressibility pc Vc / (R Tc) "
-                             f"lies below {MAX_CRITICAL_COMPRESSIBILITY:g} (0.2 to 0.35 for most).")
+                             f"lies below {MAX_CRITICAL_COMPRESSIBILITY:g} ({low:g} to {high:g} for most).")
+        if value < MIN_CRITICAL_COMPRESSIBILITY:
+            slip = (f"; {value * 10.0:.4g}, ten times it, is a typical one: a digit dropped?"
+                    if low <= value * 10.0 <= high else "")
+            raise ValueError(f"Zc of {name} is {value!r}, below any fluid's critical compressibility pc Vc / (R Tc) "
+                             f"(hydrogen fluoride's 0.12 is the least, {low:g} to {high:g} for most){slip}")
+
+
+def _check_critical(names: Sequence[str], Tc: Sequence[float], Tb: Sequence[float]) -> None:
+    """Tb below Tc, and not so far below it as no fluid boils: a liquid boils below its critical
+    temperature (Tb / Tc 0.55 to 0.8 for most); a ratio outside names the likely slip."""
+    for name, critical, boiling in zip(names, Tc, Tb):
+        ratio = boiling / critical
+        if MIN_BOILING_RATIO <= ratio < MAX_BOILING_RATIO:
+            continue
+        where = f"Tb of {name} ({boiling!r} K) is {ratio:.3g} times its Tc ({critical!r} K)"
+        if ratio >= MAX_BOILING_RATIO:
+            readings = [(critical / boiling, "Tb and Tc swapped"),
+                        (boiling / (critical + 273.15), f"Tc in degrees Celsius ({critical!r} degC is "
+                                                        f"{critical + 273.15:.6g} K)")]
+            slip = _readings(readings)
+            raise ValueError(f"{where}: no fluid boils at or above its critical temperature; {slip}.")
+        slip = _readings([((boiling + 273.15) / critical, f"Tb in degrees Celsius ({boiling!r} degC is "
+                                                           f"{boiling + 273.15:.6g} K)")])
+        raise ValueError(f"{where}: below any fluid's ratio ({MIN_BOILING_RATIO:g}; 0.55 to 0.8 for most); {slip}.")
 
 
 def component_names(names: Any) -> list[str]:
@@ -151,13 +198,29 @@ def interaction_parameters(names: Sequence[str], kij: Optional[Sequence[Sequence
     return matrix
 
 
-def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float]) -> None:
-    """Every Cp at T a finite ideal-gas heat capacity of at least 2.5 R, J/(mol K)."""
+def _readings(readings: Sequence[tuple[float, str]]) -> str:
+    """The readings of a Tb and Tc under which their ratio (the first of each) is a fluid's."""
+    plausible = [reading for ratio, reading in readings if MIN_BOILING_RATIO <= ratio < MAX_BOILING_RATIO]
+    return f"{' or '.join(plausible)}? Give both in K" if plausible else "give both in K"
+
+
+def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float], M: Optional[Sequence[float]] = None) -> None:
+    """Every Cp at T a finite ideal-gas heat capacity of at least 2.5 R, J/(mol K), and, with the
+    molar masses M (kg/mol), at most what a molecule of that mass can hold."""
     for name, value in zip(names, Cp):
         if not (value >= LOWEST_CP and math.isfinite(value)):
             slip = " (kJ/(mol K) given?)" if 0.0 < value < 1.0 else ""
             raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K){slip}: no ideal "
                              f"gas has less than 2.5 R = {MONATOMIC_CP:.3f} J/(mol K).")
+    for name, value, mass in zip(names, Cp, M or ()):
+        most = CP_PER_ATOM_LIMIT * mass / HYDROGEN_ATOM_MASS
+        if value > most:
+            molar = value * mass
+            slip = (f": that looks like J/(kg K); give J/(mol K) ({value!r} J/(kg K) x M = {molar:.6g} J/(mol K))"
+                    if LOWEST_CP <= molar <= most else "; give the ideal-gas Cp in J/(mol K)")
+            raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K), more than any molecule "
+                             f"of its M ({mass!r} kg/mol, at most {mass / HYDROGEN_ATOM_MASS:.0f} atoms, 3 R each: "
+                             f"{most:.4g} J/(mol K)) holds{slip}.")
 
 
 # -- a state ------------------------------------------------------------------------------------

@@ -296,7 +296,7 @@ class Mixture:
             if cached is not None and cached[0] == T:
                 return cached[1], notes
             Cp = self.Cp(T)
-            inputs.checked_Cp(self._names, T, Cp)
+            inputs.checked_Cp(self._names, T, Cp, self._constants["M"])
             Cv = tuple(value - R for value in Cp)
             self._Cv_of = (T, Cv)
             return Cv, notes

@@ -3,11 +3,13 @@ bare module give the same bits, and its inputs (Cp polynomials, Peng-Robinson) a
 CoolProp's reference-quality data."""
 import math
 import pickle
+import re
 import warnings
 
 import pytest
 
 import Conductivity
+import conductivity_tools
 from conductivity_tools import Mixture, RangeWarning
 from conductivity_tools.components import table_name
 from validation.formulas import R
@@ -155,3 +157,63 @@ def test_peng_robinson_density_follows_coolprop_for_a_natural_gas():
     state.update(CoolProp.PT_INPUTS, 50e5, 300.0)
     assert Mixture.from_names(["methane"]).path(300.0, [1.0], p=50e5, eos="coolprop").rho == pytest.approx(
         state.rhomolar(), rel=1e-9)
+
+
+# -- the hint of a slip leads to the right number ---------------------------------------------------------------
+# Methane's constants as the tables print them, each written in a unit or with a digit that people slip
+# into: the refusal's hint, taken as it reads, gives back the record of SI constants and its number.
+METHANE_SI = dict(names=["methane"], Tc=[190.564], Vc=[9.86e-5], Zc=[0.286], omega=[0.011], M=[0.016043],
+                  Tb=[111.66], Cp=[lambda T: 35.7])
+ETHANOL = dict(Vc=[1.68e-4], Zc=[0.241], omega=[0.649], M=[0.046069])  # Poling et al., Appendix A
+HINTS = [  # (id, the slip, the words of its refusal, the pattern of the value it hints at, the field, the SI value)
+    ("Vc-in-L-per-mol", dict(Vc=[0.0986]), "looks like L/mol", r"= ([0-9.e+-]+) m3/mol", "Vc", 9.86e-5),
+    ("Vc-in-cm3-per-mol", dict(Vc=[98.6]), "looks like cm3/mol", r"= ([0-9.e+-]+) m3/mol", "Vc", 9.86e-5),
+    ("Vc-converted-twice", dict(Vc=[9.86e-8]), "L/mol converted as cm3/mol", r"give m3/mol \(([0-9.e+-]+) m3/mol",
+     "Vc", 9.86e-5),
+    ("Zc-digit-dropped", dict(Zc=[0.0286]), "a digit dropped", r"; ([0-9.]+), ten times it", "Zc", 0.286),
+    # ethanol: Tb 78.37 degC, Tc 240.85 degC; in K by the definition of the Celsius scale
+    ("Tb-in-celsius", dict(Tb=[78.37], Tc=[514.71], **ETHANOL), "Tb in degrees Celsius", r"is ([0-9.]+) K\)", "Tb",
+     78.37 + 273.15),
+    ("Tc-in-celsius", dict(Tc=[240.85], Tb=[351.44], **ETHANOL), "Tc in degrees Celsius", r"is ([0-9.]+) K\)", "Tc",
+     240.85 + 273.15),
+]
+
+
+@pytest.mark.parametrize("slip, words, hinted, field, si", [row[1:] for row in HINTS], ids=[row[0] for row in HINTS])
+def test_a_slip_of_unit_or_digit_is_refused_with_a_hint_that_gives_the_right_record(slip, words, hinted, field, si):
+    with pytest.raises(ValueError) as refused:
+        Mixture(**{**METHANE_SI, **slip})
+    message = str(refused.value)
+    assert words in message, message
+    taken = {**METHANE_SI, **slip, field: [float(re.search(hinted, message).group(1))]}
+    right = {**METHANE_SI, **slip, field: [si]}
+    state = dict(T=400.0, x=[1.0], rho=100.0)
+    assert Mixture(**taken).conductivity(**state) == pytest.approx(Mixture(**right).conductivity(**state), rel=1e-5)
+
+
+@pytest.mark.parametrize("changes, words", [
+    (dict(Tb=[200.0]), "no fluid boils at or above its critical temperature; Tb and Tc swapped"),
+    (dict(Tc=[111.66], Tb=[190.564]), "Tb and Tc swapped or Tc in degrees Celsius"),
+    (dict(Tb=[20.0]), "below any fluid's ratio"),
+    (dict(Zc=[0.05]), "below any fluid's critical compressibility"),
+    (dict(Vc=[5e-9]), "outside any fluid's"),
+], ids=["Tb-above-Tc", "swapped", "Tb-far-below-Tc", "Zc-tiny", "Vc-tiny"])
+def test_constants_no_fluid_has_are_refused(changes, words):
+    with pytest.raises(ValueError, match=re.escape(words)):
+        Mixture(**{**METHANE_SI, **changes})
+
+
+def test_a_cp_in_joules_per_kilogram_is_refused_with_its_molar_value():
+    # methane's ideal-gas Cp at 300 K is 35.7 J/(mol K), 2,226 J/(kg K) (NIST-JANAF); as J/(mol K) it would
+    # be more than its 16-atom bound of 3 R per atom
+    kilogram = Mixture(**{**METHANE_SI, "Cp": [lambda T: 2226.0]})
+    with pytest.raises(ValueError, match=r"looks like J/\(kg K\).*= 35\.71\d* J/\(mol K\)"):
+        kilogram.conductivity(300.0, [1.0], p=1e5)
+    with pytest.raises(ValueError, match=r"looks like J/\(kg K\)"):
+        kilogram.evaluate([300.0, 310.0], [1.0], p=1e5)
+
+
+def test_every_row_of_the_table_passes_the_checks_of_a_record():
+    rows = [component.name for component in conductivity_tools.components.components()]
+    for start in range(0, len(rows), 200):
+        assert Mixture.from_names(rows[start:start + 200]).names  # builds: no row's constants are refused
