@@ -104,6 +104,11 @@ class UnitRefused(ValueError):
     quantity it is a unit of instead (or None), `refused_as` why a unit of `kind` is not taken as
     it is ("gauge", "mass density", or None for a unit unknown)."""
 
+    kind: str
+    unit: str
+    other_kind: Optional[str]
+    refused_as: Optional[str]
+
     def __init__(self, kind: str, unit: str, other_kind: Optional[str], refused_as: Optional[str]) -> None:
         super().__init__(kind, unit, other_kind, refused_as)
         self.kind, self.unit, self.other_kind, self.refused_as = kind, unit, other_kind, refused_as
