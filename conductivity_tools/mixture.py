@@ -15,6 +15,7 @@ import math
 import Conductivity
 
 from . import _kernels, inputs, limits, scope, words
+from . import blends as _blends
 from . import components as _table
 from . import density as _density
 from . import state as _facts
@@ -355,13 +356,34 @@ class Mixture:
             Two names of one component (``["methane", "CH4"]``).
         """
         given = inputs.component_names(names)
-        found = [_table.table_name(name) for name in given]
+        found = [_blends.table_name(name) for name in given]  # a blend's name: the error says what it holds
         inputs.components_once(given, found)
         *six, _ = _table.constants(found)
         heat = [_table.heat_capacity(name) for name in found]
         return cls(names=found, **dict(zip(("Tc", "Vc", "Zc", "omega", "M", "Tb"), six)),
                    Cp=[function for function, _ in heat], Cp_range=[span for _, span in heat],
                    kij=kij, cas=[_table.CAS[name] for name in found], extrapolate_Cp=extrapolate_Cp)
+
+    @classmethod
+    def from_blend(cls, name: str, *, kij: Optional[Sequence[Sequence[float]]] = None,
+                   extrapolate_Cp: bool = False) -> tuple[Mixture, list[float]]:
+        """A named blend from the table and its mole fractions: ASHRAE 34's refrigerant blends
+        whose components the table holds ("R-410A", "R-407C", "R-404A", ...; any case, with or
+        without the R- or HFC- prefix) by their nominal mass composition, and dry air
+        (``conductivity_tools.blends.names()`` lists them).
+
+        Returns
+        -------
+        (Mixture, list of float)
+            The mixture of the blend's components (as `from_names`), and the mole fractions in
+            component order: ``M, x = Mixture.from_blend("R-410A"); M.conductivity(300.0, x, p=1e5)``.
+
+        Raises
+        ------
+        KeyError
+            No blend of that name, or one whose component the table lacks (`UnknownComponentError`).
+        """
+        return _blends.build(cls, name, kij=kij, extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
     def from_chemicals(cls, names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,

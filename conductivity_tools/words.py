@@ -445,3 +445,25 @@ def unit_refused(refused: Any) -> str:
     else:
         why = f"{unit!r} is not a unit of {what} the companion reads"
     return f"{why}; the {what} units taken: {', '.join(taken)}"
+
+
+# -- named blends ----------------------------------------------------------------------------------
+def blend_described(name: str, parts: Sequence[str], fractions: Sequence[float], basis: str, source: str) -> str:
+    """What a blend is made of: its components and nominal shares (`basis` "mass" or "mole")."""
+    shares = "/".join(f"{100.0 * share:g}" for share in fractions)
+    return (f"{name} is a blend of {', '.join(parts)} ({shares} % by {basis}, {source}); "
+            f"Mixture.from_blend({name!r}) gives its mixture and mole fractions")
+
+
+def not_one_component(name: str, described: str) -> str:
+    """The error of a blend's name where one component is asked for."""
+    return f"{name!r} is not one component: {described}."
+
+
+def blend_component_missing(name: str, number: str, cas: str) -> str:
+    """The error of a blend whose component (`number`, `cas`) the table lacks."""
+    return f"the blend {name} holds {number} (CAS {cas}), which the component table lacks, so it cannot be built."
+
+
+def no_blend(name: str, known: Sequence[str]) -> str:
+    return f"no blend {name!r}; the blends: {', '.join(known)}."

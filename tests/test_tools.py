@@ -217,3 +217,50 @@ def test_every_row_of_the_table_passes_the_checks_of_a_record():
     rows = [component.name for component in conductivity_tools.components.components()]
     for start in range(0, len(rows), 200):
         assert Mixture.from_names(rows[start:start + 200]).names  # builds: no row's constants are refused
+
+
+# -- named blends ------------------------------------------------------------------------------------------------
+def test_a_named_blend_is_its_components_at_their_published_mole_fractions():
+    # R-410A is 50/50 by mass: (0.698, 0.302) by mole; R-407C R-32/125/134a 23/25/52: (0.381, 0.180, 0.439)
+    mixture, x = Mixture.from_blend("R-410A")
+    assert mixture.names == ["difluoromethane", "pentafluoroethane"] and x == pytest.approx([0.698, 0.302], abs=5e-4)
+    mixture, x = Mixture.from_blend("r407c")
+    assert [table_name(name) for name in ("R-32", "R-125", "R-134a")] == mixture.names
+    assert x == pytest.approx([0.381, 0.180, 0.439], abs=5e-4) and math.fsum(x) == pytest.approx(1.0, abs=1e-15)
+    assert mixture.conductivity(300.0, x, p=1e5) == Mixture.from_names(mixture.names).conductivity(300.0, x, p=1e5)
+    for spelling in ("R-410A", "R410A", "HFC-410A", "r 410a"):
+        assert Mixture.from_blend(spelling)[1] == Mixture.from_blend("R-410A")[1]
+
+
+def test_every_blend_s_mole_fractions_are_coolprop_s_of_the_same_blend():
+    # CoolProp's predefined mixtures (REFPROP's .mix files) as the reference: each blend whose binary pairs
+    # CoolProp holds and whose components the table holds
+    CP = pytest.importorskip("CoolProp.CoolProp")
+    from conductivity_tools import blends, components
+
+    predefined = set(CP.get_global_param_string("predefined_mixtures").split(","))
+    compared = []
+    for name in blends.names():
+        mix = "Air.mix" if name == "dry air" else name.replace("-", "") + ".mix"
+        try:
+            parts, x = blends.composition(name)
+            state = CP.AbstractState("HEOS", mix) if mix in predefined else None
+        except (KeyError, ValueError):  # a component the table lacks, a pair CoolProp lacks
+            continue
+        if state is None:
+            continue
+        reference = {CP.get_fluid_param_string(fluid, "CAS"): xi
+                     for fluid, xi in zip(state.fluid_names(), state.get_mole_fractions())}
+        assert {components.CAS[part]: xi for part, xi in zip(parts, x)} == pytest.approx(reference, abs=1e-5), name
+        compared.append(name)
+    assert {"R-404A", "R-407C", "R-410A", "R-507A", "dry air"} <= set(compared)
+
+
+def test_a_blend_s_name_where_one_component_is_asked_for_says_what_it_holds():
+    with pytest.raises(KeyError) as refused:
+        Mixture.from_names(["methane", "R-410A"])
+    assert ("R-410A is a blend of R-32 (difluoromethane), R-125 (pentafluoroethane) (50/50 % by mass"
+            in str(refused.value))
+    assert "Mixture.from_blend('R-410A')" in str(refused.value)
+    with pytest.raises(KeyError, match="no blend 'R-999X'"):
+        Mixture.from_blend("R-999X")

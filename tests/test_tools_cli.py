@@ -449,3 +449,18 @@ def test_a_gas_at_a_temperature_that_looks_like_celsius_says_so(monkeypatch, cap
     status, _, err = run_here(monkeypatch, capsys, "methane=1", "--T", "27", "--p", "1e5")
     assert status == 2 and "give phase='liquid'" in err and "27.0 K looks like degrees Celsius" in err
     assert "27.0 degC is 300.15 K" in err
+
+
+# -- named blends --------------------------------------------------------------------------------------------------
+@pytest.mark.parametrize("basis", ["mole", "mass"])
+def test_a_blend_on_the_command_line_is_its_components_at_the_given_amount(monkeypatch, capsys, basis):
+    mixture, x = Mixture.from_blend("R-410A")
+    shares = x if basis == "mole" else [0.5, 0.5]  # R-410A is 50/50 by mass
+    state = ["--T", "300", "--p", "1e5", "--basis", basis, "--json"]
+    status, out, err = run_here(monkeypatch, capsys, "R-410A=1", *state)
+    assert status == 0 and json.loads(out)["x"] == dict(zip(mixture.names, shares)), err
+    assert json.loads(out)["conductivity"]["value"] == mixture.conductivity(300.0, shares, p=1e5, basis=basis)
+    # a component given beside the blend adds to its share
+    status, out, _ = run_here(monkeypatch, capsys, "R-410A=0.9", "R32=0.1", *state)
+    assert json.loads(out)["x"] == pytest.approx({mixture.names[0]: 0.9 * shares[0] + 0.1,
+                                                  mixture.names[1]: 0.9 * shares[1]}, abs=1e-15)

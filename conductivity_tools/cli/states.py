@@ -6,7 +6,7 @@ import argparse
 from collections.abc import Iterator, Sequence
 from typing import Any, NamedTuple, Optional
 
-from .. import units, words
+from .. import blends, units, words
 from ..limits import BAR_LOOKING_P, SLIP_LOOKING_LEAST
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
@@ -87,9 +87,26 @@ def _composition(items: Sequence[str]) -> tuple[list[str], list[float]]:
     return names, fractions
 
 
+def _blends_expanded(names: list[str], fractions: list[float], basis: str,
+                     source: str) -> tuple[list[str], list[float]]:
+    """A named blend given as NAME=AMOUNT (R-410A=1) as its components, each at the amount times its
+    share of the blend (of the basis asked for); a component also given by itself adds to its share.
+    Blends are the table's: with another source the names are that source's."""
+    if source != "table" or not any(blends.find(name) for name in names):
+        return names, fractions
+    merged: dict[str, float] = {}  # the table's names, in the order first given
+    for name, amount in zip(names, fractions):
+        parts, shares = (blends.composition(name, basis) if blends.find(name) is not None
+                         else ([blends.table_name(name)], [1.0]))
+        for part, share in zip(parts, shares):
+            merged[part] = merged.get(part, 0.0) + amount * share
+    return list(merged), list(merged.values())
+
+
 def _command_line_inputs(arguments: argparse.Namespace) -> _Inputs:
     """The composition and the swept values, their number of combinations checked first."""
-    names, fractions = _composition(arguments.components)
+    names, fractions = _blends_expanded(*_composition(arguments.components), arguments.basis or "mole",
+                                        arguments.source)
     kind = "p" if arguments.p is not None else "rho" if arguments.rho is not None else None
     given = getattr(arguments, kind) if kind else None
     _refuse_too_many(sweeps.count(arguments.T, "--T") * sweeps.count(given, f"--{kind}"),
