@@ -18,6 +18,7 @@ from . import _kernels, inputs, limits, scope, words
 from . import blends as _blends
 from . import components as _table
 from . import density as _density
+from . import sources as _sources
 from . import state as _facts
 from .constants import R
 from .errors import PhaseError, RefusedError
@@ -384,6 +385,24 @@ class Mixture:
             No blend of that name, or one whose component the table lacks (`UnknownComponentError`).
         """
         return _blends.build(cls, name, kij=kij, extrapolate_Cp=extrapolate_Cp)
+
+    @classmethod
+    def from_records(cls, records: Sequence[Any], *, kij: Optional[Sequence[Sequence[float]]] = None,
+                     extrapolate_Cp: bool = False) -> Mixture:
+        """A mixture whose components come from several sources, in order: each a name of the
+        table (str), or a `conductivity_tools.sources.Record`: ``sources.record(name, "chemicals")``
+        (or ``"coolprop"``, ``"table"``), or the user's own
+        ``Record(name, Tc, Vc, Zc, omega, M, Tb, Cp, Cp_range=None, cas=None)`` in SI units.
+        ``Mixture.from_records(["methane", sources.record("DMSO", "chemicals")])``.
+
+        Raises
+        ------
+        KeyError
+            A name a source lacks (`UnknownComponentError`).
+        TypeError
+            An item neither a name nor a Record.
+        """
+        return cls(**_sources.combined(records), kij=kij, extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
     def from_chemicals(cls, names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,

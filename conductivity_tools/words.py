@@ -467,3 +467,23 @@ def blend_component_missing(name: str, number: str, cas: str) -> str:
 
 def no_blend(name: str, known: Sequence[str]) -> str:
     return f"no blend {name!r}; the blends: {', '.join(known)}."
+
+
+# -- the sources of a record -------------------------------------------------------------------------
+def no_thermo_Cp(name: str, cas: str) -> str:
+    """The error of a compound chemicals knows but thermo has no ideal-gas Cp for."""
+    return (f"thermo has no ideal-gas Cp correlation for {name!r} (CAS {cas}), so Mixture.from_chemicals cannot "
+            "build it; give its record with a Cp(T) of your own: conductivity_tools.sources.Record(name, Tc, Vc, "
+            "Zc, omega, M, Tb, Cp) in Mixture.from_records, beside components of the table or of chemicals.")
+
+
+# The pointers of the table's unknown-name message that are Python's, where the command line has its own.
+_PYTHON_POINTERS = ("conductivity_tools.components.components(word)", "Mixture.from_chemicals")
+
+
+def command_line_unknown(text: str) -> str:
+    """The table's unknown-name message as the command line says it: its close matches, and the
+    command line's own way to search the table and to reach compounds the table lacks."""
+    cut = min((text.find(pointer) for pointer in _PYTHON_POINTERS if pointer in text), default=len(text))
+    return (text[:cut].rstrip(" ;") + " --list WORD searches the table's names, synonyms, CAS numbers and formulas; "
+            "--source chemicals (needs chemicals and thermo) reaches compounds the table lacks.")

@@ -264,3 +264,59 @@ def test_a_blend_s_name_where_one_component_is_asked_for_says_what_it_holds():
     assert "Mixture.from_blend('R-410A')" in str(refused.value)
     with pytest.raises(KeyError, match="no blend 'R-999X'"):
         Mixture.from_blend("R-999X")
+
+
+# -- components from several sources ------------------------------------------------------------------------------
+def has_module(name):
+    try:
+        __import__(name)
+        return True
+    except ImportError:
+        return False
+
+
+needs_chemicals = pytest.mark.skipif(not (has_module("chemicals") and has_module("thermo")),
+                                     reason="chemicals and thermo are not installed")
+
+
+@needs_chemicals
+def test_a_compound_chemicals_cannot_build_is_named():
+    # chemicals knows DMSO's constants; thermo carries no ideal-gas Cp correlation for it
+    with pytest.raises(conductivity_tools.UnknownComponentError, match=r"'DMSO' \(CAS 67-68-5\)") as refused:
+        Mixture.from_chemicals(["DMSO"])
+    assert "Record(" in str(refused.value) and "from_records" in str(refused.value)
+
+
+def test_records_of_the_table_are_the_table_s_mixture_bit_for_bit():
+    by_records, by_names = Mixture.from_records(["methane", "CO2"]), Mixture.from_names(["methane", "CO2"])
+    assert by_records.names == by_names.names and by_records.cas == by_names.cas
+    assert by_records.conductivity(370.8, X, p=174.8e5) == by_names.conductivity(370.8, X, p=174.8e5)
+
+
+@needs_chemicals
+def test_one_mixture_takes_components_from_the_table_chemicals_and_the_user():
+    from conductivity_tools.sources import Record, record
+
+    own = Record("my methane", *METHANE_SI["Tc"], *METHANE_SI["Vc"], *METHANE_SI["Zc"], *METHANE_SI["omega"],
+                 *METHANE_SI["M"], *METHANE_SI["Tb"], lambda T: 35.7)
+    mixture = Mixture.from_records(["ethane", record("NMP", "chemicals"), own])
+    alone = Mixture.from_chemicals(["NMP"])
+    assert mixture.names == ["ethane", "NMP", "my methane"] and mixture.cas[1:] == [alone.cas[0], "my methane"]
+    assert [getattr(mixture, field)[1] for field in ("Tc", "Vc", "Zc", "omega", "M", "Tb")] == \
+        [getattr(alone, field)[0] for field in ("Tc", "Vc", "Zc", "omega", "M", "Tb")]
+    # a component present alone in a larger record answers as its own record does
+    state = dict(T=400.0, rho=100.0)
+    assert mixture.conductivity(x=[0.0, 0.0, 1.0], **state) == pytest.approx(
+        Mixture(**METHANE_SI).conductivity(x=[1.0], **state), rel=1e-12)
+    assert mixture.conductivity(x=[1.0, 0.0, 0.0], **state) == pytest.approx(
+        Mixture.from_names(["ethane"]).conductivity(x=[1.0], **state), rel=1e-12)
+
+
+@pytest.mark.parametrize("records, error, words", [
+    ([("methane", "table")], TypeError, "neither a name of the table nor a Record"),
+    ("methane", TypeError, "a sequence of names and Records"),
+    (["methan"], KeyError, "close matches: methane"),
+], ids=["tuple", "one-string", "unknown-name"])
+def test_records_that_are_none_are_refused(records, error, words):
+    with pytest.raises(error, match=words):
+        Mixture.from_records(records)

@@ -464,3 +464,9 @@ def test_a_blend_on_the_command_line_is_its_components_at_the_given_amount(monke
     status, out, _ = run_here(monkeypatch, capsys, "R-410A=0.9", "R32=0.1", *state)
     assert json.loads(out)["x"] == pytest.approx({mixture.names[0]: 0.9 * shares[0] + 0.1,
                                                   mixture.names[1]: 0.9 * shares[1]}, abs=1e-15)
+
+
+def test_an_unknown_name_points_to_the_command_line_s_own_source_and_search(monkeypatch, capsys):
+    status, _, err = run_here(monkeypatch, capsys, "methan=1", "--T", "300", "--p", "1e5")
+    assert status == 2 and "close matches: methane" in err and "--source chemicals" in err and "--list WORD" in err
+    assert "Mixture.from_chemicals" not in err and "conductivity_tools.components" not in err

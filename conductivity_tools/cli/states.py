@@ -8,6 +8,7 @@ from typing import Any, NamedTuple, Optional
 
 from .. import blends, units, words
 from ..limits import BAR_LOOKING_P, SLIP_LOOKING_LEAST
+from ..components import UnknownComponentError
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
 from . import states_file, sweeps
@@ -55,7 +56,12 @@ def job(arguments: argparse.Namespace) -> Job:
         names, kind, count, states = inputs.names, inputs.density_kind, *_states_without_file(inputs)
     shown: set[tuple[Any, ...]] = set()
     with package_warnings(shown) as found:
-        mixture = SOURCES[arguments.source](names)
+        try:
+            mixture = SOURCES[arguments.source](names)
+        except UnknownComponentError as error:
+            if arguments.source != "table":
+                raise
+            raise BadInput(words.command_line_unknown(str(error))) from None
     if inputs.density_kind == "p" and inputs.density and sweeps.plain(arguments.p):
         lowest = min(inputs.density)
         if SLIP_LOOKING_LEAST <= lowest < BAR_LOOKING_P:
