@@ -269,8 +269,10 @@ def range_notes(facts: Facts, T: float, names: Sequence[str], Tc: Sequence[float
         cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
         for i in facts.which("present"):
             if i in cold:
+                slip = unit_slip(T).strip().rstrip(".")
                 ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below "
-                              "the triple point of every common fluid: the method does not hold there")
+                              "the triple point of every common fluid: the method does not hold there"
+                              + (f"; {slip}" if slip else ""))
             elif i in hot and i not in not_for:
                 ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), "
                               "twice the accuracy map's highest reduced temperature: the method is not held there")

@@ -325,3 +325,11 @@ def test_a_legal_state_at_a_low_pressure_is_computed_without_a_word(gas):
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         assert gas.conductivity(300.0, [1.0, 0.0], p=50.0) > 0.0
+
+
+def test_a_state_far_below_the_method_s_range_that_looks_like_celsius_is_warned_so():
+    cold = Mixture.from_names(["methane"], extrapolate_Cp=True)
+    with pytest.warns(RangeWarning, match=r"below the triple point .*; 30\.0 K looks like degrees Celsius: 30\.0 degC "
+                                          r"is 303\.15 K"):
+        quiet_but_range = cold.conductivity(30.0, [1.0], rho=20000.0, phase="liquid")
+    assert quiet_but_range > 0.0
