@@ -157,15 +157,15 @@ def build(cls: Any, name: str, **options: Any) -> tuple[Any, list[float]]:
     return cls.from_names(parts, **options), x
 
 
-def described(blend: Blend) -> str:
-    """What a blend is made of, as a message says it."""
+def described(blend: Blend, command_line: bool = False) -> str:
+    """What a blend is made of, as a message says it (in Python, or on the `command_line`)."""
     parts = []
     for cas, label in zip(blend.cas, blend.labels):
         try:
             parts.append(f"{label} ({_table.table_name(cas)})")
         except UnknownComponentError:
             parts.append(f"{label} (not in the table)")
-    return words.blend_described(blend.name, parts, blend.fractions, blend.basis, blend.source)
+    return words.blend_described(blend.name, parts, blend.fractions, blend.basis, blend.source, command_line)
 
 
 def table_name(name: str) -> str:

@@ -209,7 +209,8 @@ def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float], M: Optional[
     molar masses M (kg/mol), at most what a molecule of that mass can hold."""
     for name, value in zip(names, Cp):
         if not (value >= LOWEST_CP and math.isfinite(value)):
-            slip = " (kJ/(mol K) given?)" if 0.0 < value < 1.0 else ""
+            slip = (f" (that looks like kJ/(mol K): {value!r} kJ/(mol K) = {value * 1e3:.6g} J/(mol K))"
+                    if LOWEST_CP <= value * 1e3 <= CP_PER_ATOM_LIMIT * 1e3 else "")
             raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K){slip}: no ideal "
                              f"gas has less than 2.5 R = {MONATOMIC_CP:.3f} J/(mol K).")
     for name, value, mass in zip(names, Cp, M or ()):

@@ -450,11 +450,14 @@ def unit_refused(refused: Any) -> str:
 
 
 # -- named blends ----------------------------------------------------------------------------------
-def blend_described(name: str, parts: Sequence[str], fractions: Sequence[float], basis: str, source: str) -> str:
-    """What a blend is made of: its components and nominal shares (`basis` "mass" or "mole")."""
+def blend_described(name: str, parts: Sequence[str], fractions: Sequence[float], basis: str, source: str,
+                    command_line: bool = False) -> str:
+    """What a blend is made of: its components and nominal shares (`basis` "mass" or "mole"),
+    and how to give it (in Python, or on the `command_line`)."""
     shares = "/".join(f"{100.0 * share:g}" for share in fractions)
-    return (f"{name} is a blend of {', '.join(parts)} ({shares} % by {basis}, {source}); "
-            f"Mixture.from_blend({name!r}) gives its mixture and mole fractions")
+    how = (f"give it as {name}=1 (its components at their shares)" if command_line else
+           f"Mixture.from_blend({name!r}) gives its mixture and mole fractions")
+    return f"{name} is a blend of {', '.join(parts)} ({shares} % by {basis}, {source}); {how}"
 
 
 def not_one_component(name: str, described: str) -> str:
@@ -489,3 +492,4 @@ def command_line_unknown(text: str) -> str:
     cut = min((text.find(pointer) for pointer in _PYTHON_POINTERS if pointer in text), default=len(text))
     return (text[:cut].rstrip(" ;") + " --list WORD searches the table's names, synonyms, CAS numbers and formulas; "
             "--source chemicals (needs chemicals and thermo) reaches compounds the table lacks.")
+

@@ -49,7 +49,7 @@ SLIPS = [  # (id, what the user does, error, words the message must hold)
     ("unequal-lists", lambda r: built(r, Tb=[111.66]), ValueError, "Tb has 1 values, but names has 2"),
     ("Cp-a-number", lambda r: built(r, Cp=[35.7, 37.1]), TypeError, "Cp of methane is 35.7, not a function"),
     ("Cp-in-kJ", lambda r: built(r, Cp=[lambda T: 0.039, lambda T: 0.040]).conductivity(370.8, X, rho=6289.3),
-     ValueError, r"Cp of methane .*kJ/\(mol K\)"),
+     ValueError, r"Cp of methane .*looks like kJ/\(mol K\): 0.039 kJ/\(mol K\) = 39 J/\(mol K\)"),
     ("x-in-per-cent", lambda r: state(r, x=[75.5, 24.5]), ValueError, "per cent"),
     ("x-not-normalised", lambda r: state(r, x=[0.7, 0.2]), ValueError, "sum to 0.89.*per cent"),
     ("x-negative", lambda r: state(r, x=[1.1, -0.1]), ValueError, "carbon dioxide is -0.1.* negative"),
