@@ -16,7 +16,6 @@ from .inputs import mole_fractions_of_mass
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
-    from collections.abc import Sequence
     from typing import Any, NamedTuple, Optional
 
     from .types import Basis

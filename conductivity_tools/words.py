@@ -12,6 +12,7 @@ import warnings
 
 from . import limits, rules, scope
 from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+
 # The unit slips of a failing state are worded with the checks of a state (inputs, which the
 # rules read, so cannot read words); said here for the states the densities and Cp ranges refuse.
 from .inputs import QUANTITY_WORDS, unit_slip

@@ -7,8 +7,8 @@ from collections.abc import Iterator, Sequence
 from typing import Any, NamedTuple, Optional
 
 from .. import blends, units, words
-from ..limits import BAR_LOOKING_P, SLIP_LOOKING_LEAST
 from ..components import UnknownComponentError
+from ..limits import BAR_LOOKING_P, SLIP_LOOKING_LEAST
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
 from . import states_file, sweeps
