@@ -284,6 +284,7 @@ def test_bad_input_is_one_line_and_status_2(arguments, words):
     ([], "T,p,methane,Methane\n300,1e5,0.5,0.5\n", "line 1 of standard input: 'methane' and 'Methane'"),
     ([], "T,p,rho,methane\n300,1e5,40,1\n", "columns p and rho both given"),
     ([], "T,p,methane (mass fraction)\n300,1e5,1\n", "give --basis mass"),
+    ([], "T,p,methane [mass fraction]\n300,1e5,1\n", "give --basis mass"),
     ([], "T,p,methane\n", "holds no states"),
     ([], "", "holds no header row"),
     (["--T", "300"], "T,p,methane\n300,1e5,1\n", "the temperature is given twice"),
@@ -294,8 +295,8 @@ def test_bad_input_is_one_line_and_status_2(arguments, words):
     ([], "T,p,methane\n1e300,1e5,1\n", "line 2 of standard input: "),
     (["--T", "1:1000:1", "--p", "1e5:1e8:1e5"], "methane\n1\n1\n", "the 2 rows of standard input and the "
      "command line's values make 2000000 states"),
-], ids=["short-row", "bad-cell", "bad-sum", "same-column", "p-and-rho", "mass-columns", "no-rows", "empty",
-        "T-twice", "composition-twice", "state-twice", "no-T", "subnormal-state", "huge-T", "too-many-states"])
+], ids=["short-row", "bad-cell", "bad-sum", "same-column", "p-and-rho", "mass-columns", "mass-columns-square",
+        "no-rows", "empty", "T-twice", "composition-twice", "state-twice", "no-T", "subnormal-state", "huge-T", "too-many-states"])
 def test_a_bad_states_file_is_one_line_naming_the_line(arguments, text, words):
     result = cli("--states", "-", *arguments, stdin=text)
     assert result.returncode == 2 and result.stdout == ""
@@ -417,6 +418,8 @@ def test_a_states_file_with_units_in_its_header_reads_as_si(monkeypatch, capsys)
     assert with_units[0] == 2 and "R-1234ze(E)" in with_units[2]
     with_units = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T (degC),p (bar),methane\n27,50,1\n")
     assert with_units[0] == 0 and with_units == in_si
+    square = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T [°C],p [bar],methane\n27,50,1\n")
+    assert square == in_si
     rho = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T,rho (mol/L),methane\n300,2,1\n")
     assert rho == run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T,rho,methane\n300,2000,1\n")
 

@@ -8,7 +8,8 @@ from collections.abc import Sequence
 from .. import units, words
 from .messages import BadInput
 
-UNIT_SUFFIX: "re.Pattern[str]" = re.compile(r"\s*\(([^()]*)\)\s*$")  # "T (degC)", "methane (mole fraction)"
+# "T (degC)", "p [bar]", "methane (mole fraction)"
+UNIT_SUFFIX: "re.Pattern[str]" = re.compile(r"\s*(?:\(([^()]*)\)|\[([^\[\]]*)\])\s*$")
 STATE_COLUMNS: tuple[str, ...] = ("T", "p", "rho")
 FRACTION_UNITS: tuple[str, ...] = ("mole fraction", "mass fraction")
 
@@ -48,7 +49,7 @@ def split_column(column: str) -> tuple[str, "str | None"]:
     match = UNIT_SUFFIX.search(column)
     if match is None:
         return column.strip(), None
-    name, unit = column[:match.start()].strip(), match[1].strip()
+    name, unit = column[:match.start()].strip(), (match[1] if match[1] is not None else match[2]).strip()
     if name in STATE_COLUMNS:
         return name, unit
     return (name, None) if unit in FRACTION_UNITS else (column.strip(), None)
@@ -92,7 +93,8 @@ def check_header(header: Sequence[str], label: str, basis: str, raw: Sequence[st
         raise BadInput(f"line 1 of {label}: columns p and rho both given; give one of them.")
     wrong = "mass fraction" if basis == "mole" else "mole fraction"
     for column in raw:
-        if column.strip().endswith(f"({wrong})"):
+        match = UNIT_SUFFIX.search(column)
+        if match is not None and wrong in (match[1], match[2]):
             raise BadInput(f"line 1 of {label}: column {column.strip()!r} holds {wrong}s, but the basis is "
                            f"{basis}; give --basis {wrong.split()[0]}.")
 
