@@ -165,7 +165,7 @@ def _error(code: int, notes: int, number: float, T: float, p: float, phase: str)
     if notes & _ERROR_IN_ENVELOPE:
         message += (" The state lies inside the two-phase envelope of this mixture (tangent-plane test): it splits "
                     "into gas and liquid there.")
-    return PhaseError(message)
+    return PhaseError(message + words.unit_slip(T, p))
 
 
 # -- CoolProp ----------------------------------------------------------------------------------
@@ -244,7 +244,8 @@ def _pure_coolprop(CoolProp: Any, state: Any, T: float, p: float, phase: str,
             _update(CoolProp, state, T, p)
             other = "liquid" if phase == "gas" else "gas"
             raise PhaseError(f"no {phase} at {_where(T, p)}: CoolProp has only a {other} there "
-                             f"({state.rhomolar():.6g} mol/m3); give phase='{other}'.") from None
+                             f"({state.rhomolar():.6g} mol/m3); give phase='{other}'."
+                             + words.unit_slip(T, p)) from None
         rho = float(state.rhomolar())
         saturation = _saturation_pressure(CoolProp, state, T)
         notes = ()

@@ -12,10 +12,30 @@ from _collections_abc import Mapping  # collections.abc's own class, without imp
 from _operator import index as operator_index  # operator's own, without importing operator
 
 from . import components as _table
-from . import routes
+from . import routes, units
 from .errors import RangeError
-from .limits import (FRACTION_TOLERANCE, HIGHEST_PRESSURE, HIGHEST_TEMPERATURE, LOWEST_CP, LOWEST_TEMPERATURE,
-                     MAX_CRITICAL_COMPRESSIBILITY, MAX_CRITICAL_VOLUME, MAX_MOLAR_MASS, MIN_MOLAR_MASS, MONATOMIC_CP)
+from .limits import (
+    BAR_LOOKING_P,
+    CELSIUS_LOOKING_T,
+    CP_PER_ATOM_LIMIT,
+    FRACTION_TOLERANCE,
+    HIGHEST_PRESSURE,
+    HIGHEST_TEMPERATURE,
+    HYDROGEN_ATOM_MASS,
+    LOWEST_CP,
+    LOWEST_TEMPERATURE,
+    MAX_BOILING_RATIO,
+    MAX_CRITICAL_COMPRESSIBILITY,
+    MAX_CRITICAL_VOLUME,
+    MAX_MOLAR_MASS,
+    MIN_BOILING_RATIO,
+    MIN_CRITICAL_COMPRESSIBILITY,
+    MIN_CRITICAL_VOLUME,
+    MIN_MOLAR_MASS,
+    MONATOMIC_CP,
+    SLIP_LOOKING_LEAST,
+    TYPICAL_CRITICAL_COMPRESSIBILITY,
+)
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -67,6 +87,7 @@ def constants(names: Sequence[str], given: dict[str, Any]) -> dict[str, list[flo
         _check_positive(field, unit, found[field], names)
     _check_si_units(names, found["M"], found["Vc"])
     _check_physical(names, found["M"], found["Zc"])
+    _check_critical(names, found["Tc"], found["Tb"])
     for name, value in zip(names, found["omega"]):
         if not math.isfinite(value):
             raise ValueError(f"omega of {name} is {value!r}: it must be finite.")
@@ -80,9 +101,28 @@ def _check_si_units(names: Sequence[str], M: Sequence[float], Vc: Sequence[float
             raise ValueError(f"M of {name} is {value!r} kg/mol: that looks like g/mol; give kg/mol "
                              f"({value!r} g/mol = {value / 1000.0:.6g} kg/mol).")
     for name, value in zip(names, Vc):
-        if value > MAX_CRITICAL_VOLUME:
-            raise ValueError(f"Vc of {name} is {value!r} m3/mol: that looks like cm3/mol; give m3/mol "
-                             f"({value!r} cm3/mol = {value * 1e-6:.6g} m3/mol).")
+        if not MIN_CRITICAL_VOLUME <= value <= MAX_CRITICAL_VOLUME:
+            raise ValueError(_volume_slip(name, value))
+
+
+# The units a critical volume is tabled in, by their factor to m3/mol.
+_VOLUME_UNITS = (("cm3/mol", 1e-6), ("L/mol", 1e-3))  # L/mol is dm3/mol and m3/kmol
+
+
+def _volume_slip(name: str, value: float) -> str:
+    """The refusal of a Vc (m3/mol) outside any fluid's, with the unit in which the value is a
+    fluid's, where one is: 98.6 is cm3/mol, 0.0986 L/mol, both 9.86e-05 m3/mol."""
+    plausible = [(unit, value * factor) for unit, factor in _VOLUME_UNITS
+                 if MIN_CRITICAL_VOLUME <= value * factor <= MAX_CRITICAL_VOLUME]
+    if value > MAX_CRITICAL_VOLUME and plausible:
+        unit, si = plausible[0]
+        return (f"Vc of {name} is {value!r} m3/mol, more than any fluid's: that looks like {unit}; give m3/mol "
+                f"({value!r} {unit} = {si:.6g} m3/mol).")
+    if value < MIN_CRITICAL_VOLUME and MIN_CRITICAL_VOLUME <= value * 1e3 <= MAX_CRITICAL_VOLUME:
+        return (f"Vc of {name} is {value!r} m3/mol, less than any fluid's (neon's 4.15e-05 is the least): that "
+                f"looks like a value in L/mol converted as cm3/mol; give m3/mol ({value * 1e3:.6g} m3/mol if so).")
+    return (f"Vc of {name} is {value!r} m3/mol, outside any fluid's ({MIN_CRITICAL_VOLUME:g} to "
+            f"{MAX_CRITICAL_VOLUME:g} m3/mol); give Vc in m3/mol (cm3/mol x 1e-6, L/mol x 1e-3).")
 
 
 def _check_physical(names: Sequence[str], M: Sequence[float], Zc: Sequence[float]) -> None:
@@ -91,10 +131,35 @@ def _check_physical(names: Sequence[str], M: Sequence[float], Zc: Sequence[float
         if value < MIN_MOLAR_MASS:
             raise ValueError(f"M of {name} is {value!r} kg/mol: no molecule is lighter than a hydrogen atom "
                              f"({MIN_MOLAR_MASS:g} kg/mol); give M in kg/mol.")
+    low, high = TYPICAL_CRITICAL_COMPRESSIBILITY
     for name, value in zip(names, Zc):
         if not value < MAX_CRITICAL_COMPRESSIBILITY:
             raise ValueError(f"Zc of {name} is {value!r}: a real fluid's critical compressibility pc Vc / (R Tc) "
-                             f"lies below {MAX_CRITICAL_COMPRESSIBILITY:g} (0.2 to 0.35 for most).")
+                             f"lies below {MAX_CRITICAL_COMPRESSIBILITY:g} ({low:g} to {high:g} for most).")
+        if value < MIN_CRITICAL_COMPRESSIBILITY:
+            slip = (f"; {value * 10.0:.4g}, ten times it, is a typical one: a digit dropped?"
+                    if low <= value * 10.0 <= high else "")
+            raise ValueError(f"Zc of {name} is {value!r}, below any fluid's critical compressibility pc Vc / (R Tc) "
+                             f"(hydrogen fluoride's 0.12 is the least, {low:g} to {high:g} for most){slip}")
+
+
+def _check_critical(names: Sequence[str], Tc: Sequence[float], Tb: Sequence[float]) -> None:
+    """Tb below Tc, and not so far below it as no fluid boils: a liquid boils below its critical
+    temperature (Tb / Tc 0.55 to 0.8 for most); a ratio outside names the likely slip."""
+    for name, critical, boiling in zip(names, Tc, Tb):
+        ratio = boiling / critical
+        if MIN_BOILING_RATIO <= ratio < MAX_BOILING_RATIO:
+            continue
+        where = f"Tb of {name} ({boiling!r} K) is {ratio:.3g} times its Tc ({critical!r} K)"
+        if ratio >= MAX_BOILING_RATIO:
+            readings = [(critical / boiling, "Tb and Tc swapped"),
+                        (boiling / (critical + 273.15), f"Tc in degrees Celsius ({critical!r} degC is "
+                                                        f"{critical + 273.15:.6g} K)")]
+            slip = _readings(readings)
+            raise ValueError(f"{where}: no fluid boils at or above its critical temperature; {slip}.")
+        slip = _readings([((boiling + 273.15) / critical, f"Tb in degrees Celsius ({boiling!r} degC is "
+                                                           f"{boiling + 273.15:.6g} K)")])
+        raise ValueError(f"{where}: below any fluid's ratio ({MIN_BOILING_RATIO:g}; 0.55 to 0.8 for most); {slip}.")
 
 
 def component_names(names: Any) -> list[str]:
@@ -148,13 +213,30 @@ def interaction_parameters(names: Sequence[str], kij: Optional[Sequence[Sequence
     return matrix
 
 
-def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float]) -> None:
-    """Every Cp at T a finite ideal-gas heat capacity of at least 2.5 R, J/(mol K)."""
+def _readings(readings: Sequence[tuple[float, str]]) -> str:
+    """The readings of a Tb and Tc under which their ratio (the first of each) is a fluid's."""
+    plausible = [reading for ratio, reading in readings if MIN_BOILING_RATIO <= ratio < MAX_BOILING_RATIO]
+    return f"{' or '.join(plausible)}? Give both in K" if plausible else "give both in K"
+
+
+def checked_Cp(names: Sequence[str], T: float, Cp: Sequence[float], M: Optional[Sequence[float]] = None) -> None:
+    """Every Cp at T a finite ideal-gas heat capacity of at least 2.5 R, J/(mol K), and, with the
+    molar masses M (kg/mol), at most what a molecule of that mass can hold."""
     for name, value in zip(names, Cp):
         if not (value >= LOWEST_CP and math.isfinite(value)):
-            slip = " (kJ/(mol K) given?)" if 0.0 < value < 1.0 else ""
+            slip = (f" (that looks like kJ/(mol K): {value!r} kJ/(mol K) = {value * 1e3:.6g} J/(mol K))"
+                    if LOWEST_CP <= value * 1e3 <= CP_PER_ATOM_LIMIT * 1e3 else "")
             raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K){slip}: no ideal "
                              f"gas has less than 2.5 R = {MONATOMIC_CP:.3f} J/(mol K).")
+    for name, value, mass in zip(names, Cp, M or ()):
+        most = CP_PER_ATOM_LIMIT * mass / HYDROGEN_ATOM_MASS
+        if value > most:
+            molar = value * mass
+            slip = (f": that looks like J/(kg K); give J/(mol K) ({value!r} J/(kg K) x M = {molar:.6g} J/(mol K))"
+                    if LOWEST_CP <= molar <= most else "; give the ideal-gas Cp in J/(mol K)")
+            raise ValueError(f"the ideal-gas Cp of {name} at {T!r} K is {value!r} J/(mol K), more than any molecule "
+                             f"of its M ({mass!r} kg/mol, at most {mass / HYDROGEN_ATOM_MASS:.0f} atoms, 3 R each: "
+                             f"{most:.4g} J/(mol K)) holds{slip}.")
 
 
 # -- a state ------------------------------------------------------------------------------------
@@ -191,12 +273,40 @@ def _is_truth(value: Any) -> bool:
 
 
 def temperature(T: Any) -> float:
-    T = _number("T", T)
+    """T in K: a number (K), or a quantity with a unit (pint's) converted to K."""
+    T = _number("T", T if T.__class__ is float else _in_si("T", T))
     if not (math.isfinite(T) and T > 0.0):
-        raise ValueError(f"T is {T!r}: it must be a positive, finite temperature in K.")
+        raise ValueError(f"T is {T!r}: it must be a positive, finite temperature in K." + unit_slip(T))
     if not LOWEST_TEMPERATURE <= T <= HIGHEST_TEMPERATURE:
-        raise RangeError(temperature_limits(f"T = {T!r} K is"))
+        raise RangeError(temperature_limits(f"T = {T!r} K is") + (unit_slip(T) if T < LOWEST_TEMPERATURE else ""))
     return T
+
+
+QUANTITY_WORDS: dict[str, str] = {"T": "temperature", "p": "pressure", "rho": "molar density"}
+
+
+def unit_slip(T: Optional[float] = None, p: Optional[float] = None) -> str:
+    """The sentences of a failing state whose T (K) or p (Pa) looks like a number in another
+    unit ("" for neither), to follow its message (words says them for the states the rules and
+    the densities refuse; these checks for their own)."""
+    found = []
+    if T is not None and (-273.15 < T <= 0.0 or SLIP_LOOKING_LEAST <= T < CELSIUS_LOOKING_T):
+        given = f"{T!r} K" if T > 0.0 else f"{T!r}"
+        found.append(f" {given} looks like degrees Celsius: {T!r} degC is {units.to_si('T', 'degC', T)!r} K "
+                     "(give T in K).")
+    if p is not None and SLIP_LOOKING_LEAST <= p < BAR_LOOKING_P:
+        found.append(f" {p!r} Pa looks like bar: {p!r} bar is {units.to_si('p', 'bar', p):g} Pa (give p in Pa).")
+    return "".join(found)
+
+
+def _in_si(kind: str, value: Any) -> Any:
+    """A quantity with a unit (pint's) as a number in the SI unit of `kind`; a number as it is."""
+    try:
+        return units.quantity_in_si(kind, value)
+    except Exception as error:  # pint's DimensionalityError, or another library's own
+        raise ValueError(f"{kind} is {value!r}, which is not a {QUANTITY_WORDS[kind]} ({type(error).__name__}: "
+                         f"{' '.join(str(error).split())}); give {kind} in {units.SI_UNITS[kind]} or as a "
+                         f"{QUANTITY_WORDS[kind]} quantity.") from None
 
 
 def temperature_limits(what: str) -> str:
@@ -219,7 +329,8 @@ def one_of(p: Any, rho: Any) -> bool:
 
 
 def pressure(p: Any) -> float:
-    p = _number("p", p)
+    """p in Pa: a number (Pa), or a quantity with a unit (pint's) converted to Pa."""
+    p = _number("p", p if p.__class__ is float else _in_si("p", p))
     if not (math.isfinite(p) and p > 0.0):
         raise ValueError(f"p is {p!r}: it must be a positive, finite pressure in Pa.")
     if p > HIGHEST_PRESSURE:
@@ -241,7 +352,8 @@ def no_finite_value(rule: str, state: str) -> RangeError:
 
 
 def density(rho: Any) -> float:
-    rho = _number("rho", rho)
+    """rho in mol/m3: a number (mol/m3), or a quantity with a unit (pint's) converted to mol/m3."""
+    rho = _number("rho", rho if rho.__class__ is float else _in_si("rho", rho))
     if not (math.isfinite(rho) and rho >= 0.0):
         raise ValueError(f"rho is {rho!r}: it must be a finite molar density, not negative, in mol/m3.")
     return rho

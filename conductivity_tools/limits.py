@@ -90,3 +90,26 @@ COMPILED: dict[str, float] = {
     "trace_fraction": TRACE_FRACTION,
     "monatomic_note_fraction": MONATOMIC_NOTE_FRACTION,
 }
+
+# A state that fails, or a number typed without a unit, is checked for the common unit slips: a
+# temperature from 1 K up to this (or at 0 or below) is an ordinary one in degrees Celsius (0-200
+# degC is most process work), and a pressure from 1 Pa up to this an ordinary one in bar (50 Pa is
+# a near vacuum). Below 1, a number is no typo of either.
+CELSIUS_LOOKING_T = 200.0  # K
+BAR_LOOKING_P = 1e3  # Pa
+SLIP_LOOKING_LEAST = 1.0  # K or Pa
+
+# What any molecular fluid's constants lie within, so that a value outside is a slip of unit or
+# digit, named in the refusal (the table's 1071 rows and chemicals' databanks, metals and minerals
+# aside, lie inside with a margin):
+MIN_CRITICAL_VOLUME = 1e-5  # m3/mol: a quarter of neon's 4.15e-5, the smallest of any fluid
+MIN_CRITICAL_COMPRESSIBILITY = 0.1  # -: below hydrogen fluoride's 0.117-0.12, the lowest of any fluid
+TYPICAL_CRITICAL_COMPRESSIBILITY = (0.2, 0.35)  # -: most fluids' Zc (water 0.229, argon 0.291)
+# Tb / Tc: a liquid boils below its critical temperature (helium-3 0.97, helium 0.83, most 0.55-0.8;
+# the table's lowest, 2-octanethiol, 0.52); a Tb in degC gives 0.1-0.35 for most.
+MIN_BOILING_RATIO = 0.4  # Tb / Tc
+MAX_BOILING_RATIO = 1.0  # Tb / Tc
+HYDROGEN_ATOM_MASS = 1.008e-3  # kg/mol: the lightest atom, so a molecule of M kg/mol has at most M / this atoms
+# The ideal-gas Cp of a molecule of N atoms is at most 3 N R: translation, rotation and every
+# vibration fully excited (3/2 + 3/2 + (3N - 6) for Cv, plus R), less than 3 N R.
+CP_PER_ATOM_LIMIT = 3.0 * R  # J/(mol K) per atom

@@ -6,8 +6,10 @@ from __future__ import annotations
 
 import _thread
 
+from . import blends as _blends
 from . import components as _table
 from . import inputs, words
+from . import sources as _sources
 from .constants import R
 from .sources import chemicals_record, coolprop_record
 
@@ -138,7 +140,7 @@ class MixtureRecord:
             if cached is not None and cached[0] == T:
                 return cached[1], notes
             Cp = self.Cp(T)
-            inputs.checked_Cp(self._names, T, Cp)
+            inputs.checked_Cp(self._names, T, Cp, self._constants["M"])
             Cv = tuple(value - R for value in Cp)
             self._Cv_of = (T, Cv)
             return Cv, notes
@@ -197,7 +199,7 @@ class MixtureRecord:
             Two names of one component (``["methane", "CH4"]``).
         """
         given = inputs.component_names(names)
-        found = [_table.table_name(name) for name in given]
+        found = [_blends.table_name(name) for name in given]  # a blend's name: the error says what it holds
         inputs.components_once(given, found)
         *six, _ = _table.constants(found)
         heat = [_table.heat_capacity(name) for name in found]
@@ -221,6 +223,45 @@ class MixtureRecord:
             chemicals does not know a name, or lacks one of its constants.
         """
         return cls(**chemicals_record(inputs.component_names(names)), kij=kij, extrapolate_Cp=extrapolate_Cp)
+
+    @classmethod
+    def from_blend(cls: type[Record], name: str, *, kij: Optional[Sequence[Sequence[float]]] = None,
+                   extrapolate_Cp: bool = False) -> tuple[Record, list[float]]:
+        """A named blend from the table and its mole fractions: ASHRAE 34's refrigerant blends
+        whose components the table holds ("R-410A", "R-407C", "R-404A", ...; any case, with or
+        without the R- or HFC- prefix) by their nominal mass composition, and dry air
+        (``conductivity_tools.blends.names()`` lists them).
+
+        Returns
+        -------
+        (Mixture, list of float)
+            The mixture of the blend's components (as `from_names`), and the mole fractions in
+            component order: ``M, x = Mixture.from_blend("R-410A"); M.conductivity(300.0, x, p=1e5)``.
+
+        Raises
+        ------
+        KeyError
+            No blend of that name, or one whose component the table lacks (`UnknownComponentError`).
+        """
+        return _blends.build(cls, name, kij=kij, extrapolate_Cp=extrapolate_Cp)
+
+    @classmethod
+    def from_records(cls: type[Record], records: Sequence[Any], *, kij: Optional[Sequence[Sequence[float]]] = None,
+                     extrapolate_Cp: bool = False) -> Record:
+        """A mixture whose components come from several sources, in order: each a name of the
+        table (str), or a `conductivity_tools.sources.Record`: ``sources.record(name, "chemicals")``
+        (or ``"coolprop"``, ``"table"``), or the user's own
+        ``Record(name, Tc, Vc, Zc, omega, M, Tb, Cp, Cp_range=None, cas=None)`` in SI units.
+        ``Mixture.from_records(["methane", sources.record("DMSO", "chemicals")])``.
+
+        Raises
+        ------
+        KeyError
+            A name a source lacks (`UnknownComponentError`).
+        TypeError
+            An item neither a name nor a Record.
+        """
+        return cls(**_sources.combined(records), kij=kij, extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
     def from_coolprop(cls: type[Record], fluids: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,

@@ -155,7 +155,7 @@ def _far_above(np: Any, a: Any, T_low: float, T_high: float, floor: float) -> bo
 def Cv_at(mixture: Any, T: float) -> list[float]:
     """Cv = Cp - R of each component at T (K), J/(mol K), the Cp checked as `Mixture.Cv` checks it."""
     Cp = mixture.Cp(T)
-    inputs.checked_Cp(mixture.names, T, Cp)
+    inputs.checked_Cp(mixture.names, T, Cp, mixture.M)
     return [value - R for value in Cp]
 
 

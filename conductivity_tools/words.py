@@ -12,6 +12,10 @@ import warnings
 
 from . import limits, rules, scope
 from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+
+# The unit slips of a failing state are worded with the checks of a state (inputs, which the
+# rules read, so cannot read words); said here for the states the densities and Cp ranges refuse.
+from .inputs import QUANTITY_WORDS, unit_slip
 from .state import STATE, of_codes
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
@@ -289,7 +293,8 @@ def Cp_range_notes(names: Sequence[str], Cp_range: Sequence[Optional[tuple[float
     if not extrapolate:
         raise ValueError(f"{where} is outside the range over which the ideal-gas Cp holds, for {which}; Cp is not "
                          "extrapolated. Give temperatures inside it, take Cp(T) from a source that reaches further "
-                         "(Mixture.from_coolprop), or build the mixture with extrapolate_Cp=True.")
+                         "(Mixture.from_coolprop), or build the mixture with extrapolate_Cp=True."
+                         + (unit_slip(T_low) if T_low == T_high else ""))
     return [f"{where} is outside the range over which the ideal-gas Cp holds, for {which}: Cp is extrapolated"]
 
 
@@ -312,8 +317,10 @@ def range_notes(facts: Facts, T: float, names: Sequence[str], Tc: Sequence[float
         cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
         for i in facts.which("present"):
             if i in cold:
+                slip = unit_slip(T).strip().rstrip(".")
                 ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below "
-                              "the triple point of every common fluid: the method does not hold there")
+                              "the triple point of every common fluid: the method does not hold there"
+                              + (f"; {slip}" if slip else ""))
             elif i in hot and i not in not_for:
                 ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), "
                               "twice the accuracy map's highest reduced temperature: the method is not held there")
@@ -469,3 +476,90 @@ def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: boo
     if key == 2 and tally.band:
         found.scope.append(f"{tally.band} of {size} states are " + band_note(cas, names, union, route))
     return found
+
+
+# -- numbers and units as written ------------------------------------------------------------------
+def number_hint(text: str) -> str:
+    """What a text refused as a number holds that only looks like one: other scripts' digits or
+    digit grouping ("" for none), as a clause to follow the refusal."""
+    found = []
+    if not text.isascii():
+        found.append("digits 0-9 only: other scripts' digits and full-width forms are not read")
+    if "_" in text:
+        found.append("no _ between digits")
+    return f" ({'; '.join(found)})" if found else ""
+
+
+def plain_pressure_note(option: str, p: float) -> str:
+    """The command line's note of a pressure typed without a unit, so read in Pa, that would be
+    an ordinary one in bar: `p` the lowest (Pa)."""
+    from .units import to_si
+
+    return (f"{option} {p!r} is read in Pa, a near vacuum; if bar was meant, give {option} '{p!r} bar' "
+            f"({to_si('p', 'bar', p):g} Pa); write '{p!r} Pa' to say Pa")
+
+
+def unit_refused(refused: Any) -> str:
+    """The error of a unit not taken for a quantity (`units.UnitRefused`: of another quantity,
+    one refused as it is, or unknown), with the units that are taken."""
+    from .units import SHOWN_UNITS
+
+    kind, unit, other_kind, refused_as = refused.kind, refused.unit, refused.other_kind, refused.refused_as
+    taken = SHOWN_UNITS[kind]
+    what = QUANTITY_WORDS[kind]
+    if other_kind is not None:
+        why = f"{unit!r} is a unit of {QUANTITY_WORDS[other_kind]}, not of {what}"
+    elif refused_as == "gauge":
+        why = (f"{unit!r} is a gauge pressure; give the absolute pressure (gauge plus the atmosphere's, e.g. bara or "
+               "psia)")
+    elif refused_as == "mass density":
+        why = f"{unit!r} is a mass density; give the molar density (mass density / the mixture's molar mass)"
+    else:
+        why = f"{unit!r} is not a unit of {what} the companion reads"
+    return f"{why}; the {what} units taken: {', '.join(taken)}"
+
+
+# -- named blends ----------------------------------------------------------------------------------
+def blend_described(name: str, parts: Sequence[str], fractions: Sequence[float], basis: str, source: str,
+                    command_line: bool = False) -> str:
+    """What a blend is made of: its components and nominal shares (`basis` "mass" or "mole"),
+    and how to give it (in Python, or on the `command_line`)."""
+    shares = "/".join(f"{100.0 * share:g}" for share in fractions)
+    how = (f"give it as {name}=1 (its components at their shares)" if command_line else
+           f"Mixture.from_blend({name!r}) gives its mixture and mole fractions")
+    return f"{name} is a blend of {', '.join(parts)} ({shares} % by {basis}, {source}); {how}"
+
+
+def not_one_component(name: str, described: str) -> str:
+    """The error of a blend's name where one component is asked for."""
+    return f"{name!r} is not one component: {described}."
+
+
+def blend_component_missing(name: str, number: str, cas: str) -> str:
+    """The error of a blend whose component (`number`, `cas`) the table lacks."""
+    return f"the blend {name} holds {number} (CAS {cas}), which the component table lacks, so it cannot be built."
+
+
+def no_blend(name: str, known: Sequence[str]) -> str:
+    return f"no blend {name!r}; the blends: {', '.join(known)}."
+
+
+# -- the sources of a record -------------------------------------------------------------------------
+def no_thermo_Cp(name: str, cas: str) -> str:
+    """The error of a compound chemicals knows but thermo has no ideal-gas Cp for."""
+    return (f"thermo has no ideal-gas Cp correlation for {name!r} (CAS {cas}), so Mixture.from_chemicals cannot "
+            "build it; give its record with a Cp(T) of your own: conductivity_tools.sources.Record(name, Tc, Vc, "
+            "Zc, omega, M, Tb, Cp) in Mixture.from_records, beside components of the table or of chemicals.")
+
+
+# The pointers of the table's unknown-name message that are Python's, where the command line has its own.
+_PYTHON_POINTERS = ("conductivity_tools.components.components(word)", "Mixture.from_chemicals")
+
+
+def command_line_unknown(text: str) -> str:
+    """The table's unknown-name message as the command line says it: its close matches, and the
+    command line's own way to search the table and to reach compounds the table lacks."""
+    cut = min((text.find(pointer) for pointer in _PYTHON_POINTERS if pointer in text), default=len(text))
+    return (text[:cut].rstrip(" ;") + " --list WORD searches the table's names, synonyms, CAS numbers and formulas; "
+            "--source chemicals (needs chemicals and thermo) reaches compounds the table lacks.")
+

@@ -284,6 +284,7 @@ def test_bad_input_is_one_line_and_status_2(arguments, words):
     ([], "T,p,methane,Methane\n300,1e5,0.5,0.5\n", "line 1 of standard input: 'methane' and 'Methane'"),
     ([], "T,p,rho,methane\n300,1e5,40,1\n", "columns p and rho both given"),
     ([], "T,p,methane (mass fraction)\n300,1e5,1\n", "give --basis mass"),
+    ([], "T,p,methane [mass fraction]\n300,1e5,1\n", "give --basis mass"),
     ([], "T,p,methane\n", "holds no states"),
     ([], "", "holds no header row"),
     (["--T", "300"], "T,p,methane\n300,1e5,1\n", "the temperature is given twice"),
@@ -294,8 +295,8 @@ def test_bad_input_is_one_line_and_status_2(arguments, words):
     ([], "T,p,methane\n1e300,1e5,1\n", "line 2 of standard input: "),
     (["--T", "1:1000:1", "--p", "1e5:1e8:1e5"], "methane\n1\n1\n", "the 2 rows of standard input and the "
      "command line's values make 2000000 states"),
-], ids=["short-row", "bad-cell", "bad-sum", "same-column", "p-and-rho", "mass-columns", "no-rows", "empty",
-        "T-twice", "composition-twice", "state-twice", "no-T", "subnormal-state", "huge-T", "too-many-states"])
+], ids=["short-row", "bad-cell", "bad-sum", "same-column", "p-and-rho", "mass-columns", "mass-columns-square",
+        "no-rows", "empty", "T-twice", "composition-twice", "state-twice", "no-T", "subnormal-state", "huge-T", "too-many-states"])
 def test_a_bad_states_file_is_one_line_naming_the_line(arguments, text, words):
     result = cli("--states", "-", *arguments, stdin=text)
     assert result.returncode == 2 and result.stdout == ""
@@ -345,3 +346,136 @@ def test_the_console_script_is_the_module_under_its_own_name():
     assert cli(*state, "--T", "310").stderr.startswith("python -m conductivity_tools: error: ")
     version = subprocess.run([SCRIPT, "--version"], capture_output=True, text=True, timeout=120).stdout
     assert re.fullmatch(rf"conductivity {re.escape(conductivity_tools.__version__)}\n", version)
+
+
+# -- numbers and units as written (run in this process: each case is a parse) -----------------------
+def run_here(monkeypatch, capsys, *arguments, stdin=None):
+    """The command line in this process: (status, stdout, stderr)."""
+    if stdin is not None:
+        monkeypatch.setattr(sys, "stdin", io.StringIO(stdin))
+    status = command_line.main(list(arguments), prog="conductivity")
+    out, err = capsys.readouterr()
+    return status, out, err
+
+
+@pytest.mark.parametrize("arguments, stdin, words", [
+    (["methane=1", "--T", "30_0", "--p", "1e5"], None, "'30_0' (no _ between digits)"),
+    (["methane=1", "--T", "\u0663\u0660\u0660", "--p", "1e5"], None, "digits 0-9 only"),  # Arabic-Indic 300
+    (["methane=1", "--T", "\uff13\uff10\uff10", "--p", "1e5"], None, "digits 0-9 only"),  # full-width 300
+    (["methane=1", "--T", "300", "--p", "1e5,1\u0660\u0660"], None, "digits 0-9 only"),
+    (["methane=1", "--T", "300:4_00:10", "--p", "1e5"], None, "no _ between digits"),
+    (["methane=1_0", "--T", "300", "--p", "1e5"], None, "the fraction in 'methane=1_0' is not a number"),
+    (["methane=\uff11", "--T", "300", "--p", "1e5"], None, "digits 0-9 only"),
+    (["--states", "-"], "T,p,methane\n3_00,1e5,1\n", "line 2 of standard input: the T cell '3_00'"),
+    (["--states", "-"], "T,p,methane\n300,1e5,\u0661\n", "the methane cell '\u0661' is not a number (digits"),
+], ids=["underscore", "arabic-indic", "full-width", "in-a-list", "in-a-range", "fraction", "full-width-fraction",
+        "file-cell", "file-fraction"])
+def test_numbers_are_taken_as_written_in_ascii_only(monkeypatch, capsys, arguments, stdin, words):
+    status, out, err = run_here(monkeypatch, capsys, *arguments, stdin=stdin)
+    assert status == 2 and out == "" and len(err.splitlines()) == 1 and words in err, err
+
+
+@pytest.mark.parametrize("text", ["300", "+300", "3e2", "3E+2", "300.", ".3e3", " 300 ", "300.0"])
+def test_every_ascii_spelling_of_a_number_is_still_read(monkeypatch, capsys, text):
+    assert run_here(monkeypatch, capsys, "methane=1", "--T", text, "--p", "1e5")[1] == \
+        run_here(monkeypatch, capsys, "methane=1", "--T", "300", "--p", "1e5")[1]
+
+
+@pytest.mark.parametrize("step, words", [("1e-300", "holds about 1e+302 values, more than 1000000"),
+                                         ("1e-4", "holds 1000001 values, more than 1000000")])
+def test_a_range_too_large_names_its_count_in_a_few_digits(monkeypatch, capsys, step, words):
+    status, _, err = run_here(monkeypatch, capsys, "methane=1", "--T", f"300:400:{step}", "--p", "1e5")
+    assert status == 2 and words in err and len(err) < 300, err
+
+
+# A state written with units against the same state in SI: the SI side by definition of each unit
+# (0 degC = 273.15 K, 1 bar = 1e5 Pa, 1 atm = 101325 Pa, 1 psi = 6894.757293168361 Pa), not as the code converts.
+@pytest.mark.parametrize("with_units, in_si", [
+    (["--T", "27 degC", "--p", "50 bar"], ["--T", "300.15", "--p", "5e6"]),
+    (["--T", "27°C", "--p", "5 MPa"], ["--T", "300.15", "--p", "5000000"]),
+    (["--T", "0:100:50 degC", "--p", "1 atm,5000 kPa"], ["--T", "273.15,323.15,373.15", "--p", "101325,5e6"]),
+    (["--T", "0,50 degC", "--p", "1 atm"], ["--T", "273.15,323.15", "--p", "101325"]),
+    (["--T", "491.67 degR", "--p", "100 kPa"], ["--T", "273.15", "--p", "1e5"]),
+    (["--T", "32 °F", "--p", "1000 mbar"], ["--T", "273.15", "--p", "1e5"]),
+    (["--T", "300 K", "--rho", "2 mol/L"], ["--T", "300", "--rho", "2000"]),
+], ids=["degC-bar", "no-blank-MPa", "range-and-list", "one-unit-for-all", "degR-kPa", "degF-mbar", "mol-per-L"])
+def test_a_state_with_units_prints_what_the_state_in_si_prints(monkeypatch, capsys, with_units, in_si):
+    given = run_here(monkeypatch, capsys, "methane=0.9", "ethane=0.1", *with_units, "--csv")
+    assert given[0] == 0 and given == run_here(monkeypatch, capsys, "methane=0.9", "ethane=0.1", *in_si, "--csv")
+
+
+def test_a_state_in_psia_is_the_state_in_pa():
+    # 14.695948775513449 psi is 1 atm: the conversion to the last bits is the code's, so compare closely
+    result = cli("methane=1", "--T", "300", "--p", "14.695948775513449 psia", "--json")
+    assert abs(json.loads(result.stdout)["p"] - 101325.0) < 1e-9, result.stderr
+
+
+def test_a_states_file_with_units_in_its_header_reads_as_si(monkeypatch, capsys):
+    with_units = run_here(monkeypatch, capsys, "--states", "-", "--csv",
+                          stdin="T (degC),p (bar),methane,R-1234ze(E) (mole fraction)\n27,50,1,0\n")
+    in_si = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T (K),p (Pa),methane\n300.15,5e6,1\n")
+    # a component whose name ends in brackets of its own keeps them (the table may not hold it)
+    assert with_units[0] == 2 and "R-1234ze(E)" in with_units[2]
+    with_units = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T (degC),p (bar),methane\n27,50,1\n")
+    assert with_units[0] == 0 and with_units == in_si
+    square = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T [°C],p [bar],methane\n27,50,1\n")
+    assert square == in_si
+    rho = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T,rho (mol/L),methane\n300,2,1\n")
+    assert rho == run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T,rho,methane\n300,2000,1\n")
+
+
+@pytest.mark.parametrize("arguments, stdin, words", [
+    (["--T", "50 bar", "--p", "1e5"], None, "'bar' is a unit of pressure, not of temperature"),
+    (["--T", "300", "--p", "50 degC"], None, "'degC' is a unit of temperature, not of pressure"),
+    (["--T", "300", "--p", "50 psig"], None, "'psig' is a gauge pressure; give the absolute pressure"),
+    (["--T", "300", "--rho", "10 kg/m3"], None, "'kg/m3' is a mass density; give the molar density"),
+    (["--T", "300 degK", "--p", "1e5"], None, "'degK' is not a unit of temperature"),
+    (["--T", "20 degC,300", "--p", "1e5"], None, "gives a unit after some items but not others"),
+    (["--states", "-"], "T (degK),p,methane\n300,1e5,1\n", "line 1 of standard input: column 'T (degK)'"),
+    (["--states", "-"], "T,p (psig),methane\n300,50,1\n", "'psig' is a gauge pressure"),
+], ids=["T-in-bar", "p-in-degC", "gauge", "mass-density", "unknown-unit", "some-units", "file-unknown", "file-gauge"])
+def test_a_unit_of_another_quantity_or_none_known_is_refused(monkeypatch, capsys, arguments, stdin, words):
+    status, out, err = run_here(monkeypatch, capsys, "methane=1", *arguments, stdin=stdin) if stdin is None else \
+        run_here(monkeypatch, capsys, *arguments, stdin=stdin)
+    assert status == 2 and out == "" and len(err.splitlines()) == 1 and words in err, err
+
+
+def test_a_pressure_typed_without_a_unit_that_looks_like_bar_is_noted_and_a_unit_silences_it(monkeypatch, capsys):
+    plain = run_here(monkeypatch, capsys, "methane=1", "--T", "300", "--p", "50")
+    assert plain[0] == 0 and "--p 50.0 is read in Pa" in plain[2] and "'50.0 bar' (5e+06 Pa)" in plain[2]
+    written = run_here(monkeypatch, capsys, "methane=1", "--T", "300", "--p", "50 Pa")
+    assert written[:2] == plain[:2] and written[2] == ""
+    assert run_here(monkeypatch, capsys, "methane=1", "--T", "300", "--p", "5e6")[2] == ""
+
+
+def test_a_gas_at_a_temperature_that_looks_like_celsius_says_so(monkeypatch, capsys):
+    status, _, err = run_here(monkeypatch, capsys, "methane=1", "--T", "27", "--p", "1e5")
+    assert status == 2 and "give phase='liquid'" in err and "27.0 K looks like degrees Celsius" in err
+    assert "27.0 degC is 300.15 K" in err
+
+
+# -- named blends --------------------------------------------------------------------------------------------------
+@pytest.mark.parametrize("basis", ["mole", "mass"])
+def test_a_blend_on_the_command_line_is_its_components_at_the_given_amount(monkeypatch, capsys, basis):
+    mixture, x = Mixture.from_blend("R-410A")
+    shares = x if basis == "mole" else [0.5, 0.5]  # R-410A is 50/50 by mass
+    state = ["--T", "300", "--p", "1e5", "--basis", basis, "--json"]
+    status, out, err = run_here(monkeypatch, capsys, "R-410A=1", *state)
+    assert status == 0 and json.loads(out)["x"] == dict(zip(mixture.names, shares)), err
+    assert json.loads(out)["conductivity"]["value"] == mixture.conductivity(300.0, shares, p=1e5, basis=basis)
+    # a component given beside the blend adds to its share
+    status, out, _ = run_here(monkeypatch, capsys, "R-410A=0.9", "R32=0.1", *state)
+    assert json.loads(out)["x"] == pytest.approx({mixture.names[0]: 0.9 * shares[0] + 0.1,
+                                                  mixture.names[1]: 0.9 * shares[1]}, abs=1e-15)
+
+
+def test_an_unknown_name_points_to_the_command_line_s_own_source_and_search(monkeypatch, capsys):
+    status, _, err = run_here(monkeypatch, capsys, "methan=1", "--T", "300", "--p", "1e5")
+    assert status == 2 and "close matches: methane" in err and "--source chemicals" in err and "--list WORD" in err
+    assert "Mixture.from_chemicals" not in err and "conductivity_tools.components" not in err
+
+
+def test_listing_a_blend_s_name_says_what_it_is_made_of_and_how_to_give_it(monkeypatch, capsys):
+    status, out, err = run_here(monkeypatch, capsys, "--list", "R-407C")
+    assert status == 1 and out == "" and "R-407C is a blend of R-32 (difluoromethane)" in err
+    assert "give it as R-407C=1" in err

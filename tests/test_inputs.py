@@ -289,3 +289,47 @@ def test_numbers_no_float_holds_and_records_that_hold_no_range_are_refused(gas, 
 def record_of(mixture):
     return dict(names=mixture.names, Tc=mixture.Tc, Vc=mixture.Vc, Zc=mixture.Zc, omega=mixture.omega, M=mixture.M,
                 Tb=mixture.Tb, Cp=mixture.Cp_functions)
+
+
+# -- quantities with units, and states that look like another unit ------------------------------------------------
+def test_pint_quantities_give_the_numbers_of_si_floats(gas):
+    pint = pytest.importorskip("pint")
+    Q = pint.UnitRegistry().Quantity
+    x = [0.9, 0.1]
+    # 27 degC is 300.15 K and 50 bar 5e6 Pa by the units' definitions; 2.2 mol/L is 2200 mol/m3
+    assert gas.conductivity(Q(27, "degC"), x, p=Q(50, "bar")) == gas.conductivity(300.15, x, p=5e6)
+    assert gas.conductivity(Q(300.15, "K"), x, p=Q(5, "MPa")) == gas.conductivity(300.15, x, p=5e6)
+    assert gas.conductivity(Q(300, "K"), x, rho=Q(2, "mol/L")) == gas.conductivity(300.0, x, rho=2000.0)
+    assert gas.path(Q(27, "degC"), x, p=Q(50, "bar")) == gas.path(300.15, x, p=5e6)
+    with pytest.raises(ValueError, match="which is not a temperature"):
+        gas.conductivity(Q(27, "bar"), x, p=5e6)
+    with pytest.raises(ValueError, match="which is not a pressure"):
+        gas.conductivity(300.0, x, p=Q(1, "m"))
+
+
+@pytest.mark.parametrize("call, words", [
+    (lambda m: m.conductivity(27.0, [1.0, 0.0], p=1e5), "27.0 K looks like degrees Celsius: 27.0 degC is 300.15 K"),
+    (lambda m: m.conductivity(27.0, [1.0, 0.0], rho=10.0), "27.0 K looks like degrees Celsius"),  # Cp range
+    (lambda m: m.conductivity(-5.0, [1.0, 0.0], p=1e5), "-5.0 looks like degrees Celsius: -5.0 degC is 268.15 K"),
+    (lambda m: m.conductivity(300.0, [1.0, 0.0], p=50.0, phase="liquid"),
+     "50.0 Pa looks like bar: 50.0 bar is 5e+06 Pa"),
+], ids=["gas-at-27", "Cp-range-at-27", "negative", "liquid-at-50-Pa"])
+def test_a_failing_state_that_looks_like_another_unit_says_so(gas, call, words):
+    with pytest.raises(ValueError) as refused:
+        quiet(lambda: call(gas))
+    assert words in str(refused.value)
+
+
+def test_a_legal_state_at_a_low_pressure_is_computed_without_a_word(gas):
+    # a gas at 50 Pa is a near vacuum, not an error: the note belongs to a state that fails
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert gas.conductivity(300.0, [1.0, 0.0], p=50.0) > 0.0
+
+
+def test_a_state_far_below_the_method_s_range_that_looks_like_celsius_is_warned_so():
+    cold = Mixture.from_names(["methane"], extrapolate_Cp=True)
+    with pytest.warns(RangeWarning, match=r"below the triple point .*; 30\.0 K looks like degrees Celsius: 30\.0 degC "
+                                          r"is 303\.15 K"):
+        quiet_but_range = cold.conductivity(30.0, [1.0], rho=20000.0, phase="liquid")
+    assert quiet_but_range > 0.0

@@ -84,12 +84,15 @@ def _state_options(found: _Parser) -> None:
                             "(not 100). Quote names with spaces: 'carbon dioxide=0.1'.")
     found.add_argument("--T", metavar="K", **once,
                        help="temperature, K: a number, a comma list (300,310) or a range start:stop:step "
-                            "(300:400:10, the stop included when it falls on a step)")
+                            "(300:400:10, the stop included when it falls on a step); a unit after it is "
+                            "converted ('27 degC', '0:100:10 degC', degF, degR)")
     state = found.add_mutually_exclusive_group()
     state.add_argument("--p", metavar="PA", **once,
-                       help="pressure, Pa (the density then comes from --eos); a list or range as for --T")
+                       help="pressure, Pa (the density then comes from --eos); a list or range as for --T; a "
+                            "unit after it is converted ('50 bar', kPa, MPa, atm, psia)")
     state.add_argument("--rho", metavar="MOL_PER_M3", **once,
-                       help="molar density, mol/m3; a list or range as for --T")
+                       help="molar density, mol/m3; a list or range as for --T; a unit after it is "
+                            "converted ('2 mol/L')")
     found.add_argument("--states", metavar="FILE", **once,
                        help="a CSV file of states ('-': standard input): a header row naming the columns T, "
                             "p or rho, and one column per component, of which any may be given on the "

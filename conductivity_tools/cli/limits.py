@@ -4,6 +4,7 @@ UNITS: dict[str, str] = {"T": "K", "p": "Pa", "rho": "mol/m3"}  # of --T, --p an
 CONDUCTIVITY_UNIT = "W/(m K)"
 MAX_RANGE_VALUES = 1_000_000  # values of one start:stop:step range; more is a typo in the step
 MAX_STATES = 1_000_000  # states of one run (about 0.2 ms each): more is a typo in a sweep, or a table for evaluate
+MAX_SHOWN_COUNT = 1e15  # a count of values past this is written to three digits (a step of 1e-300 makes 1e302)
 RANGE_TOLERANCE = 1e-9  # in steps: a stop this close to a step is that step (0.1:0.3:0.1 ends at 0.3)
 # The units of the route's fields that have one: the accuracy map's figures, per cent, and the
 # temperatures they were measured over.

@@ -10,6 +10,7 @@ import tempfile
 from collections.abc import Iterable, Iterator, Sequence
 from typing import IO, Optional
 
+from .. import blends
 from . import listing, solve, states
 from .arguments import Finished, parser
 from .formats import FORMATS, Format
@@ -59,8 +60,10 @@ def _list(arguments: argparse.Namespace, output_format: Format, prog: str) -> in
     listing.refuse_state_options(arguments)
     found = listing.rows(arguments.list)
     if not found:
-        say(prog, "error", f"no component of the table holds {arguments.list!r}; try a shorter word, "
-                           "or --list alone for the whole table.")
+        blend = blends.find(arguments.list)
+        say(prog, "error", f"no component of the table holds {arguments.list!r}"
+            + (f": {blends.described(blend, command_line=True)}." if blend else
+               "; try a shorter word, or --list alone for the whole table."))
         return 1
     return _write([output_format.listing(found)], prog)
 

@@ -6,6 +6,9 @@ import argparse
 from collections.abc import Iterator, Sequence
 from typing import Any, NamedTuple, Optional
 
+from .. import blends, units, words
+from ..components import UnknownComponentError
+from ..limits import BAR_LOOKING_P, SLIP_LOOKING_LEAST
 from ..mixture import Mixture
 from ..types import Basis, EquationOfState, GasRule, Phase
 from . import states_file, sweeps
@@ -53,7 +56,16 @@ def job(arguments: argparse.Namespace) -> Job:
         names, kind, count, states = inputs.names, inputs.density_kind, *_states_without_file(inputs)
     shown: set[tuple[Any, ...]] = set()
     with package_warnings(shown) as found:
-        mixture = SOURCES[arguments.source](names)
+        try:
+            mixture = SOURCES[arguments.source](names)
+        except UnknownComponentError as error:
+            if arguments.source != "table":
+                raise
+            raise BadInput(words.command_line_unknown(str(error))) from None
+    if inputs.density_kind == "p" and inputs.density and sweeps.plain(arguments.p):
+        lowest = min(inputs.density)
+        if SLIP_LOOKING_LEAST <= lowest < BAR_LOOKING_P:
+            found.insert(0, words.plain_pressure_note("--p", lowest))
     return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule,
                arguments.accept_poor, count, states, shown, found)
 
@@ -73,17 +85,34 @@ def _composition(items: Sequence[str]) -> tuple[list[str], list[float]]:
         if not sign or not name:
             raise BadInput(f"{item!r} is not NAME=FRACTION, e.g. methane=0.9.")
         try:
-            fractions.append(float(fraction))
+            fractions.append(units.number(fraction))
         except ValueError:
-            raise BadInput(f"the fraction in {item!r} is not a number.") from None
+            raise BadInput(f"the fraction in {item!r} is not a number{words.number_hint(fraction)}.") from None
         states_file.refuse_repeated_name(name, names)
         names.append(name)
     return names, fractions
 
 
+def _blends_expanded(names: list[str], fractions: list[float], basis: str,
+                     source: str) -> tuple[list[str], list[float]]:
+    """A named blend given as NAME=AMOUNT (R-410A=1) as its components, each at the amount times its
+    share of the blend (of the basis asked for); a component also given by itself adds to its share.
+    Blends are the table's: with another source the names are that source's."""
+    if source != "table" or not any(blends.find(name) for name in names):
+        return names, fractions
+    merged: dict[str, float] = {}  # the table's names, in the order first given
+    for name, amount in zip(names, fractions):
+        parts, shares = (blends.composition(name, basis) if blends.find(name) is not None
+                         else ([blends.table_name(name)], [1.0]))
+        for part, share in zip(parts, shares):
+            merged[part] = merged.get(part, 0.0) + amount * share
+    return list(merged), list(merged.values())
+
+
 def _command_line_inputs(arguments: argparse.Namespace) -> _Inputs:
     """The composition and the swept values, their number of combinations checked first."""
-    names, fractions = _composition(arguments.components)
+    names, fractions = _blends_expanded(*_composition(arguments.components), arguments.basis or "mole",
+                                        arguments.source)
     kind = "p" if arguments.p is not None else "rho" if arguments.rho is not None else None
     given = getattr(arguments, kind) if kind else None
     _refuse_too_many(sweeps.count(arguments.T, "--T") * sweeps.count(given, f"--{kind}"),
@@ -112,6 +141,7 @@ def _states_from_file(path: str, inputs: _Inputs,
     label, raw, body = states_file.read_rows(path)
     header = [states_file.column_name(column) for column in raw]
     states_file.check_header(header, label, basis, raw)
+    column_units = states_file.column_units(raw, label)
     kind = "p" if "p" in header else "rho" if "rho" in header else inputs.density_kind
     names = [column for column in header if column not in ("T", "p", "rho")]
     _refuse_given_twice(header, names, inputs, label)
@@ -119,14 +149,15 @@ def _states_from_file(path: str, inputs: _Inputs,
         raise BadInput(f"{label} holds no states: one row per state under the header.")
     per_row = len(inputs.T or [None]) * len(inputs.density or [None])
     _refuse_too_many(len(body) * per_row, f"the {len(body)} rows of {label} and the command line's values")
-    return names or inputs.names, kind, len(body) * per_row, _rows_states(body, header, names, kind, inputs, label)
+    return (names or inputs.names, kind, len(body) * per_row,
+            _rows_states(body, header, names, kind, inputs, label, column_units))
 
 
 def _rows_states(body: Sequence[tuple[int, list[str]]], header: Sequence[str], names: Sequence[str],
-                 kind: Optional[str], inputs: _Inputs, label: str) -> Iterator[State]:
-    """Each row's states, the row read when the run reaches it."""
+                 kind: Optional[str], inputs: _Inputs, label: str, column_units: dict[str, str]) -> Iterator[State]:
+    """Each row's states, the row read when the run reaches it (its numbers in SI)."""
     for line, row in body:
-        cells = states_file.cells(row, header, line, label)
+        cells = states_file.cells(row, header, line, label, column_units)
         Ts = [cells["T"]] if "T" in cells else inputs.T or []
         densities = [cells[kind]] if kind in cells else inputs.density or []
         x = [cells[name] for name in names] if names else inputs.fractions or []

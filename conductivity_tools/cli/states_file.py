@@ -5,9 +5,13 @@ import re
 import sys
 from collections.abc import Sequence
 
+from .. import units, words
 from .messages import BadInput
 
-UNIT_SUFFIX: "re.Pattern[str]" = re.compile(r"\s*\((K|Pa|mol/m3|mole fraction|mass fraction)\)\s*$")
+# "T (degC)", "p [bar]", "methane (mole fraction)"
+UNIT_SUFFIX: "re.Pattern[str]" = re.compile(r"\s*(?:\(([^()]*)\)|\[([^\[\]]*)\])\s*$")
+STATE_COLUMNS: tuple[str, ...] = ("T", "p", "rho")
+FRACTION_UNITS: tuple[str, ...] = ("mole fraction", "mass fraction")
 
 
 def read_rows(path: str) -> tuple[str, list[str], list[tuple[int, list[str]]]]:
@@ -34,9 +38,35 @@ def read_rows(path: str) -> tuple[str, list[str], list[tuple[int, list[str]]]]:
 
 
 def column_name(column: str) -> str:
-    """The name of a column without its unit: "T (K)" is T, "methane (mole fraction)" methane."""
+    """The name of a column without its unit: "T (K)" is T, "methane (mole fraction)" methane;
+    a component's name that ends in brackets of its own ("R-1234ze(E)") is kept whole."""
+    return split_column(column)[0]
+
+
+def split_column(column: str) -> tuple[str, "str | None"]:
+    """A column's name and the unit in brackets after it, None for none or for a fraction
+    column's (a fraction needs no conversion)."""
     match = UNIT_SUFFIX.search(column)
-    return column[:match.start()].strip() if match else column.strip()
+    if match is None:
+        return column.strip(), None
+    name, unit = column[:match.start()].strip(), (match[1] if match[1] is not None else match[2]).strip()
+    if name in STATE_COLUMNS:
+        return name, unit
+    return (name, None) if unit in FRACTION_UNITS else (column.strip(), None)
+
+
+def column_units(raw: Sequence[str], label: str) -> dict[str, str]:
+    """The unit of each state column that names one ("T (degC)": T in degC), checked."""
+    found = {}
+    for column in raw:
+        name, unit = split_column(column)
+        if unit is not None:
+            try:
+                units.check_unit(name, unit)
+            except units.UnitRefused as error:
+                raise BadInput(f"line 1 of {label}: column {column.strip()!r}: {words.unit_refused(error)}.") from None
+            found[name] = unit
+    return found
 
 
 def same_name(name: str) -> str:
@@ -63,19 +93,22 @@ def check_header(header: Sequence[str], label: str, basis: str, raw: Sequence[st
         raise BadInput(f"line 1 of {label}: columns p and rho both given; give one of them.")
     wrong = "mass fraction" if basis == "mole" else "mole fraction"
     for column in raw:
-        if column.strip().endswith(f"({wrong})"):
+        match = UNIT_SUFFIX.search(column)
+        if match is not None and wrong in (match[1], match[2]):
             raise BadInput(f"line 1 of {label}: column {column.strip()!r} holds {wrong}s, but the basis is "
                            f"{basis}; give --basis {wrong.split()[0]}.")
 
 
-def cells(row: Sequence[str], header: Sequence[str], line: int, label: str) -> dict[str, float]:
-    """A row's numbers by column."""
+def cells(row: Sequence[str], header: Sequence[str], line: int, label: str,
+          column_units: "dict[str, str] | None" = None) -> dict[str, float]:
+    """A row's numbers by column, those of a column with a unit in SI (`column_units`)."""
     if len(row) != len(header):
         raise BadInput(f"line {line} of {label}: {len(row)} cells, but the header names {len(header)} columns.")
     found = {}
     for column, cell in zip(header, row):
         try:
-            found[column] = float(cell)
+            found[column] = units.to_si(column, (column_units or {}).get(column), units.number(cell))
         except ValueError:
-            raise BadInput(f"line {line} of {label}: the {column} cell {cell!r} is not a number.") from None
+            raise BadInput(f"line {line} of {label}: the {column} cell {cell!r} is not a number"
+                           f"{words.number_hint(cell)}.") from None
     return found
