@@ -36,7 +36,7 @@ def resolved(target):
         except ImportError:
             continue
     for part in parts[length:]:
-        value = vars(value)[part] if part in vars(value) else getattr(value, part)
+        value = _member(value, part)
     return value
 
 
@@ -73,7 +73,8 @@ def own_members(owner):
         return set(getattr(owner, "__all__", ())) or public(
             name for name, value in vars(owner).items()
             if (inspect.isfunction(value) or inspect.isclass(value)) and value.__module__ == owner.__name__)
-    return public(vars(owner))
+    return public(name for klass in owner.__mro__ if klass.__module__.startswith("conductivity_tools")
+                  for name in vars(klass))  # a class's own and those of the package's classes it derives from
 
 
 def is_on(value, objects):
@@ -99,7 +100,15 @@ def test_every_public_member_is_listed(owner):
     """Mixture's calls are listed one by one, grouped as a reader looks for them: a new one must
     be added there. The modules' pages take all their members (``:members:``)."""
     objects = documented_objects("conductivity_tools.rst")
-    assert sorted(name for name in own_members(owner) if not is_on(vars(owner)[name], objects)) == []
+    assert sorted(name for name in own_members(owner) if not is_on(_member(owner, name), objects)) == []
+
+
+def _member(owner, name):
+    """A member as the class that defines it holds it (a property or classmethod unbound)."""
+    for klass in getattr(owner, "__mro__", (owner,)):
+        if name in vars(klass):
+            return vars(klass)[name]
+    return getattr(owner, name)
 
 
 def test_every_member_of_the_module_is_on_its_page():
