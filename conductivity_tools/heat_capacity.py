@@ -8,12 +8,25 @@ from __future__ import annotations
 import math
 
 from .constants import R
+from .limits import LOWEST_CP
 from .optional import need
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
     from collections.abc import Sequence
-    from typing import Any
+    from typing import Any, Optional
+
+
+def liquid_Cv(functions: Sequence[Any], spans: Sequence[Optional[tuple[float, float]]], T: float) -> tuple[float, ...]:
+    """Cv (J/(mol K)) of each component at T (K) for a liquid state, whose rule (Sato-Riedel with
+    the Filippov mixing rule) takes none: Cp(T) - R where T lies in the component's Cp range
+    (`spans`, None: every T) and the value is an ideal-gas Cp (finite, at least 2.5 R), NaN
+    otherwise; a Cp function is not called outside its range."""
+    Cv = []
+    for function, span in zip(functions, spans):
+        Cp = float(function(T)) if span is None or span[0] <= T <= span[1] else math.nan
+        Cv.append(Cp - R if Cp >= LOWEST_CP and math.isfinite(Cp) else math.nan)
+    return tuple(Cv)
 
 
 class PolingCp:

@@ -20,7 +20,7 @@ from . import density as _density
 from . import state as _facts
 from .constants import R
 from .errors import PhaseError, RefusedError
-from .heat_capacity import PolingCp
+from .heat_capacity import PolingCp, liquid_Cv
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules
 from .sources import chemicals_record, coolprop_record
@@ -176,7 +176,7 @@ class Mixture:
         self._extrapolate_Cp = bool(extrapolate_Cp)
         self._rules = Rules(names, constants)
         self._lock = _thread.RLock()
-        self._Cv_of: Optional[tuple[float, tuple[float, ...]]] = None  # (T, Cv at T)
+        self._Cv_of: Optional[tuple[tuple[float, bool], tuple[float, ...]]] = None  # ((T, liquid), Cv at T)
         self._coolprop = _density.CoolPropStates()
         c = self._constants
         self._pr = _density.solver(c["Tc"], c["Vc"], c["Zc"], c["omega"], self._kij)
@@ -289,16 +289,23 @@ class Mixture:
         words.announce(2, ranges=notes, worded=True)
         return list(Cv)
 
-    def _Cv_and_notes(self, T: float) -> tuple[tuple[float, ...], list[str]]:
-        notes = self._Cp_range_notes(T, T)
+    def _Cv_and_notes(self, T: float, key: int = 2) -> tuple[tuple[float, ...], list[str]]:
+        """Cv (J/(mol K)) at T (K) for a state of phase key `key`, and the range notes it owes.
+        A liquid (key 1) needs no ideal-gas Cp: its Cv (`heat_capacity.liquid_Cv`) has no range
+        check and raises nothing."""
+        liquid = key == 1
+        notes = [] if liquid else self._Cp_range_notes(T, T)
         with self._lock:
             cached = self._Cv_of
-            if cached is not None and cached[0] == T:
+            if cached is not None and cached[0] == (T, liquid):
                 return cached[1], notes
-            Cp = self.Cp(T)
-            inputs.checked_Cp(self._names, T, Cp)
-            Cv = tuple(value - R for value in Cp)
-            self._Cv_of = (T, Cv)
+            if liquid:
+                Cv = liquid_Cv(self._Cp, self._Cp_range, T)
+            else:
+                Cp = self.Cp(T)
+                inputs.checked_Cp(self._names, T, Cp)
+                Cv = tuple(value - R for value in Cp)
+            self._Cv_of = ((T, liquid), Cv)
             return Cv, notes
 
     def _Cp_range_notes(self, T_low: float, T_high: float) -> list[str]:
@@ -509,14 +516,14 @@ class Mixture:
         else:
             state = _State(T, x, key, float(rho), "given", (), None, False)
         if flags & _facts.NO_CV:
-            Cv, Cv_notes = self._Cv_and_notes(T)
+            Cv, Cv_notes = self._Cv_and_notes(T, key)
             facts = self._facts(state, Cv)
         else:
             Cv_notes, facts = [], _facts.of_codes(flags, region, route, components)
         self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
                        stacklevel=3)
         if flags & _facts.LEFT_TO_PYTHON:
-            return self._rules.value(state.T, state.rho, state.x, state.key, self._Cv_and_notes(T)[0], False)
+            return self._rules.value(state.T, state.rho, state.x, state.key, self._Cv_and_notes(T, key)[0], False)
         return value
 
     def conductivity(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
@@ -564,7 +571,7 @@ class Mixture:
         ------
         ValueError
             Bad fractions, a non-positive T or p, a negative rho, an unknown phase, eos, basis or
-            gas_rule, T outside a Cp range, a Cp below 2.5 R, more than two components present on
+            gas_rule, a gas's T outside a Cp range or Cp below 2.5 R (a liquid takes no Cp), more than two components present on
             a two-component rule; `PhaseError` where the phase has no density at (T, p); `RangeError`
             past the states the companion takes (T from 0.1 to 1e5 K, p up to 1e12 Pa), where the
             Peng-Robinson density's arithmetic fails, or where the rule has no finite value;
@@ -601,7 +608,7 @@ class Mixture:
             if value is not None:  # the facts worded, and what the call left found from them
                 return self._answer(T, x, p, rho, key, phase, value, accept_poor)
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
-        Cv, Cv_notes = self._Cv_and_notes(state.T)
+        Cv, Cv_notes = self._Cv_and_notes(state.T, state.key)
         facts = self._facts(state, Cv)
         self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
                        stacklevel=2)
@@ -629,7 +636,7 @@ class Mixture:
         """
         accept_poor = inputs.flag("accept_poor", accept_poor)
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
-        Cv, Cv_notes = self._Cv_and_notes(state.T)
+        Cv, Cv_notes = self._Cv_and_notes(state.T, state.key)
         facts = self._facts(state, Cv)
         self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
                        stacklevel=2)
