@@ -571,8 +571,8 @@ class Mixture:
         ------
         ValueError
             Bad fractions, a non-positive T or p, a negative rho, an unknown phase, eos, basis or
-            gas_rule, a gas's T outside a Cp range or Cp below 2.5 R (a liquid takes no Cp), more than two components present on
-            a two-component rule; `PhaseError` where the phase has no density at (T, p); `RangeError`
+            gas_rule, a gas's T outside a Cp range or Cp below 2.5 R (a liquid takes no Cp), more
+            than two components present on a two-component rule; `PhaseError` where the phase has no density at (T, p); `RangeError`
             past the states the companion takes (T from 0.1 to 1e5 K, p up to 1e12 Pa), where the
             Peng-Robinson density's arithmetic fails, or where the rule has no finite value;
             `RefusedError` where the accuracy map measures the method off by more than a factor
