@@ -20,7 +20,7 @@ from . import density as _density
 from . import state as _facts
 from .constants import R
 from .errors import PhaseError, RefusedError
-from .heat_capacity import PolingCp, liquid_Cv
+from .heat_capacity import NoPublishedCp, PolingCp, liquid_Cv
 from .inputs import EOS_CHOICES  # noqa: F401  (the command line's choices)
 from .rules import Rules
 from .sources import chemicals_record, coolprop_record
@@ -273,7 +273,17 @@ class Mixture:
 
     def Cp(self, T: float) -> list[float]:
         """Ideal-gas heat capacity of each component at T (K), J/(mol K), in component order, as
-        the Cp functions give it (no range check)."""
+        the Cp functions give it (no range check).
+
+        Raises
+        ------
+        ValueError
+            A component whose table row has no published Cp (`heat_capacity.NoPublishedCp`):
+            the message says how to give one.
+        """
+        for function in self._Cp:
+            if type(function) is NoPublishedCp:
+                raise ValueError(words.no_published_Cp(function.name))
         return [float(function(T)) for function in self._Cp]
 
     def Cv(self, T: float) -> list[float]:
@@ -368,7 +378,7 @@ class Mixture:
         heat = [_table.heat_capacity(name) for name in found]
         return cls(names=found, **dict(zip(("Tc", "Vc", "Zc", "omega", "M", "Tb"), six)),
                    Cp=[function for function, _ in heat], Cp_range=[span for _, span in heat],
-                   kij=kij, cas=[_table.CAS[name] for name in found], extrapolate_Cp=extrapolate_Cp)
+                   kij=kij, cas=[_table._BY_NAME[name]["CAS"] for name in found], extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
     def from_chemicals(cls, names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,
