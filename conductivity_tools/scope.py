@@ -74,15 +74,9 @@ def _figures() -> dict[tuple[str, str, str, str], Figure]:
 
 def not_for(cas: str, name: str) -> Optional[str]:
     """Why the method is not for a component ("quantum", "polar"), or None."""
-    mark = getattr(_table, "not_for", None)
-    if mark is not None:
-        try:
-            found = mark(name)
-        except KeyError:
-            found = None
-        if found:
-            return found
-    return NOT_FOR.get(cas)
+    row_name = _table.find(name)  # a component of the caller's own is no row: no close-match search
+    found = _table.not_for(row_name) if row_name is not None else None
+    return found or NOT_FOR.get(cas)
 
 
 def own_figure(cas: str, name: str, path: str) -> Optional[Figure]:
@@ -221,10 +215,8 @@ def component_figure(cas: str, name: str, path: str, route: str, region: str) ->
 
 
 def _is_monatomic(name: str) -> bool:
-    try:
-        return _table.is_monatomic(name)
-    except KeyError:  # a component of the caller's own, not in the table
-        return False
+    row_name = _table.find(name)  # None for a component of the caller's own, not in the table
+    return row_name is not None and _table.is_monatomic(row_name)
 
 
 def monatomic_pair_loss() -> Optional[Figure]:
