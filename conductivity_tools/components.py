@@ -25,7 +25,8 @@ from __future__ import annotations
 
 import os
 
-from .spellings import LONGEST_SPELLING, SUGGESTION_LENGTH, folded, formula_key, formula_keys, shown
+from .spellings import (LONGEST_SPELLING, SUGGESTION_LENGTH, folded, formula_key, formula_keys, shown,
+                        written_formula_key)
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -119,8 +120,8 @@ def _synonyms(row: dict[str, str]) -> list[str]:
 @cache
 def _index(kind: str) -> dict:
     """One index of the table, built at the first lookup that needs it, not at import: "names",
-    "synonyms" (folded spelling -> table names), "CAS" (registry number -> table names),
-    "formulas" (element counts -> table names), and "close" (every folded spelling a close match
+    "synonyms" (folded spelling -> table names), "exact" (synonym as written -> table names), "CAS"
+    (registry number -> table names), "formulas" (element counts -> table names), and "close" (every folded spelling a close match
     may come from -> (the text to show, the row's name))."""
     rows = _table()["_ROWS"]
     found: dict = {}
@@ -130,6 +131,10 @@ def _index(kind: str) -> dict:
         for row in rows:
             for spelling in _synonyms(row):
                 found.setdefault(folded(spelling), []).append(row["name"])
+    elif kind == "exact":
+        for row in rows:
+            for spelling in _synonyms(row):
+                found.setdefault(spelling, []).append(row["name"])
     elif kind == "CAS":
         found = {row["CAS"]: [row["name"]] for row in rows}
     elif kind == "formulas":
@@ -184,22 +189,31 @@ def _row_constants(row: _Row) -> tuple[float, ...]:
 
 
 def _matches(name: str) -> list[str]:
-    """The table names a spelling stands for: by name, synonym, CAS number, then formula."""
+    """The table names a spelling stands for, in this order: the name as the table writes it, a
+    synonym as written ("PO", "C4"), a formula as written ("Co", "CO2"), the name or a synonym in any
+    case, blanks, hyphens and underscores, the CAS number, then a formula written in one case
+    ("co2", "hcl"), every reading of it that is a row."""
     if name in _table()["_BY_NAME"]:  # the table's own spelling needs no index
         return [name]
     if len(name) > LONGEST_SPELLING:  # no row's: not worth folding or parsing
         return []
+    text = name.strip()
+    if text in _index("exact"):
+        return _index("exact")[text]
+    formulas = _index("formulas")
+    written = written_formula_key(text)
+    if written is not None and written in formulas:
+        return formulas[written]
     key = folded(name)
     for kind in ("names", "synonyms"):
         if key in _index(kind):
             return _index(kind)[key]
-    if name.strip() in _index("CAS"):
-        return _index("CAS")[name.strip()]
-    formulas = _index("formulas")
-    for formula in formula_keys(name):
-        if formula in formulas:
-            return formulas[formula]
-    return formulas.get(name.strip(), [])
+    if text in _index("CAS"):
+        return _index("CAS")[text]
+    found: list[str] = []
+    for formula in formula_keys(text):
+        found += [row_name for row_name in formulas.get(formula, []) if row_name not in found]
+    return found or formulas.get(text, [])
 
 
 def _unknown(name: str) -> UnknownComponentError:
@@ -227,8 +241,10 @@ def table_name(name: str) -> str:
     ----------
     name : str
         The table's name in any case, with blanks, hyphens or underscores ("Carbon Dioxide",
-        "carbon-dioxide", "n_butane"), a synonym ("isopentane", "butane"), the CAS number
-        ("74-82-8") or a formula that fits one row ("CO2", "H2S"; elements in any order).
+        "carbon-dioxide", "n_butane"), a synonym ("isopentane", "MEK", "HFC-134a", "iC4"), the CAS
+        number ("74-82-8") or a formula that fits one row ("CO2", "H2S"; elements in any order),
+        read as written where its capitals mark element symbols ("Co" is cobalt, not CO) and in
+        every way it splits into them where it is in one case ("hcl", "co2").
 
     Returns
     -------

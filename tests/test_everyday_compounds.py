@@ -101,3 +101,12 @@ def test_each_answers_its_liquid_and_its_gas_where_a_published_Cp_reaches_it(spe
                 mixture.conductivity(T_gas, [1.0], rho=1e5 / (8.314 * T_gas))
             with pytest.raises(ValueError, match="Mixture.from_chemicals"):
                 mixture.evaluate([T_gas], [1.0], rho=[40.0])
+
+
+def test_the_usual_spelling_of_each_resolves_to_its_registry_number_and_none_to_another():
+    found = {spelling: components.find(spelling) for spelling, _ in EVERYDAY}
+    right = [spelling for spelling, cas in EVERYDAY if found[spelling] is not None and row_of(cas) == found[spelling]]
+    wrong = [(spelling, found[spelling]) for spelling, cas in EVERYDAY
+             if found[spelling] is not None and row_of(cas) != found[spelling]]
+    assert wrong == []
+    assert len(right) >= 140 and {cas for spelling, cas in EVERYDAY if spelling not in right} == LEFT_OUT

@@ -136,7 +136,8 @@ def scope_columns(cas, formula, spellings, name, context):
     numbers, _ = refrigerants.refrigerant_numbers(cas, smiles, context["refrigerants"])
     moment, moment_source = dipole_of(cas)
     columns = {"formula": formula,
-               "synonyms": ";".join(component_names.synonyms(cas, name, list(spellings) + numbers, formula)),
+               "synonyms": ";".join(component_names.synonyms(
+                   cas, name, list(spellings) + numbers + component_names.prefixed_numbers(numbers, counts), formula)),
                "not_for": component_names.not_for(cas),
                "monatomic": "1" if cas in component_names.MONATOMIC or (
                    len(counts) == 1 and set(counts) <= component_names.NOBLE_GASES and sum(counts.values()) == 1)
