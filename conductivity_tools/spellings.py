@@ -35,10 +35,11 @@ def shown(text: str) -> str:
 
 
 def folded(spelling: str) -> str:
-    """A spelling in lower case without blanks, hyphens and underscores: "Carbon-Dioxide" and
-    "carbon dioxide" fold to "carbondioxide"."""
+    """A spelling in lower case without blanks, hyphens and underscores, British "sulph" as
+    "sulf": "Carbon-Dioxide" and "carbon dioxide" fold to "carbondioxide", "sulphur dioxide" to
+    "sulfurdioxide"."""
     # str.split() splits at what the pattern's \s matches (str.isspace), without importing re
-    return "".join(str(spelling).split()).replace("-", "").replace("_", "").lower()
+    return "".join(str(spelling).split()).replace("-", "").replace("_", "").lower().replace("sulph", "sulf")
 
 
 def formula_key(text: str) -> Optional[tuple[tuple[str, int], ...]]:

@@ -25,7 +25,8 @@ SPELLINGS = [  # (spelling, CAS registry number)
     ("ethylene oxide", "75-21-8"), ("EO", "75-21-8"), ("propylene oxide", "75-56-9"), ("PO", "75-56-9"),
     ("vinyl chloride", "75-01-4"), ("VCM", "75-01-4"), ("methyl chloride", "74-87-3"),
     ("methyl bromide", "74-83-9"), ("isobutylene", "115-11-7"), ("propylene glycol", "57-55-6"),
-    ("furfural", "98-01-1"), ("styrene", "100-42-5"), ("ethylene glycol", "107-21-1"),
+    ("furfural", "98-01-1"), ("styrene", "100-42-5"), ("ethylene glycol", "107-21-1"), ("toluol", "108-88-3"),
+    ("benzol", "71-43-2"), ("sulphur hexafluoride", "2551-62-4"), ("sulphur dioxide", "7446-09-5"),
     # refrigerants: ASHRAE 34's numbers with and without the prefixes of their composition
     ("R-134a", "811-97-2"), ("R134a", "811-97-2"), ("HFC-134a", "811-97-2"), ("HFC134a", "811-97-2"),
     ("hfc-134a", "811-97-2"), ("HCFC-22", "75-45-6"), ("R-22", "75-45-6"), ("CFC-12", "75-71-8"),

@@ -91,7 +91,7 @@ ABBREVIATIONS = {
         "75-21-8": ["ethylene oxide", "EO"], "75-56-9": ["PO"], "75-01-4": ["vinyl chloride", "VCM"],
         "74-87-3": ["methyl chloride"], "74-83-9": ["methyl bromide"], "115-11-7": ["isobutylene"],
         "57-55-6": ["propylene glycol", "MPG"], "98-01-1": ["furfural"], "7783-06-4": ["sulfur hydride"],
-        "110-82-7": ["cyclohexane"], "100-42-5": ["styrene"], "2551-62-4": ["SF6"],
+        "110-82-7": ["cyclohexane"], "100-42-5": ["styrene"], "108-88-3": ["toluol"], "71-43-2": ["benzol"],
     },
     "siloxanes": {
         "107-46-0": ["MM", "HMDSO"], "107-51-7": ["MDM"], "141-62-8": ["MD2M"], "141-63-9": ["MD3M"],
