@@ -253,7 +253,8 @@ def no_published_Cp(name: str) -> str:
             "Mixture(names=..., Tc=..., Vc=..., Zc=..., omega=..., M=..., Tb=..., Cp=[...]), one function of T in K "
             "giving J/(mol K) per component (conductivity_tools.components.constants gives the table's constants), "
             "with Cp_range=[(Tmin, Tmax), ...] where it holds; or take the compound from another source "
-            "(Mixture.from_chemicals, Mixture.from_coolprop).")
+            "(Mixture.from_chemicals, Mixture.from_coolprop; on the command line --source chemicals or "
+            "--source coolprop).")
 
 
 def past_any_liquid(rho: float, reduced: float, which: str = "the state is") -> str:
