@@ -267,6 +267,8 @@ def new_row(cas, context):
         name, spellings = appendix_spellings(source_name["Poling"], chemicals_name)
     elif "TRC" in source_name:
         name, spellings = trc_spellings(source_name["TRC"], chemicals_name)
+    elif chemicals_spellings(cas, chemicals_name) is None:
+        return None, "chemicals gives it no plain common name (only its registry number or an index name)"
     else:
         name, spellings = chemicals_spellings(cas, chemicals_name)
     named_by = "appendix" if "Poling" in source_name else "TRC" if "TRC" in source_name else "chemicals"
@@ -294,14 +296,11 @@ def new_row(cas, context):
 
 def chemicals_spellings(cas, chemicals_name):
     """(table name, other spellings) of a compound no Cp source names: chemicals' common name where
-    it is a plain one, else its IUPAC name, else the registry number."""
+    it is a plain one (not its registry number, nor an inverted index name), else None (such a
+    compound is left out: chemicals' computed IUPAC names, "bis(chloranyl)cobalt", are none an
+    engineer would look for, and a row named by its registry number helps nobody)."""
     common = component_names.common_name(chemicals_name)
-    if common:
-        return common, []
-    from chemicals.identifiers import search_chemical
-
-    iupac = (search_chemical(cas).iupac_name or "").strip().lower()
-    return (iupac, []) if iupac else (cas, [])
+    return (common, []) if common and not CAS_NUMBER.fullmatch(common) else None
 
 
 def completed_published_row(row, appendix_entry, context):
