@@ -9,10 +9,11 @@ are those of Poling, Prausnitz and O'Connell, The Properties of Gases and Liquid
 Appendix A (the 2-methylbutane row carries the constants of the published worked example); the
 other rows take their constants from chemicals' databanks, each column's databank named in the
 table. Every row holds the CAS registry number, the formula, synonyms (refrigerant numbers among
-them), class marks, and a published ideal-gas heat capacity correlation with its valid
-temperature range: the polynomial of the same appendix (chemicals' ``heat_capacity.Cp_data_Poling``)
-or TRC's (``heat_capacity.TRC_gas_data``), which `heat_capacity` and `Mixture.from_names` give as
-a `PolingCp` or `TRCCp`.
+them), class marks, and where one is published an ideal-gas heat capacity correlation with its
+valid temperature range: the polynomial of the same appendix (chemicals' ``heat_capacity.Cp_data_Poling``),
+TRC's (``heat_capacity.TRC_gas_data``), a fit to a reference equation of state's ideal part (thermo's
+HEOS fits) or the NIST WebBook's Shomate equation, which `heat_capacity` and `Mixture.from_names` give
+as a `PolingCp`, `TRCCp`, `FittedCp` or `ShomateCp`. A row with none serves liquids only.
 
 `table_name` takes a component as engineers write it: the table's name in any case, with
 blanks, hyphens or underscores ("Carbon Dioxide", "n_butane"), a synonym ("isopentane"), the
@@ -24,7 +25,8 @@ from __future__ import annotations
 
 import os
 
-from .spellings import LONGEST_SPELLING, SUGGESTION_LENGTH, folded, formula_key, formula_keys, shown
+from .spellings import (LONGEST_SPELLING, SUGGESTION_LENGTH, folded, formula_key, formula_keys, shown,
+                        written_formula_key)
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -64,24 +66,51 @@ def _optional(text: str) -> Optional[float]:
     return float(text) if text else None
 
 
-def _read_rows(path: str) -> list[dict[str, str]]:
+class _Row(tuple):
+    """One row of the table: its fields as read, looked up by column name (``row["name"]``,
+    ``row.get("Cp_form", "")``) as a dict is; five thousand rows read in a third of the dicts' time."""
+
+    __slots__ = ()
+    columns: dict[str, int] = {}  # column name -> place, set when the table is read
+
+    def __getitem__(self, column: Any) -> Any:
+        if column.__class__ is str:
+            return tuple.__getitem__(self, _Row.columns[column])
+        return tuple.__getitem__(self, column)
+
+    def get(self, column: str, default: Any = None) -> Any:
+        place = _Row.columns.get(column)
+        return default if place is None else tuple.__getitem__(self, place)
+
+    def keys(self) -> list[str]:
+        return list(_Row.columns)
+
+    def items(self) -> list[tuple[str, str]]:
+        return [(column, tuple.__getitem__(self, place)) for column, place in _Row.columns.items()]
+
+
+def _read_rows(path: str) -> list[_Row]:
     import _csv  # the csv module's reader, without the module's own imports (re among them)
 
     with open(path, newline="") as table:
         reader = _csv.reader(line for line in table if not line.startswith("#"))
         header = next(reader)
-        return [dict(zip(header, fields)) for fields in reader]
+        _Row.columns = {column: place for place, column in enumerate(header)}
+        return [_Row(fields) for fields in reader]
 
 
-def _tables(rows: list[dict[str, str]]) -> tuple[dict[str, tuple[float, ...]], list[str], dict[str, str],
-                                                dict[str, HeatCapacityRow]]:
-    components = {row["name"]: tuple(float(row[column]) for column in COLUMNS) for row in rows}
-    ranked = sorted((int(row["natural_gas"]), row["name"]) for row in rows if row["natural_gas"])
-    cas = {row["name"]: row["CAS"] for row in rows}
-    heat_capacity = {row["name"]: (_optional(row["Cp_Tmin"]), _optional(row["Cp_Tmax"]),
-                                   tuple(float(row[column]) for column in CP_COLUMNS))
-                     for row in rows if row.get("Cp_form", "Poling") == "Poling"}
-    return components, [name for _, name in ranked], cas, heat_capacity
+def _tables(rows: list[_Row], kind: str) -> Any:
+    """One of the dictionaries made from the rows (`_TABLE_NAMES`)."""
+    if kind == "COMPONENTS":
+        return {row["name"]: _row_constants(row) for row in rows}
+    if kind == "NATURAL_GAS_ORDER":
+        return [name for _, name in sorted((int(row["natural_gas"]), row["name"]) for row in rows
+                                           if row["natural_gas"])]
+    if kind == "CAS":
+        return {row["name"]: row["CAS"] for row in rows}
+    return {row["name"]: (_optional(row["Cp_Tmin"]), _optional(row["Cp_Tmax"]),
+                          tuple(float(row[column]) for column in CP_COLUMNS))
+            for row in rows if row.get("Cp_form", "Poling") == "Poling"}
 
 
 def _synonyms(row: dict[str, str]) -> list[str]:
@@ -91,8 +120,8 @@ def _synonyms(row: dict[str, str]) -> list[str]:
 @cache
 def _index(kind: str) -> dict:
     """One index of the table, built at the first lookup that needs it, not at import: "names",
-    "synonyms" (folded spelling -> table names), "CAS" (registry number -> table names),
-    "formulas" (element counts -> table names), and "close" (every folded spelling a close match
+    "synonyms" (folded spelling -> table names), "exact" (synonym as written -> table names), "CAS"
+    (registry number -> table names), "formulas" (element counts -> table names), and "close" (every folded spelling a close match
     may come from -> (the text to show, the row's name))."""
     rows = _table()["_ROWS"]
     found: dict = {}
@@ -102,6 +131,10 @@ def _index(kind: str) -> dict:
         for row in rows:
             for spelling in _synonyms(row):
                 found.setdefault(folded(spelling), []).append(row["name"])
+    elif kind == "exact":
+        for row in rows:
+            for spelling in _synonyms(row):
+                found.setdefault(spelling, []).append(row["name"])
     elif kind == "CAS":
         found = {row["CAS"]: [row["name"]] for row in rows}
     elif kind == "formulas":
@@ -131,35 +164,56 @@ _TABLE_NAMES = ("COMPONENTS", "NATURAL_GAS_ORDER", "CAS", "IDEAL_GAS_CP")
 
 @cache
 def _table() -> dict:
-    """The table's rows and the dictionaries made from them, read once."""
+    """The table's rows and the rows by name, read once; the dictionaries made from them
+    (`_TABLE_NAMES`) at their first use."""
     rows = _read_rows(TABLE)
-    tables = dict(zip(_TABLE_NAMES, _tables(rows)))
-    return {"_ROWS": rows, "_BY_NAME": {row["name"]: row for row in rows}, **tables}
+    return {"_ROWS": rows, "_BY_NAME": {row["name"]: row for row in rows}}
+
+
+@cache
+def _made(kind: str) -> Any:
+    return _tables(_table()["_ROWS"], kind)
 
 
 def __getattr__(name: str) -> Any:
-    if name in _TABLE_NAMES or name in ("_ROWS", "_BY_NAME"):
+    if name in _TABLE_NAMES:
+        return _made(name)
+    if name in ("_ROWS", "_BY_NAME"):
         return _table()[name]
     raise AttributeError(f"module {__name__!r} has no attribute {name!r}")
 
 
+def _row_constants(row: _Row) -> tuple[float, ...]:
+    """(Tc, Vc, Zc, omega, M, Tb, Cv) of a row; Cv NaN for a row without a published Cp."""
+    return tuple(float(row[column] or "nan") for column in COLUMNS)
+
+
 def _matches(name: str) -> list[str]:
-    """The table names a spelling stands for: by name, synonym, CAS number, then formula."""
-    if name in _table()["COMPONENTS"]:  # the table's own spelling needs no index
+    """The table names a spelling stands for, in this order: the name as the table writes it, a
+    synonym as written ("PO", "C4"), a formula as written ("Co", "CO2"), the name or a synonym in any
+    case, blanks, hyphens and underscores, the CAS number, then a formula written in one case
+    ("co2", "hcl"), every reading of it that is a row."""
+    if name in _table()["_BY_NAME"]:  # the table's own spelling needs no index
         return [name]
     if len(name) > LONGEST_SPELLING:  # no row's: not worth folding or parsing
         return []
+    text = name.strip()
+    if text in _index("exact"):
+        return _index("exact")[text]
+    formulas = _index("formulas")
+    written = written_formula_key(text)
+    if written is not None and written in formulas:
+        return formulas[written]
     key = folded(name)
     for kind in ("names", "synonyms"):
         if key in _index(kind):
             return _index(kind)[key]
-    if name.strip() in _index("CAS"):
-        return _index("CAS")[name.strip()]
-    formulas = _index("formulas")
-    for formula in formula_keys(name):
-        if formula in formulas:
-            return formulas[formula]
-    return formulas.get(name.strip(), [])
+    if text in _index("CAS"):
+        return _index("CAS")[text]
+    found: list[str] = []
+    for formula in formula_keys(text):
+        found += [row_name for row_name in formulas.get(formula, []) if row_name not in found]
+    return found or formulas.get(text, [])
 
 
 def _unknown(name: str) -> UnknownComponentError:
@@ -187,8 +241,10 @@ def table_name(name: str) -> str:
     ----------
     name : str
         The table's name in any case, with blanks, hyphens or underscores ("Carbon Dioxide",
-        "carbon-dioxide", "n_butane"), a synonym ("isopentane", "butane"), the CAS number
-        ("74-82-8") or a formula that fits one row ("CO2", "H2S"; elements in any order).
+        "carbon-dioxide", "n_butane"), a synonym ("isopentane", "MEK", "HFC-134a", "iC4"), the CAS
+        number ("74-82-8") or a formula that fits one row ("CO2", "H2S"; elements in any order),
+        read as written where its capitals mark element symbols ("Co" is cobalt, not CO) and in
+        every way it splits into them where it is in one case ("hcl", "co2").
 
     Returns
     -------
@@ -208,6 +264,14 @@ def table_name(name: str) -> str:
         raise UnknownComponentError(f"{shown(name)} fits several components of the table: {', '.join(found)}; "
                                     "give one of these names instead.")
     raise _unknown(str(name))
+
+
+def find(name: str) -> Optional[str]:
+    """The table's name of a component as `table_name` takes it, or None where the table has no
+    such component or a formula fits several rows: no close matches are sought (a record of the
+    user's own names asks this of every name)."""
+    found = _matches(str(name))
+    return found[0] if len(found) == 1 else None
 
 
 def components(word: Optional[str] = None) -> list[Component]:
@@ -249,16 +313,24 @@ def is_monatomic(name: str) -> bool:
 
 
 def heat_capacity(name: str) -> tuple[Any, Optional[tuple[float, float]]]:
-    """The ideal-gas Cp(T) function of a component (a `PolingCp` or `TRCCp`, as its row's
-    Cp_form says) and its valid range (Tmin, Tmax) in K, None for one valid at every T. `name`
-    is any spelling `table_name` takes."""
-    from .heat_capacity import PolingCp, TRCCp
+    """The ideal-gas Cp(T) function of a component (a `PolingCp`, `TRCCp`, `FittedCp` or
+    `ShomateCp`, as its row's Cp_form says; a `NoPublishedCp` for a row without one, which serves
+    liquids only) and its valid range (Tmin, Tmax) in K, None for one valid at every T. `name` is
+    any spelling `table_name` takes."""
+    from .heat_capacity import FittedCp, NoPublishedCp, PolingCp, ShomateCp, TRCCp
 
     row = _table()["_BY_NAME"][table_name(name)]
     span = None if not row["Cp_Tmin"] else (float(row["Cp_Tmin"]), float(row["Cp_Tmax"]))
-    if row.get("Cp_form", "Poling") == "TRC":
+    form = row.get("Cp_form", "Poling")
+    if form == "TRC":
         return TRCCp([float(row[column]) for column in TRC_COLUMNS]), span
-    return PolingCp([float(row[column]) for column in CP_COLUMNS]), span
+    if form == "HEOS_fit" and span is not None:
+        return FittedCp(span[0], span[1], [float(term) for term in row["Cp_terms"].split()]), span
+    if form == "Shomate":
+        return ShomateCp([float(term) for term in row["Cp_terms"].split()]), span
+    if form == "Poling":
+        return PolingCp([float(row[column]) for column in CP_COLUMNS]), span
+    return NoPublishedCp(row["name"]), None
 
 
 # The class columns of the table: name -> the word `classes` gives when the column holds 1.
@@ -285,13 +357,13 @@ def dipole_moment(name: str) -> Optional[float]:
 def constants(names: Sequence[str]) -> list[list[float]]:
     """The six constructor lists and the Cv list for the named components, in order (any
     spelling `table_name` takes)."""
-    rows = [_table()["COMPONENTS"][table_name(name)] for name in names]
+    rows = [_row_constants(_table()["_BY_NAME"][table_name(name)]) for name in names]
     return [[row[column] for row in rows] for column in range(7)]
 
 
 def natural_gas(n: int) -> tuple[list[str], list[float]]:
     """Names and mole fractions of an n-component natural-gas-like mixture (fractions sum to 1)."""
-    names = _table()["NATURAL_GAS_ORDER"][:n]
+    names = _made("NATURAL_GAS_ORDER")[:n]
     weights = [0.85 ** k for k in range(n)]
     total = 0.0
     for weight in weights:  # in order, as the C++ tests do; sum() compensates from Python 3.12 on

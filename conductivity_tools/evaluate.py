@@ -113,12 +113,13 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
         return _result(np, mixture, shape, states, how, np.empty(0), _no_columns(np, 0)) if how.columns \
             else np.empty(shape)
     T_low, T_high = float(states.T_given.min()), float(states.T_given.max())
-    range_notes = words.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high, mixture.extrapolate_Cp)
+    range_notes = [] if how.key == 1 else words.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high,
+                                                                mixture.extrapolate_Cp)  # a liquid needs no Cp
     if workers > 1:
         _check_travels(mixture)
     at_least = STATES_PER_WORKER_AT_LEAST["p" if how.by_pressure else "rho"]
     workers = min(workers, os.cpu_count() or 1, max(1, states.size // at_least))
-    Cv_low = Cv_at(mixture, T_low)
+    Cv_low = Cv_at(mixture, T_low, how.key)
     report, close = reporter(progress, states.size)
     try:
         if workers == 1:
@@ -309,7 +310,7 @@ def _refused(mixture: Any, states: _States, how: _How, tally: Tally, accept_poor
     if not tally.refused:
         return []
     T, given, rho, x = tally.first_refused
-    facts = mixture._facts_at(T, rho, list(x), how.key, Cv_at(mixture, T), None)
+    facts = mixture._facts_at(T, rho, list(x), how.key, Cv_at(mixture, T, how.key), None)
     phase = "liquid" if how.key == 1 else "gas"
     where = f"T = {T!r} K, {'p' if how.by_pressure else 'rho'} = {given!r} {'Pa' if how.by_pressure else 'mol/m3'}"
     if not accept_poor:
@@ -329,7 +330,7 @@ def _evaluate_flat(mixture: Any, states: _States, how: _How, progress: Optional[
     import numpy as np
 
     out = np.empty(states.size)
-    loop = Loop(np, mixture, how, CvSource(np, mixture, states.T_given, Cv_of), how.threads)
+    loop = Loop(np, mixture, how, CvSource(np, mixture, states.T_given, Cv_of, how.key), how.threads)
     if how.columns:
         loop.columns = _no_columns(np, states.size)
     return out, loop.run(states, out, progress), loop.columns

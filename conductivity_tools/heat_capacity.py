@@ -8,12 +8,26 @@ from __future__ import annotations
 import math
 
 from .constants import R
+from .limits import LOWEST_CP
 from .optional import need
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
     from collections.abc import Sequence
-    from typing import Any
+    from typing import Any, Optional
+
+
+def liquid_Cv(functions: Sequence[Any], spans: Sequence[Optional[tuple[float, float]]], T: float) -> tuple[float, ...]:
+    """Cv (J/(mol K)) of each component at T (K) for a liquid state, whose rule (Sato-Riedel with
+    the Filippov mixing rule) takes none: Cp(T) - R where T lies in the component's Cp range
+    (`spans`, None: every T) and the value is an ideal-gas Cp (finite, at least 2.5 R), NaN
+    otherwise; a Cp function is not called outside its range."""
+    Cv = []
+    for function, span in zip(functions, spans):
+        reached = type(function) is not NoPublishedCp and (span is None or span[0] <= T <= span[1])
+        Cp = float(function(T)) if reached else math.nan
+        Cv.append(Cp - R if Cp >= LOWEST_CP and math.isfinite(Cp) else math.nan)
+    return tuple(Cv)
 
 
 class PolingCp:
@@ -98,6 +112,110 @@ class TRCCp:
 
     def __reduce__(self) -> tuple[type[TRCCp], tuple[tuple[float, ...]]]:
         return (TRCCp, (self.coefficients,))
+
+
+class FittedCp:
+    """Ideal-gas Cp(T) = c0 x^(n-1) + ... + c(n-1), x = (2 T - (Tmax + Tmin)) / (Tmax - Tmin): a
+    polynomial fitted to the ideal part of a reference equation of state from Tmin to Tmax (thermo's
+    ``HEOS_FIT`` heat capacities, fitted to REFPROP's reference equations).
+
+    Parameters
+    ----------
+    Tmin, Tmax : float
+        The fit's range, K.
+    coefficients : sequence of float
+        c0 ... c(n-1), J/(mol K), highest power first; read-only.
+    """
+
+    __slots__ = ("_Tmin", "_Tmax", "_coefficients")
+
+    def __init__(self, Tmin: float, Tmax: float, coefficients: Sequence[float]) -> None:
+        if not (0.0 < float(Tmin) < float(Tmax) and len(coefficients) > 0):
+            raise ValueError(f"a fit takes 0 < Tmin < Tmax and one coefficient or more; {Tmin!r}, {Tmax!r} and "
+                             f"{len(coefficients)} came.")
+        self._Tmin, self._Tmax = float(Tmin), float(Tmax)
+        self._coefficients = tuple(float(c) for c in coefficients)
+
+    @property
+    def coefficients(self) -> tuple[float, ...]:
+        """c0 ... c(n-1), J/(mol K), highest power first."""
+        return self._coefficients
+
+    @property
+    def span(self) -> tuple[float, float]:
+        """(Tmin, Tmax) of the fit, K."""
+        return self._Tmin, self._Tmax
+
+    def __call__(self, T: float) -> float:
+        """Ideal-gas Cp at T (K), J/(mol K)."""
+        x = (2.0 * T - (self._Tmax + self._Tmin)) / (self._Tmax - self._Tmin)
+        value = 0.0
+        for c in self._coefficients:
+            value = value * x + c
+        return value
+
+    def __repr__(self) -> str:
+        return f"FittedCp({self._Tmin!r}, {self._Tmax!r}, {list(self._coefficients)!r})"
+
+    def __reduce__(self) -> tuple[type[FittedCp], tuple[float, float, tuple[float, ...]]]:
+        return (FittedCp, (self._Tmin, self._Tmax, self._coefficients))
+
+
+class ShomateCp:
+    """Ideal-gas Cp(T) = A + B T + C T^2 + D T^3 + E / T^2, T in K, J/(mol K): the Shomate equation
+    of the NIST Chemistry WebBook with its coefficients taken out of the WebBook's t = T / 1000 K
+    (chemicals' ``heat_capacity.WebBook_Shomate_coefficients``).
+
+    Parameters
+    ----------
+    coefficients : sequence of 5 float
+        A (J/(mol K)), B (J/(mol K^2)), C (J/(mol K^3)), D (J/(mol K^4)), E (J K/mol); read-only.
+    """
+
+    __slots__ = ("_coefficients",)
+
+    def __init__(self, coefficients: Sequence[float]) -> None:
+        if len(coefficients) != 5:
+            raise ValueError(f"the Shomate equation takes 5 coefficients, A to E; {len(coefficients)} came.")
+        self._coefficients = tuple(float(c) for c in coefficients)
+
+    @property
+    def coefficients(self) -> tuple[float, ...]:
+        """A, B, C, D, E."""
+        return self._coefficients
+
+    def __call__(self, T: float) -> float:
+        """Ideal-gas Cp at T (K), J/(mol K)."""
+        A, B, C, D, E = self._coefficients
+        return A + T * (B + T * (C + T * D)) + E / (T * T)
+
+    def __repr__(self) -> str:
+        return f"ShomateCp({list(self._coefficients)!r})"
+
+    def __reduce__(self) -> tuple[type[ShomateCp], tuple[tuple[float, ...]]]:
+        return (ShomateCp, (self._coefficients,))
+
+
+class NoPublishedCp:
+    """The Cp of a component table row that no published ideal-gas heat capacity reaches: the row
+    serves liquids, whose rule takes none. It gives NaN; a `Mixture` holding one refuses a gas state
+    with a message that says how to give Cp. Pickles as the component's name."""
+
+    __slots__ = ("name",)
+    name: str
+
+    def __init__(self, name: str) -> None:
+        self.name = str(name)
+
+    def __call__(self, T: float) -> float:
+        """NaN: no published value."""
+        return math.nan
+
+    def __repr__(self) -> str:
+        return f"NoPublishedCp({self.name!r})"
+
+    def __reduce__(self) -> tuple[type[NoPublishedCp], tuple[str]]:
+        return (NoPublishedCp, (self.name,))
 
 
 class ThermoCp:

@@ -427,10 +427,8 @@ def component_position(key: Any, names: Sequence[str]) -> int:
 
 def _canonical(name: Any) -> str:
     text = str(name)
-    try:
-        return _table.table_name(text).lower()
-    except KeyError:
-        return text.strip().lower()
+    found = _table.find(text)  # no close-match search for a name of the caller's own
+    return found.lower() if found is not None else text.strip().lower()
 
 
 def fractions(values: list[float], names: Sequence[str], basis: str = "mole") -> list[float]:

@@ -37,9 +37,7 @@ class Parent(NamedTuple):
 # hydrocarbons (their parent formulas fit several isomers of the table), and hydrogen's isotopes
 # outside the table. Each number is that of the Chemical Abstracts registry.
 HAND = {
-    "10028-17-8": ("1333-74-0", "tritium, T2: hydrogen's heaviest isotope"),
     "14940-65-9": ("7732-18-5", "tritium oxide, T2O: water of tritium"),
-    "558-20-3": ("74-82-8", "methane-d4, CD4"),
     "1076-43-3": ("71-43-2", "benzene-d6, C6D6"),
     "2037-26-5": ("108-88-3", "toluene-d8, C6D5CD3"),
     "865-49-6": ("67-66-3", "chloroform-d, CDCl3"),

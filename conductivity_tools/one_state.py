@@ -264,14 +264,14 @@ class Mixture(MixtureRecord):
         else:
             state = _State(T, x, key, float(rho), "given", (), None, False)
         if flags & _facts.NO_CV:
-            Cv, Cv_notes = self._Cv_and_notes(T)
+            Cv, Cv_notes = self._Cv_and_notes(T, key)
             facts = self._facts(state, Cv)
         else:
             Cv_notes, facts = [], _facts.of_codes(flags, region, route, components)
         self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
                        stacklevel=3)
         if flags & _facts.LEFT_TO_PYTHON:
-            return self._rules.value(state.T, state.rho, state.x, state.key, self._Cv_and_notes(T)[0], False)
+            return self._rules.value(state.T, state.rho, state.x, state.key, self._Cv_and_notes(T, key)[0], False)
         return value
 
     def conductivity(self, T: float, x: Composition, *, p: Optional[float] = None, rho: Optional[float] = None,
@@ -319,8 +319,8 @@ class Mixture(MixtureRecord):
         ------
         ValueError
             Bad fractions, a non-positive T or p, a negative rho, an unknown phase, eos, basis or
-            gas_rule, T outside a Cp range, a Cp below 2.5 R, more than two components present on
-            a two-component rule; `PhaseError` where the phase has no density at (T, p); `RangeError`
+            gas_rule, a gas's T outside a Cp range or Cp below 2.5 R (a liquid takes no Cp), more
+            than two components present on a two-component rule; `PhaseError` where the phase has no density at (T, p); `RangeError`
             past the states the companion takes (T from 0.1 to 1e5 K, p up to 1e12 Pa), where the
             Peng-Robinson density's arithmetic fails, or where the rule has no finite value;
             `RefusedError` where the accuracy map measures the method off by more than a factor
@@ -356,7 +356,7 @@ class Mixture(MixtureRecord):
             if value is not None:  # the facts worded, and what the call left found from them
                 return self._answer(T, x, p, rho, key, phase, value, accept_poor)
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
-        Cv, Cv_notes = self._Cv_and_notes(state.T)
+        Cv, Cv_notes = self._Cv_and_notes(state.T, state.key)
         facts = self._facts(state, Cv)
         self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
                        stacklevel=2)
@@ -384,7 +384,7 @@ class Mixture(MixtureRecord):
         """
         accept_poor = inputs.flag("accept_poor", accept_poor)
         state = self._state(T, x, p, rho, phase, eos, basis, gas_rule)
-        Cv, Cv_notes = self._Cv_and_notes(state.T)
+        Cv, Cv_notes = self._Cv_and_notes(state.T, state.key)
         facts = self._facts(state, Cv)
         self._announce(state, Cv_notes, self._refused(state, facts, self._worded(state, facts), accept_poor),
                        stacklevel=2)

@@ -11,6 +11,7 @@ from . import components as _table
 from . import inputs, words
 from . import sources as _sources
 from .constants import R
+from .heat_capacity import NoPublishedCp, liquid_Cv
 from .sources import chemicals_record, coolprop_record
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
@@ -51,7 +52,7 @@ class MixtureRecord:
             raise ValueError(f"cas has {len(self._cas)} entries, but names has {len(names)} components.")
         self._extrapolate_Cp = bool(extrapolate_Cp)
         self._lock = _thread.RLock()
-        self._Cv_of: Optional[tuple[float, tuple[float, ...]]] = None  # (T, Cv at T)
+        self._Cv_of: Optional[tuple[tuple[float, bool], tuple[float, ...]]] = None  # ((T, liquid), Cv at T)
         self._prepare()
 
     def _prepare(self) -> None:
@@ -117,7 +118,17 @@ class MixtureRecord:
 
     def Cp(self, T: float) -> list[float]:
         """Ideal-gas heat capacity of each component at T (K), J/(mol K), in component order, as
-        the Cp functions give it (no range check)."""
+        the Cp functions give it (no range check).
+
+        Raises
+        ------
+        ValueError
+            A component whose table row has no published Cp (`heat_capacity.NoPublishedCp`):
+            the message says how to give one.
+        """
+        for function in self._Cp:
+            if type(function) is NoPublishedCp:
+                raise ValueError(words.no_published_Cp(function.name))
         return [float(function(T)) for function in self._Cp]
 
     def Cv(self, T: float) -> list[float]:
@@ -133,16 +144,23 @@ class MixtureRecord:
         words.announce(2, ranges=notes, worded=True)
         return list(Cv)
 
-    def _Cv_and_notes(self, T: float) -> tuple[tuple[float, ...], list[str]]:
-        notes = self._Cp_range_notes(T, T)
+    def _Cv_and_notes(self, T: float, key: int = 2) -> tuple[tuple[float, ...], list[str]]:
+        """Cv (J/(mol K)) at T (K) for a state of phase key `key`, and the range notes it owes.
+        A liquid (key 1) needs no ideal-gas Cp: its Cv (`heat_capacity.liquid_Cv`) has no range
+        check and raises nothing."""
+        liquid = key == 1
+        notes = [] if liquid else self._Cp_range_notes(T, T)
         with self._lock:
             cached = self._Cv_of
-            if cached is not None and cached[0] == T:
+            if cached is not None and cached[0] == (T, liquid):
                 return cached[1], notes
-            Cp = self.Cp(T)
-            inputs.checked_Cp(self._names, T, Cp, self._constants["M"])
-            Cv = tuple(value - R for value in Cp)
-            self._Cv_of = (T, Cv)
+            if liquid:
+                Cv = liquid_Cv(self._Cp, self._Cp_range, T)
+            else:
+                Cp = self.Cp(T)
+                inputs.checked_Cp(self._names, T, Cp, self._constants["M"])
+                Cv = tuple(value - R for value in Cp)
+            self._Cv_of = ((T, liquid), Cv)
             return Cv, notes
 
     def _Cp_range_notes(self, T_low: float, T_high: float) -> list[str]:
@@ -205,7 +223,7 @@ class MixtureRecord:
         heat = [_table.heat_capacity(name) for name in found]
         return cls(names=found, **dict(zip(("Tc", "Vc", "Zc", "omega", "M", "Tb"), six)),
                    Cp=[function for function, _ in heat], Cp_range=[span for _, span in heat],
-                   kij=kij, cas=[_table.CAS[name] for name in found], extrapolate_Cp=extrapolate_Cp)
+                   kij=kij, cas=[_table._BY_NAME[name]["CAS"] for name in found], extrapolate_Cp=extrapolate_Cp)
 
     @classmethod
     def from_chemicals(cls: type[Record], names: ComponentNames, *, kij: Optional[Sequence[Sequence[float]]] = None,

@@ -81,15 +81,9 @@ def _figures() -> dict[tuple[str, str, str, str], Figure]:
 
 
 def _own_not_for(cas: str, name: str) -> Optional[str]:
-    mark = getattr(_table, "not_for", None)
-    if mark is not None:
-        try:
-            found = mark(name)
-        except KeyError:
-            found = None
-        if found:
-            return found
-    return NOT_FOR.get(cas)
+    row_name = _table.find(name)  # a component of the caller's own is no row: no close-match search
+    found = _table.not_for(row_name) if row_name is not None else None
+    return found or NOT_FOR.get(cas)
 
 
 def not_for(cas: str, name: str) -> Optional[str]:
@@ -332,10 +326,8 @@ def _parent_figure(heir: tuple[isotopes.Parent, float], name: str, path: str, ro
 
 
 def _is_monatomic(name: str) -> bool:
-    try:
-        return _table.is_monatomic(name)
-    except KeyError:  # a component of the caller's own, not in the table
-        return False
+    row_name = _table.find(name)  # None for a component of the caller's own, not in the table
+    return row_name is not None and _table.is_monatomic(row_name)
 
 
 def monatomic_pair_loss() -> Optional[Figure]:

@@ -15,7 +15,7 @@ from typing import Any, Callable, NamedTuple, Optional
 from . import density as _density
 from . import inputs, limits, routes
 from .constants import R
-from .heat_capacity import PolingCp
+from .heat_capacity import PolingCp, liquid_Cv
 from .rules import FIELDS, Rules, module_rule, reduced_density
 from .state import REGION_CODES
 from .table_density import densities
@@ -91,10 +91,11 @@ class Columns(NamedTuple):
 class CvSource:
     """The Cv argument of the compiled loop for the record or one of its sub-records: compiled
     polynomials, or a table of Cv (J/(mol K)) at the distinct temperatures (K), reusing the Cv
-    `known` at some of them."""
+    `known` at some of them. A liquid's (phase key 1) Cv is `Cv_at`'s for a liquid: no Cp is
+    checked, since the liquid rule takes none."""
 
     def __init__(self, np: Any, mixture: Any, temperatures: Any,
-                 known: Optional[dict[float, list[float]]] = None) -> None:
+                 known: Optional[dict[float, list[float]]] = None, key: int = 2) -> None:
         functions = mixture.Cp_functions
         self.temperatures: Any = None
         """The distinct temperatures of the Cv table, K (None with compiled polynomials)."""
@@ -104,11 +105,12 @@ class CvSource:
         self._polynomial = all(type(f) is PolingCp for f in functions)  # a subclass may compute otherwise
         if self._polynomial:
             self._coefficients = [f.coefficients for f in functions]
-            self._checked_polynomials(np, mixture, temperatures)
+            if key != 1:
+                self._checked_polynomials(np, mixture, temperatures)
         else:
             self.temperatures = np.unique(temperatures)
             known = known or {}
-            self.table = np.array([known[T] if T in known else Cv_at(mixture, T)
+            self.table = np.array([known[T] if T in known else Cv_at(mixture, T, key)
                                    for T in self.temperatures.tolist()]).reshape(
                 self.temperatures.size, len(functions))
 
@@ -152,8 +154,11 @@ def _far_above(np: Any, a: Any, T_low: float, T_high: float, floor: float) -> bo
     return all(math.isfinite(value) and value > floor * (1.0 + CP_MARGIN) for value in values)
 
 
-def Cv_at(mixture: Any, T: float) -> list[float]:
-    """Cv = Cp - R of each component at T (K), J/(mol K), the Cp checked as `Mixture.Cv` checks it."""
+def Cv_at(mixture: Any, T: float, key: int = 2) -> list[float]:
+    """Cv = Cp - R of each component at T (K), J/(mol K), the Cp checked as `Mixture.Cv` checks it;
+    for a liquid (phase key 1) `heat_capacity.liquid_Cv`'s, unchecked (NaN outside a Cp range)."""
+    if key == 1:
+        return list(liquid_Cv(mixture.Cp_functions, mixture.Cp_range, T))
     Cp = mixture.Cp(T)
     inputs.checked_Cp(mixture.names, T, Cp, mixture.M)
     return [value - R for value in Cp]

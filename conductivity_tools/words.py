@@ -298,6 +298,17 @@ def Cp_range_notes(names: Sequence[str], Cp_range: Sequence[Optional[tuple[float
     return [f"{where} is outside the range over which the ideal-gas Cp holds, for {which}: Cp is extrapolated"]
 
 
+def no_published_Cp(name: str) -> str:
+    """The error of a gas state with a component whose table row has no published ideal-gas Cp."""
+    return (f"the component table has no published ideal-gas heat capacity for {name}, and a gas state needs one "
+            "(a liquid does not: its rule takes no Cp). Give Cp(T) yourself: build the record with "
+            "Mixture(names=..., Tc=..., Vc=..., Zc=..., omega=..., M=..., Tb=..., Cp=[...]), one function of T in K "
+            "giving J/(mol K) per component (conductivity_tools.components.constants gives the table's constants), "
+            "with Cp_range=[(Tmin, Tmax), ...] where it holds; or take the compound from another source "
+            "(Mixture.from_chemicals, Mixture.from_coolprop; on the command line --source chemicals or "
+            "--source coolprop).")
+
+
 def past_any_liquid(rho: float, reduced: float, which: str = "the state is") -> str:
     """The range note of a state on the dense-gas rule denser than any liquid: rho (mol/m3) and
     its reduced density; `which` names the states (the first of them gives rho)."""

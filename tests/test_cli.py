@@ -414,8 +414,8 @@ def test_a_states_file_with_units_in_its_header_reads_as_si(monkeypatch, capsys)
     with_units = run_here(monkeypatch, capsys, "--states", "-", "--csv",
                           stdin="T (degC),p (bar),methane,R-1234ze(E) (mole fraction)\n27,50,1,0\n")
     in_si = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T (K),p (Pa),methane\n300.15,5e6,1\n")
-    # a component whose name ends in brackets of its own keeps them (the table may not hold it)
-    assert with_units[0] == 2 and "R-1234ze(E)" in with_units[2]
+    # a component whose name ends in brackets of its own keeps them: R-1234ze(E) is read as the table's row
+    assert with_units[0] == 0 and "1,3,3,3-tetrafluoro" in with_units[1]
     with_units = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T (degC),p (bar),methane\n27,50,1\n")
     assert with_units[0] == 0 and with_units == in_si
     square = run_here(monkeypatch, capsys, "--states", "-", "--csv", stdin="T [°C],p [bar],methane\n27,50,1\n")

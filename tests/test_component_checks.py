@@ -53,7 +53,7 @@ def test_every_rows_heat_capacity_meets_its_named_sources_and_the_bounds(rows, c
     from validation import component_constants
     from validation.component_table import formula_counts
 
-    for row in rows:
+    for row in (row for row in rows if row["Cp_form"]):  # a row without a published Cp serves liquids only
         Cp, span = components.heat_capacity(row["name"])
         checked, slip = component_constants.heat_capacity_check(row["CAS"], row["Cp_form"], Cp, coolprop)
         assert slip is None and checked == row["Cp_check"], (row["name"], slip, checked)

@@ -11,8 +11,8 @@ import pytest
 from conductivity_tools import Mixture, components
 from conductivity_tools.components import UnknownComponentError, classes, is_monatomic, not_for, table_name
 from conductivity_tools.constants import R
-from conductivity_tools.heat_capacity import PolingCp, TRCCp
-from conductivity_tools.spellings import LONGEST_SPELLING
+from conductivity_tools.heat_capacity import FittedCp, NoPublishedCp, PolingCp, ShomateCp, TRCCp
+from conductivity_tools.spellings import LONGEST_SPELLING, folded
 
 needs_coolprop = pytest.mark.skipif(importlib.util.find_spec("CoolProp") is None, reason="needs CoolProp")
 needs_chemicals = pytest.mark.skipif(importlib.util.find_spec("chemicals") is None, reason="needs chemicals")
@@ -104,7 +104,7 @@ def test_class_marks_come_from_the_data(spelling, marks):
     ("C8H10", ["o-xylene", "m-xylene", "p-xylene", "ethylbenzene"]),
     ("methan", ["close matches: methane"]),
     ("isobutan", ["close matches: isobutane"]),
-    ("unobtainium", ["no close match", "Mixture.from_chemicals", "components(word)"]),
+    ("qxzvkwj", ["no close match", "Mixture.from_chemicals", "components(word)"]),  # (the table holds uranium)
     ("methane" * 150_000, ["'methanemethanemethanemethanemethanemetha'…", "no close match"]),  # 1 MB: cut
     (" " * 10**6 + "methane", ["no component", "…"]),
     ("CH" * 500_000, ["no close match"]),                           # a formula of a million atoms
@@ -124,7 +124,13 @@ def test_wrong_spellings_say_what_to_write(spelling, hints):
     ("R-134", {"1,1,1,2-tetrafluoroethane", "1,1,2,2-tetrafluoroethane"}),
 ])
 def test_components_finds_rows_by_a_word(word, names):
-    assert {row.name for row in components.components(word)} == names
+    found = components.components(word)
+    assert names <= {row.name for row in found}
+    key = folded(word)
+    assert all(any(key in folded(s) for s in [row.name, row.CAS, row.formula,
+                                              *components._BY_NAME[row.name]["synonyms"].split(";")])
+               for row in found)
+    assert word != "74-82-8" or len(found) == 1  # a CAS number is matched whole
 
 
 def test_components_lists_every_row_once():
@@ -159,7 +165,8 @@ def test_every_row_is_physically_sound():
     translational 3/2 R."""
     for name, (Tc, Vc, Zc, omega, M, Tb, Cv) in components.COMPONENTS.items():
         assert 0.0 < Tb < Tc and Vc > 0.0 and M > 0.0 and 0.1 < Zc < 0.5 and -0.5 < omega < 1.5, name
-        assert Cv > 1.5 * R - 0.005, name
+        published_Cp = components._BY_NAME[name]["Cp_form"] != ""
+        assert Cv > 1.5 * R - 0.005 if published_Cp else math.isnan(Cv), name  # no Cp: no Cv
 
 
 def test_published_rows_are_unchanged():
@@ -211,9 +218,12 @@ def test_trc_form_is_continuous_vectorised_and_picklable():
 def test_every_row_has_a_heat_capacity_of_its_form():
     """from_names' Cp function is of the row's form, and Cv is Cp(300 K) - R of it (or at the nearest
     end of its range)."""
+    forms = {"Poling": PolingCp, "TRC": TRCCp, "HEOS_fit": FittedCp, "Shomate": ShomateCp, "": NoPublishedCp}
     for row in components.components():
         Cp, span = components.heat_capacity(row.name)
-        assert type(Cp) is (TRCCp if components._BY_NAME[row.name]["Cp_form"] == "TRC" else PolingCp), row.name
+        assert type(Cp) is forms[components._BY_NAME[row.name]["Cp_form"]], row.name
+        if type(Cp) is NoPublishedCp:
+            continue
         T = 300.0 if span is None else min(max(300.0, span[0]), span[1])
         if components._BY_NAME[row.name]["origin"] == "chemicals":  # the published rows' Cv is the appendix's
             assert components.COMPONENTS[row.name][6] == pytest.approx(Cp(T) - R, rel=1e-3, abs=0.05), row.name

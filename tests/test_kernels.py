@@ -250,7 +250,7 @@ def test_another_python_thread_runs_during_the_loop(threads):
     try:
         start = time.perf_counter()
         before = counted[0]
-        _kernels.conductivities(**long_arguments(100_000, threads))
+        _kernels.conductivities(**long_arguments(400_000, threads))  # long enough for the counter to run
         during, elapsed = counted[0] - before, time.perf_counter() - start
     finally:
         done.set()

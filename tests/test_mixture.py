@@ -214,9 +214,10 @@ def test_a_cp_in_joules_per_kilogram_is_refused_with_its_molar_value():
 
 
 def test_every_row_of_the_table_passes_the_checks_of_a_record():
-    rows = [component.name for component in conductivity_tools.components.components()]
-    for start in range(0, len(rows), 200):
-        assert Mixture.from_names(rows[start:start + 200]).names  # builds: no row's constants are refused
+    # One row at a time: stereoisomers of one set of constants are rows of their own, and two of them
+    # in one record would be refused as one substance twice.
+    for component in conductivity_tools.components.components():
+        assert Mixture.from_names([component.name]).names  # builds: no row's constants are refused
 
 
 # -- named blends ------------------------------------------------------------------------------------------------

@@ -55,6 +55,8 @@ def test_every_vdi_library_value_is_the_installed_librarys(vdi, constants):
 def test_the_vdi_peng_robinson_densities_are_the_transcriptions(vdi, constants):
     differing = []
     for point in vdi[::SAMPLE_EVERY]:
+        if point["rho_pr"] is None:  # not answered: a gas of no published ideal-gas Cp
+            continue
         c = constants[point["fluid"]]
         found = pr.density(point["T_K"], point["p_Pa"], [c["Tc"]], [c["Vc"]], [c["Zc"]], [c["omega"]], [1.0],
                            point["path"])

@@ -19,6 +19,7 @@ import re
 from chemicals.identifiers import search_chemical
 
 from conductivity_tools.spellings import formula_key
+from validation import component_names
 from validation.structure import Molecule
 
 PARENTS = ["meth", "eth", "prop", "but", "pent", "hex", "hept", "oct", "non", "dec", "undec", "dodec", "tridec",
@@ -123,7 +124,9 @@ def checked_synonyms(row):
     for spelling in (s for s in row["synonyms"].split(";") if s):
         resolved = _resolved(spelling)
         chain = chain_mismatch(spelling, molecule, counts)
-        if resolved is not None and resolved != row["CAS"] and not re.match(r"^R(C|E)?-?\d", spelling):
+        refrigerant = re.match(r"^(R|HFC|HCFC|CFC|HFO|HCFO|PFC|HC)(C|E)?-?\d", spelling)
+        if (resolved is not None and resolved != row["CAS"] and not refrigerant
+                and spelling not in component_names.curated(row["CAS"])):  # a curated spelling has its own source
             dropped.append(f"synonym {spelling!r} of {row['name']} dropped: chemicals' {resolved}")
         elif chain:
             dropped.append(f"synonym of {row['name']} dropped: {chain}")

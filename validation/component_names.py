@@ -49,6 +49,101 @@ CURATED_SYNONYMS = {
     "7789-20-0": ["heavy water"],
     "7783-06-4": ["sulfur hydride"],
 }
+# The spellings engineers type, by the source that uses them, then by CAS number; a spelling given to
+# two rows (DMA, C4, C5) is refused with both as candidates. Formulas are never among them, except
+# condensed structural ones, which name one isomer.
+SOURCES = {
+    "ACS": "the abbreviations of the ACS Guide to Scholarly Communication (the ACS Style Guide), "
+           "Table of common abbreviations",
+    "GPSA": "the GPSA Engineering Data Book, 13th ed.: component shorthand (C1, iC4, nC5, C2=) and the glycols "
+            "of dehydration (MEG, DEG, TEG, TREG)",
+    "gas treating": "Kohl and Nielsen, Gas Purification, 5th ed.: the amines of gas treating",
+    "handbook": "the common names of the CRC Handbook of Chemistry and Physics and of Perry's Chemical "
+                "Engineers' Handbook",
+    "siloxanes": "the M/D notation of methylsiloxanes (CoolProp's fluid names)",
+    "condensed": "condensed structural formulas, which name one isomer",
+}
+ABBREVIATIONS = {
+    "ACS": {
+        "67-56-1": ["MeOH"], "64-17-5": ["EtOH"], "67-63-0": ["IPA", "iPrOH", "isopropyl alcohol"],
+        "71-23-8": ["n-propanol", "n-PrOH", "n-propyl alcohol"], "71-36-3": ["n-butanol", "n-BuOH"],
+        "75-65-0": ["tert-butanol", "t-butanol", "t-BuOH", "tert-butyl alcohol"],
+        "78-83-1": ["isobutanol", "isobutyl alcohol"], "78-93-3": ["MEK"],
+        "108-10-1": ["MIBK", "methyl isobutyl ketone"], "109-99-9": ["THF"], "75-09-2": ["DCM", "methylene chloride"],
+        "1634-04-4": ["MTBE", "methyl tert-butyl ether"], "67-68-5": ["DMSO"], "68-12-2": ["DMF", "dimethylformamide"],
+        "872-50-4": ["NMP", "N-methyl-2-pyrrolidone", "N-methylpyrrolidone"],
+        "127-19-5": ["DMAc", "DMA", "dimethylacetamide"], "124-40-3": ["DMA"], "141-78-6": ["EtOAc"],
+        "64-19-7": ["AcOH"], "60-29-7": ["Et2O"], "115-10-6": ["DME"], "123-91-1": ["dioxane"],
+        "75-05-8": ["MeCN"], "121-44-8": ["triethylamine", "Et3N"], "109-89-7": ["diethylamine"],
+    },
+    "GPSA": {
+        "74-82-8": ["C1"], "74-84-0": ["C2"], "74-98-6": ["C3"], "106-97-8": ["nC4", "C4"], "75-28-5": ["iC4", "C4"],
+        "109-66-0": ["nC5", "C5"], "78-78-4": ["iC5", "C5"], "463-82-1": ["neoC5"], "110-54-3": ["nC6", "C6"],
+        "142-82-5": ["nC7", "C7"], "111-65-9": ["nC8", "C8"], "111-84-2": ["nC9", "C9"], "124-18-5": ["nC10", "C10"],
+        "74-85-1": ["C2="], "115-07-1": ["C3="], "107-21-1": ["MEG", "monoethylene glycol"],
+        "111-46-6": ["DEG"], "112-27-6": ["TEG"], "112-60-7": ["TREG"],
+    },
+    "gas treating": {
+        "141-43-5": ["MEA", "monoethanolamine"], "111-42-2": ["DEA"], "105-59-9": ["MDEA", "methyldiethanolamine"],
+        "110-97-4": ["DIPA"], "929-06-6": ["DGA", "diglycolamine"], "124-68-5": ["AMP"], "110-85-0": ["PZ"],
+    },
+    "handbook": {
+        "75-21-8": ["ethylene oxide", "EO"], "75-56-9": ["PO"], "75-01-4": ["vinyl chloride", "VCM"],
+        "74-87-3": ["methyl chloride"], "74-83-9": ["methyl bromide"], "115-11-7": ["isobutylene"],
+        "57-55-6": ["propylene glycol", "MPG"], "98-01-1": ["furfural"], "7783-06-4": ["sulfur hydride"],
+        "110-82-7": ["cyclohexane"], "100-42-5": ["styrene"], "108-88-3": ["toluol"], "71-43-2": ["benzol"],
+    },
+    "siloxanes": {
+        "107-46-0": ["MM", "HMDSO"], "107-51-7": ["MDM"], "141-62-8": ["MD2M"], "141-63-9": ["MD3M"],
+        "556-67-2": ["D4"], "541-02-6": ["D5"], "540-97-6": ["D6"],
+    },
+    "condensed": {
+        "64-17-5": ["C2H5OH", "CH3CH2OH"], "67-56-1": ["CH3OH"], "64-19-7": ["CH3COOH"], "67-64-1": ["CH3COCH3"],
+        "108-88-3": ["C6H5CH3"], "115-10-6": ["CH3OCH3"], "60-29-7": ["C2H5OC2H5"], "75-09-2": ["CH2Cl2"],
+    },
+}
+
+
+def curated(cas):
+    """The spellings of ABBREVIATIONS for a CAS number, in the order of the sources."""
+    return [spelling for by_cas in ABBREVIATIONS.values() for spelling in by_cas.get(cas, [])]
+
+
+# ASHRAE 34's prefixes by composition (the standard's informative annex; the U.S. EPA's SNAP lists write
+# HFC-134a, HCFC-22, HFO-1234yf): CFC carbon, chlorine and fluorine; HCFC with hydrogen too; HFC hydrogen
+# and fluorine; PFC fluorine alone; HC a hydrocarbon; an unsaturated one's four-digit number (1xxx) takes
+# HFO or HCFO. Bromine (halons), ethers (RE-) and cyclic (RC-) numbers keep their R.
+_NUMBER = re.compile(r"^R-(?P<number>\d[0-9a-zA-Z()]*)$")
+
+
+def prefixed_numbers(numbers, counts):
+    """The refrigerant numbers with ASHRAE 34's composition prefixes ("R-134a" -> "HFC-134a"),
+    from the formula's element counts."""
+    elements = set(counts)
+    if not numbers or "C" not in elements or elements - {"C", "H", "F", "Cl"}:
+        return []
+    unsaturated = lambda number: len(re.match(r"\d*", number).group()) == 4 and number.startswith("1")
+    found = []
+    for spelling in numbers:
+        match = _NUMBER.match(spelling)
+        if match is None:
+            continue
+        number = match.group("number")
+        if elements == {"C", "H"}:
+            prefix = "HC"
+        elif unsaturated(number):
+            prefix = "HCFO" if "Cl" in elements else "HFO" if "F" in elements and "H" in elements else ""
+        elif "Cl" in elements:
+            prefix = ("HCFC" if "H" in elements else "CFC") if "F" in elements else ""
+        elif "F" in elements:
+            prefix = "HFC" if "H" in elements else "PFC"
+        else:
+            prefix = ""
+        if prefix:
+            found.append(f"{prefix}-{number}")
+    return found
+
+
 # Straight-chain alkanes the appendix names without the "n-" that the table's lighter ones carry.
 N_ALKANES = {"nonane", "decane", "undecane", "dodecane", "tridecane", "tetradecane", "pentadecane",
              "hexadecane", "heptadecane", "octadecane", "nonadecane", "eicosane"}
@@ -87,7 +182,7 @@ def synonyms(cas, name, spellings, formula):
     spelling already kept, in the order given, then the curated ones."""
     seen = {normal(name), normal(formula), normal(cas)}
     kept = []
-    extra = list(CURATED_SYNONYMS.get(cas, []))
+    extra = list(CURATED_SYNONYMS.get(cas, [])) + curated(cas)
     if name in N_ALKANES:
         extra.append("n-" + name)
     for spelling in list(spellings) + extra:

@@ -1,9 +1,12 @@
 """Writes conductivity_tools/components.csv: the two dozen published rows as they stand, and one
-row for every other compound with a published ideal-gas heat capacity correlation (the polynomial
-of Poling, Prausnitz and O'Connell's appendix, 5th ed., chemicals' ``heat_capacity.Cp_data_Poling``,
-or TRC's, ``heat_capacity.TRC_gas_data``) whose six constants chemicals' databanks hold and that
-passes the checks (component_constants, component_identity). Needs chemicals and CoolProp (the
-`field` extra, at the releases of constraints.txt):
+row for every other compound of chemicals' critical databanks, CoolProp's fluids and the published
+ideal-gas Cp correlations whose six constants chemicals' databanks hold and that passes the checks
+(component_constants, component_identity). Its Cp is the first published correlation that passes
+the checks: the polynomial of Poling, Prausnitz and O'Connell's appendix, 5th ed. (chemicals'
+``heat_capacity.Cp_data_Poling``), TRC's (``heat_capacity.TRC_gas_data``), thermo's fit to a
+reference equation of state's ideal part (its HEOS_FIT) or the NIST WebBook's Shomate equation
+(``heat_capacity.WebBook_Shomate_coefficients``); a row with none serves liquids only. Needs
+chemicals, thermo and CoolProp (the `field` extra, at the releases of constraints.txt):
 
     python -m validation.component_table [OUTPUT]      (default: the package's table)
 
@@ -15,13 +18,14 @@ import csv
 import io
 import math
 import os
+import re
 import sys
 
 import chemicals
-from chemicals import dipole, heat_capacity
+from chemicals import critical, dipole, heat_capacity
 
 from conductivity_tools.constants import R
-from conductivity_tools.heat_capacity import PolingCp, TRCCp
+from conductivity_tools.heat_capacity import FittedCp, PolingCp, ShomateCp, TRCCp
 from conductivity_tools.spellings import formula_key
 from validation import ROOT, component_constants, component_identity, component_names, refrigerants, warn_unless_pinned
 from validation.structure import Molecule
@@ -34,17 +38,24 @@ SOURCE_COLUMNS = ["Tc_source", "Vc_source", "Zc_source", "omega_source", "M_sour
 CLASS_COLUMNS = ["dipole", "dipole_source", "polar", "hydrogen_bonding", "quantum", "halocarbon"]
 TRC_COLUMNS = [f"TRC_a{k}" for k in range(8)]
 COLUMNS = (PUBLISHED_COLUMNS + ["formula", "synonyms", "not_for", "monatomic", "origin"] + SOURCE_COLUMNS
-           + ["Cp_form", "Cp_check"] + TRC_COLUMNS + CLASS_COLUMNS)
+           + ["Cp_form", "Cp_check"] + TRC_COLUMNS + ["Cp_terms"] + CLASS_COLUMNS)
+# chemicals' critical databanks of measured and reviewed constants (group-contribution estimates aside): every
+# compound of theirs is a candidate row, with those that have a published Cp correlation.
+CRITICAL_DATABANKS = ("critical_data_IUPAC", "critical_data_Matthews", "critical_data_CRC", "critical_data_PSRKR4",
+                      "critical_data_PassutDanner", "critical_data_PinaMartines", "critical_data_Yaws")
+CAS_NUMBER = re.compile(r"\d{2,7}-\d\d-\d")  # CoolProp's "1333-74-0o" (orthohydrogen) is none
+SHOMATE_T = 298.15  # K: of the WebBook's Shomate intervals, the one that holds it is taken
 CV_TEMPERATURE = 300.0  # K, where the table's Cv is taken (the nearest end of the polynomial's range outside it)
 ZC_TOLERANCE = 0.05  # largest relative gap between Zc and Pc Vc / (R Tc) of the same row's sources
 
 HEADER = """\
 # Component constants for the examples, the benchmarks and the tests (Python: conductivity_tools/components.py,
 # C++: tests/cpp/mixtures.h). Written by `python -m validation.component_table` (chemicals {chemicals}, CoolProp
-# {coolprop}); do not edit by hand; docs/components.md says what it holds. Units: critical temperature Tc (K),
+# {coolprop}, thermo {thermo}); do not edit by hand; docs/components.md says what it holds.
+# Units: critical temperature Tc (K),
 # critical molar volume Vc (m3/mol), critical compressibility factor Zc, acentric factor omega, molar mass M (kg/mol),
 # normal boiling temperature Tb (K); Cv is the ideal-gas isochoric heat capacity near 300 K, Cp(T) - R at T = 300 K
-# or the nearest end of the correlation's range, J/(mol K).
+# or the nearest end of the correlation's range, J/(mol K); empty for a row without a published Cp.
 # origin "published": the two dozen rows of Poling, Prausnitz and O'Connell, The Properties of Gases and Liquids,
 # 5th ed., Appendix A (the 2-methylbutane row: the constants of its Ely-Hanley worked example), kept as published.
 # origin "chemicals": the constants from chemicals' databanks, each column's databank in its *_source column:
@@ -125,7 +136,8 @@ def scope_columns(cas, formula, spellings, name, context):
     numbers, _ = refrigerants.refrigerant_numbers(cas, smiles, context["refrigerants"])
     moment, moment_source = dipole_of(cas)
     columns = {"formula": formula,
-               "synonyms": ";".join(component_names.synonyms(cas, name, list(spellings) + numbers, formula)),
+               "synonyms": ";".join(component_names.synonyms(
+                   cas, name, list(spellings) + numbers + component_names.prefixed_numbers(numbers, counts), formula)),
                "not_for": component_names.not_for(cas),
                "monatomic": "1" if cas in component_names.MONATOMIC or (
                    len(counts) == 1 and set(counts) <= component_names.NOBLE_GASES and sum(counts.values()) == 1)
@@ -152,8 +164,9 @@ def trc_spellings(trc_name, chemicals_name):
 
 def correlations(cas, context):
     """The published ideal-gas Cp correlations of a compound, in the order they are tried:
-    (form, Tmin, Tmax, coefficients, source's name of the compound) for Poling's polynomial and
-    TRC's form."""
+    (form, Tmin, Tmax, coefficients, source's name of the compound or None) for Poling's
+    polynomial, TRC's form, thermo's fit to a reference equation of state's ideal part and the
+    NIST WebBook's Shomate equation."""
     found = []
     if cas in context["poling"].index:
         entry = context["poling"].loc[cas]
@@ -163,6 +176,50 @@ def correlations(cas, context):
         entry = context["trc"].loc[cas]
         found.append(("TRC", float(entry["Tmin"]), float(entry["Tmax"]),
                       [float(entry[f"a{k}"]) for k in range(8)], entry["Chemical"]))
+    if cas in context["heos_fit"]:
+        Tmin, Tmax, coefficients = context["heos_fit"][cas]
+        found.append(("HEOS_fit", Tmin, Tmax, coefficients, None))
+    if cas in context["shomate"]:
+        Tmin, Tmax, coefficients = context["shomate"][cas]
+        found.append(("Shomate", Tmin, Tmax, coefficients, None))
+    return found
+
+
+def cp_function(form, Tmin, Tmax, coefficients):
+    """The package's Cp(T) of one correlation."""
+    if form == "Poling":
+        return PolingCp(coefficients)
+    if form == "TRC":
+        return TRCCp(coefficients)
+    if form == "HEOS_fit":
+        return FittedCp(Tmin, Tmax, coefficients)
+    return ShomateCp(coefficients)
+
+
+def heos_fits():
+    """CAS number -> (Tmin, Tmax, coefficients) of thermo's fits of the ideal-gas Cp of the reference
+    equations of state (REFPROP's), its ``HEOS_FIT`` method."""
+    from thermo.utils import t_dependent_property as dependent
+
+    dependent.load_json_based_correlations()
+    fits = {}
+    for databank in dependent.json_based_correlation_data:
+        for cas, properties in databank.items():
+            fit = properties.get("HeatCapacityGas", {}).get("stable_polynomial_parameters", {}).get("HEOS_FIT")
+            if fit is not None and cas not in fits:
+                fits[cas] = (float(fit["Tmin"]), float(fit["Tmax"]), [float(c) for c in fit["coeffs"]])
+    return fits
+
+
+def shomate_intervals():
+    """CAS number -> (Tmin, Tmax, [A, B, C, D, E]) of the NIST WebBook's gas Shomate interval that holds
+    SHOMATE_T (chemicals' ``heat_capacity.WebBook_Shomate_coefficients``)."""
+    found = {}
+    for cas, phases in heat_capacity.WebBook_Shomate_coefficients.items():
+        for interval in phases[2] or []:
+            if interval[0] <= SHOMATE_T <= interval[1]:
+                found[cas] = (float(interval[0]), float(interval[1]), [float(c) for c in interval[2:7]])
+                break
     return found
 
 
@@ -172,7 +229,7 @@ def heat_capacity_choice(cas, found, context):
     atoms = sum(formula_counts(component_constants.identity(cas)[0]).values())
     reasons = []
     for form, Tmin, Tmax, coefficients, _ in correlations(cas, context):
-        Cp = PolingCp(coefficients) if form == "Poling" else TRCCp(coefficients)
+        Cp = cp_function(form, Tmin, Tmax, coefficients)
         wrong = component_constants.problems(found, Tmin, Tmax, coefficients)
         checked, slip = component_constants.heat_capacity_check(cas, form, Cp, context["coolprop"])
         wrong += [slip] if slip else []
@@ -188,7 +245,7 @@ def heat_capacity_choice(cas, found, context):
 def cv_near_300_of(form, Tmin, Tmax, coefficients):
     if form == "Poling":
         return cv_near_300(Tmin, Tmax, coefficients)
-    return TRCCp(coefficients)(min(max(CV_TEMPERATURE, Tmin), Tmax)) - R
+    return cp_function(form, Tmin, Tmax, coefficients)(min(max(CV_TEMPERATURE, Tmin), Tmax)) - R
 
 
 def new_row(cas, context):
@@ -203,30 +260,62 @@ def new_row(cas, context):
     wrong = component_constants.problems(found, 100.0, 200.0, [1.0])  # the constants alone
     if wrong:
         return None, "; ".join(wrong)
+    refused = record_refusal(cas, found)
+    if refused:
+        return None, refused
     chosen, reason = heat_capacity_choice(cas, found, context)
-    if chosen is None:
-        return None, reason
-    form, Tmin, Tmax, coefficients, checked = chosen
     formula, chemicals_name, _ = component_constants.identity(cas)
-    source_name = {f: n for f, _, _, _, n in correlations(cas, context)}
+    source_name = {f: n for f, _, _, _, n in correlations(cas, context) if n is not None}
     if "Poling" in source_name:
         name, spellings = appendix_spellings(source_name["Poling"], chemicals_name)
-    else:
+    elif "TRC" in source_name:
         name, spellings = trc_spellings(source_name["TRC"], chemicals_name)
-    named_by = "appendix" if "Poling" in source_name else "TRC"
+    elif chemicals_spellings(cas, chemicals_name) is None:
+        return None, "chemicals gives it no plain common name (only its registry number or an index name)"
+    else:
+        name, spellings = chemicals_spellings(cas, chemicals_name)
+    named_by = "appendix" if "Poling" in source_name else "TRC" if "TRC" in source_name else "chemicals"
     if cas in component_names.NAME_CORRECTIONS:
         name, spellings = component_names.NAME_CORRECTIONS[cas]
-    row = {"name": name, "natural_gas": "", "CAS": cas, "note": "", "origin": "chemicals",
-           "Cv": f"{cv_near_300_of(form, Tmin, Tmax, coefficients):.4g}",
-           "Cp_Tmin": number(Tmin) if math.isfinite(Tmin) else "",
-           "Cp_Tmax": number(Tmax) if math.isfinite(Tmax) else "",
-           "Cp_form": form, "Cp_check": checked, "_named_by": named_by}
-    columns = [f"Cp_a{k}" for k in range(5)] if form == "Poling" else [f"TRC_a{k}" for k in range(8)]
-    row.update({column: number(a) for column, a in zip(columns, coefficients)})
+    row = {"name": name, "natural_gas": "", "CAS": cas, "origin": "chemicals", "_named_by": named_by,
+           "note": "" if chosen is not None else f"no published ideal-gas Cp ({reason or 'none in the sources'}): "
+                                                 "liquids only"}
+    if chosen is not None:
+        form, Tmin, Tmax, coefficients, checked = chosen
+        row.update({"Cv": f"{cv_near_300_of(form, Tmin, Tmax, coefficients):.4g}",
+                    "Cp_Tmin": number(Tmin) if math.isfinite(Tmin) else "",
+                    "Cp_Tmax": number(Tmax) if math.isfinite(Tmax) else "",
+                    "Cp_form": form, "Cp_check": checked})
+        if form in ("Poling", "TRC"):
+            columns = [f"Cp_a{k}" for k in range(5)] if form == "Poling" else [f"TRC_a{k}" for k in range(8)]
+            row.update({column: number(a) for column, a in zip(columns, coefficients)})
+        else:
+            row["Cp_terms"] = " ".join(number(a) for a in coefficients)
     row.update({key: number(value) for key, (value, _) in found.items()})
     row.update({f"{key}_source": source for key, (_, source) in found.items()})
     row.update(scope_columns(cas, formula, spellings, name, context))
     return row, None
+
+
+def record_refusal(cas, found):
+    """Why the companion's record refuses a compound's constants (a metal's Tb far below its Tc, a
+    molar mass past any fluid's), or None: a row must build a Mixture."""
+    from conductivity_tools import inputs
+
+    try:
+        inputs.constants([cas], {key: [found[key][0]] for key in ("Tc", "Vc", "Zc", "omega", "M", "Tb")})
+    except ValueError as error:
+        return f"the record refuses its constants ({error})"
+    return None
+
+
+def chemicals_spellings(cas, chemicals_name):
+    """(table name, other spellings) of a compound no Cp source names: chemicals' common name where
+    it is a plain one (not its registry number, nor an inverted index name), else None (such a
+    compound is left out: chemicals' computed IUPAC names, "bis(chloranyl)cobalt", are none an
+    engineer would look for, and a row named by its registry number helps nobody)."""
+    common = component_names.common_name(chemicals_name)
+    return (common, []) if common and not CAS_NUMBER.fullmatch(common) else None
 
 
 def completed_published_row(row, appendix_entry, context):
@@ -249,14 +338,21 @@ def completed_published_row(row, appendix_entry, context):
 
 def without_clashes(rows):
     """The rows with distinct folded names (later clashes dropped), and no synonym equal to
-    another row's name; and the dropped rows' (name, CAS, reason)."""
-    names, kept, dropped = {}, [], []
+    another row's name; and the dropped rows' (name, CAS, reason). A row that only chemicals names
+    (no Cp source) is dropped too where its name is a spelling of a row before it (an enantiomer's
+    "2-butanol" beside the racemate's row), so that the spelling keeps its row."""
+    names, spelled, kept, dropped = {}, {}, [], []
     for row in rows:
         key = component_names.normal(row["name"])
         if key in names:
             dropped.append((row["name"], row["CAS"], f"its name folds to that of {names[key]}"))
             continue
+        if row.get("_named_by") == "chemicals" and key in spelled:
+            dropped.append((row["name"], row["CAS"], f"its name is a spelling of {spelled[key]}"))
+            continue
         names[key] = row["name"]
+        for spelling in row["synonyms"].split(";"):
+            spelled.setdefault(component_names.normal(spelling), row["name"])
         kept.append(row)
     for row in kept:
         row["synonyms"] = ";".join(s for s in row["synonyms"].split(";")
@@ -268,7 +364,17 @@ def context_of():
     """The sources every row is made from, looked up once."""
     poling = heat_capacity.Cp_data_Poling
     return {"poling": poling[poling["a0"].notna()], "trc": heat_capacity.TRC_gas_data,
+            "heos_fit": heos_fits(), "shomate": shomate_intervals(),
+            "critical": set().union(*(getattr(critical, databank).index for databank in CRITICAL_DATABANKS)),
             "coolprop": component_constants.coolprop_fluids(), "refrigerants": refrigerants.coolprop_numbers()}
+
+
+def chemicals_name_of(cas):
+    """chemicals' name of a registry number, or the number where its identifier databank lacks it."""
+    try:
+        return component_constants.identity(cas)[1] or cas
+    except ValueError:
+        return cas
 
 
 def table_rows(published_path):
@@ -281,17 +387,20 @@ def table_rows(published_path):
     rows = [completed_published_row(row, appendix.loc[row["CAS"]] if row["CAS"] in appendix.index else None,
                                     context) for row in published]
     dropped, new = [], []
-    candidates = sorted(set(appendix.index) | set(context["trc"].index))
+    candidates = sorted(set(appendix.index) | set(context["trc"].index) | context["critical"]
+                        | {cas for cas in context["coolprop"] if CAS_NUMBER.fullmatch(cas)})
     for cas in candidates:
         if cas in taken:
             continue
         row, reason = new_row(cas, context)
         if row is None:
-            names = [n for _, _, _, _, n in correlations(cas, context)]
-            dropped.append((component_names.cleaned(names[0]), cas, reason))
+            names = [n for _, _, _, _, n in correlations(cas, context) if n is not None]
+            dropped.append((component_names.cleaned(names[0]) if names else chemicals_name_of(cas), cas, reason))
         else:
             new.append(row)
-    rows, clashes = without_clashes(rows + sorted(new, key=lambda row: row["name"].lower()))
+    # the rows a Poling or TRC correlation names first, so that a later source's row never displaces one
+    rows, clashes = without_clashes(rows + sorted(new, key=lambda row: (row["_named_by"] == "chemicals",
+                                                                        row["name"].lower())))
     kept, mismatched = identity_checked(rows)
     return kept, dropped + mismatched + clashes
 
@@ -306,7 +415,7 @@ def identity_checked(rows):
         wrong = component_identity.mismatches(row)
         if not wrong:
             kept.append(row)
-        elif row.get("_named_by") == "TRC":  # TRC's name of its entry disagrees with its CAS number
+        elif row.get("_named_by") in ("TRC", "chemicals"):  # the name given disagrees with the CAS number
             dropped.append((row["name"], row["CAS"], "; ".join(wrong)))
         else:
             mismatches += wrong
@@ -321,7 +430,9 @@ def table_text(published_path=TABLE):
     out = io.StringIO()
     import CoolProp
 
-    out.write(HEADER.format(chemicals=chemicals.__version__, coolprop=CoolProp.__version__))
+    import thermo
+
+    out.write(HEADER.format(chemicals=chemicals.__version__, coolprop=CoolProp.__version__, thermo=thermo.__version__))
     writer = csv.DictWriter(out, fieldnames=COLUMNS, lineterminator="\n", extrasaction="ignore")
     writer.writeheader()
     writer.writerows(rows)
@@ -331,7 +442,8 @@ def table_text(published_path=TABLE):
 def left_out_text(dropped):
     """The compounds left out as CSV: name, CAS number, why."""
     out = io.StringIO()
-    out.write("# Compounds with a published ideal-gas Cp correlation that the component table leaves out, and why;\n"
+    out.write("# Compounds of chemicals' databanks and the published ideal-gas Cp correlations that the component\n"
+              "# table leaves out, and why;\n"
               "# written with conductivity_tools/components.csv by `python -m validation.component_table`.\n")
     writer = csv.writer(out, lineterminator="\n")
     writer.writerow(["name", "CAS", "reason"])

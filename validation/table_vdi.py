@@ -150,9 +150,10 @@ def fluid_points(row):
             continue
         rho_reference = coolprop_density(row["coolprop"], T, p, path)
         routes = ("ref", "pr", "cp") if rho_reference else ("pr",)
+        Cv = _quiet(lenient.Cv, T)[0]  # None: no published ideal-gas Cp (a liquid needs none)
         point = {"fluid": row["name"], "class": row["class"], "path": path, "condition": SOURCE,
                  "Tr": T / constants["Tc"], "T_K": T, "p_Pa": p,
-                 "lambda_correlation": fitted, "Cv_JmolK": _quiet(lenient.Cv, T)[0][0],
+                 "lambda_correlation": fitted, "Cv_JmolK": Cv[0] if Cv else math.nan,
                  "band": band(T, p, constants) if path == "gas" else 0,
                  "lambda_gharagheizi": gharagheizi(row, path, T)}
         point.update(route_values(strict, lenient, T, p, rho_reference, path, routes))

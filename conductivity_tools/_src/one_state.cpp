@@ -27,12 +27,13 @@ bool OneState::fractions_hold(const std::vector<double>& x) const {
     return !(std::fabs(total - 1.0) > limits_.fraction_tolerance);
 }
 
-std::uint32_t OneState::Cv_at(double T) {
+std::uint32_t OneState::Cv_at(double T, bool liquid) {
     if (!record_.cp) return Cp_not_compiled;
+    if (liquid) return liquid_Cv_at(T);
     for (std::size_t k = 0; k < size(); ++k) {
         if (T < record_.Cp_T_min[k] || T > record_.Cp_T_max[k]) return Cp_outside;
     }
-    if (holds_cv_ && T == T_of_cv_) return 0;
+    if (holds_cv_ && !liquid_cv_ && T == T_of_cv_) return 0;
     for (std::size_t k = 0; k < size(); ++k) {
         const double cp = record_.cp->cp(k, T);
         if (!(cp >= limits_.lowest_Cp && std::isfinite(cp))) return Cp_low;
@@ -40,6 +41,25 @@ std::uint32_t OneState::Cv_at(double T) {
     record_.cp->fill(T, cv_);
     model_.set_Cv(cv_);
     holds_cv_ = true;
+    liquid_cv_ = false;
+    T_of_cv_ = T;
+    return 0;
+}
+
+// The liquid rule (Sato-Riedel with Filippov) takes no Cv: a component's Cv is its Cp's where T
+// lies in the Cp's range and the Cp is one (the facts' monatomic mark reads it), NaN otherwise,
+// as conductivity_tools.heat_capacity.liquid_Cv gives it.
+std::uint32_t OneState::liquid_Cv_at(double T) {
+    if (holds_cv_ && liquid_cv_ && T == T_of_cv_) return 0;
+    for (std::size_t k = 0; k < size(); ++k) {
+        const bool in_range = !(T < record_.Cp_T_min[k] || T > record_.Cp_T_max[k]);
+        const double cp = in_range ? record_.cp->cp(k, T) : std::numeric_limits<double>::quiet_NaN();
+        cv_[k] = cp >= limits_.lowest_Cp && std::isfinite(cp) ? cp - gas_constant
+                                                              : std::numeric_limits<double>::quiet_NaN();
+    }
+    model_.set_Cv(cv_);
+    holds_cv_ = true;
+    liquid_cv_ = true;
     T_of_cv_ = T;
     return 0;
 }
@@ -72,7 +92,7 @@ bool OneState::conductivity_at_density(double T, double rho, const std::vector<d
 
 void OneState::answer_at(double T, double rho, const std::vector<double>& x, int phase_key, double p,
                          OneStateAnswer& answer) {
-    const std::uint32_t Cp_fact = Cv_at(T);
+    const std::uint32_t Cp_fact = Cv_at(T, phase_key == 1);
     if (Cp_fact != 0) {
         answer.facts.state = Cp_fact;
         return;

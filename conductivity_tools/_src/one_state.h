@@ -86,7 +86,9 @@ private:
     bool temperature_taken(double T) const {  // within the temperatures the companion takes at all
         return limits_.lowest_temperature <= T && T <= limits_.highest_temperature;
     }
-    std::uint32_t Cv_at(double T);  // Cv at T into cv_; 0, or the Cp flag that stops the answer
+    // Cv at T into cv_; 0, or the Cp flag that stops the answer (a liquid's never stops it)
+    std::uint32_t Cv_at(double T, bool liquid);
+    std::uint32_t liquid_Cv_at(double T);  // a liquid's Cv at T into cv_ (NaN outside a Cp range); 0
 
     OneStateRecord record_;
     FactsRecord facts_record_;
@@ -97,6 +99,7 @@ private:
     std::vector<double> cv_;  // J/(mol K) at T_of_cv_
     double T_of_cv_ = 0.0;
     bool holds_cv_ = false;
+    bool liquid_cv_ = false;  // cv_ holds a liquid's (NaN outside a Cp range)
 };
 
 }  // namespace kernels

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <fstream>
 #include <locale>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -54,6 +55,10 @@ inline void add_component_row(const std::string& line, ComponentTable& table, st
     if (fields.size() < 9) throw std::runtime_error("short row in the component table: " + line);
     double values[7];
     for (std::size_t k = 0; k < 7; ++k) {
+        if (k == 6 && fields[k + 1].empty()) {  // a row without a published Cp: no Cv
+            values[k] = std::numeric_limits<double>::quiet_NaN();
+            continue;
+        }
         std::istringstream number(fields[k + 1]);
         number.imbue(std::locale::classic());
         if (!(number >> values[k])) throw std::runtime_error("not a number in the component table: " + line);
