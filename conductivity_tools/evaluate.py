@@ -19,7 +19,7 @@ from . import inputs, limits, scope, words
 from .errors import RangeError, RefusedError
 from .optional import need
 from .progress import reporter
-from .table_loop import Columns, Cv_at, CvSource, Loop, Tally
+from .table_loop import Columns, CvSource, Cv_at, Loop, Said, no_columns
 from .types import Basis, EquationOfState, GasRule, Phase, StateCompositions, States
 
 # Frames from the warning to the user's call: `_announce`, `evaluate` here, Mixture.evaluate.
@@ -110,7 +110,7 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
     workers = inputs.workers(workers)
     shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis, how.by_pressure)
     if states.size == 0:
-        return _result(np, mixture, shape, states, how, np.empty(0), _no_columns(np, 0)) if how.columns \
+        return _result(np, mixture, shape, states, how, np.empty(0), no_columns(np, 0)) if how.columns \
             else np.empty(shape)
     T_low, T_high = float(states.T_given.min()), float(states.T_given.max())
     range_notes = words.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high, mixture.extrapolate_Cp)
@@ -122,23 +122,19 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
     report, close = reporter(progress, states.size)
     try:
         if workers == 1:
-            out, tally, facts = _evaluate_flat(mixture, states, how, report, {T_low: Cv_low})
+            out, said, facts = _evaluate_flat(mixture, states, how, report, {T_low: Cv_low})
         elif report is None:
-            out, tally, facts = _in_workers(np, mixture, states, how, workers)
+            out, said, facts = _in_workers(np, mixture, states, how, workers)
         else:
-            out, tally, facts = _in_workers(np, mixture, states, how, workers, report)
+            out, said, facts = _in_workers(np, mixture, states, how, workers, report)
     finally:
         close()
     _refuse_infinite(np, out, states, how)
-    refused = _refused(mixture, states, how, tally, accept_poor)
-    _announce(np, mixture, states, how, Cv_low, range_notes, tally, T_low, T_high, refused)
+    refused = _refused(mixture, states, how, said, accept_poor)
+    _announce(mixture, states, how, range_notes, said, refused)
     if how.columns:
         return _result(np, mixture, shape, states, how, out, facts)
     return out.reshape(shape)
-
-
-def _no_columns(np: Any, size: int) -> Columns:
-    return Columns(np.empty(size), np.zeros(size, dtype=np.uint8), np.zeros(size, dtype=np.uint8))
 
 
 def _result(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how: _How, out: Any,
@@ -148,8 +144,7 @@ def _result(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how:
 
     T, _, rows = states.chunk(0, states.size)
     x = rows if rows is not None else np.asarray(states.one, dtype=float)
-    return table(np, mixture, shape, T, x, out, facts.rho, facts.code, facts.region, how.key, how.phase,
-                 how.by_pressure, how.low_pressure, how.eos == inputs.PENG_ROBINSON)
+    return table(np, mixture, shape, T, x, out, facts, how.phase, how.by_pressure, how.eos == inputs.PENG_ROBINSON)
 
 
 def _threads(count: Any) -> int:
@@ -303,54 +298,61 @@ def _refuse_infinite(np: Any, out: Any, states: _States, how: _How) -> None:
                                      f"state {k} (T = {float(T[0])!r} K, {where})")
 
 
-def _refused(mixture: Any, states: _States, how: _How, tally: Tally, accept_poor: bool) -> list[str]:
+def _refused(mixture: Any, states: _States, how: _How, said: Said, accept_poor: bool) -> list[str]:
     """A table with a state the map refuses fails, naming the first and the count, as a state
     fails; with `accept_poor` its scope note instead."""
-    if not tally.refused:
+    count = said.counts.get("refused")
+    if not count:
         return []
-    T, given, rho, x = tally.first_refused
-    facts = mixture._facts_at(T, rho, list(x), how.key, Cv_at(mixture, T), None)
+    first = said.first["refused"]
+    facts, T, x = first.facts(), first.T, list(first.x)
     phase = "liquid" if how.key == 1 else "gas"
-    where = f"T = {T!r} K, {'p' if how.by_pressure else 'rho'} = {given!r} {'Pa' if how.by_pressure else 'mol/m3'}"
+    where = (f"T = {T!r} K, {'p' if how.by_pressure else 'rho'} = {first.given!r} "
+             f"{'Pa' if how.by_pressure else 'mol/m3'}")
     if not accept_poor:
-        raise RefusedError(words.refused_in_table(tally.refused, states.size, where,
+        raise RefusedError(words.refused_in_table(count, states.size, where,
                                                   words.refused(facts, T, phase, mixture.names, mixture.cas, x),
                                                   False))
-    return [words.refused_in_table(tally.refused, states.size, where,
+    return [words.refused_in_table(count, states.size, where,
                                    words.refusal_figures(facts, T, phase, mixture.names, mixture.cas, x), True)]
 
 
 # -- one process --------------------------------------------------------------------------------
 def _evaluate_flat(mixture: Any, states: _States, how: _How, progress: Optional[Callable[[int], None]] = None,
-                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, Tally, Optional[Columns]]:
+                   Cv_of: Optional[dict[float, list[float]]] = None) -> tuple[Any, Said, Optional[Columns]]:
     """Thermal conductivity, W/(m K), of each of the states, in flat index order, through the
-    compiled loop (Cv_of: Cv already computed at some temperatures); the table's tally for its
-    warnings; and with `how.columns` the facts of each state."""
+    compiled loop (Cv_of: Cv already computed at some temperatures); what the states' calls
+    say, for the table's warnings; and with `how.columns` the facts of each state."""
     import numpy as np
 
     out = np.empty(states.size)
     loop = Loop(np, mixture, how, CvSource(np, mixture, states.T_given, Cv_of), how.threads)
     if how.columns:
-        loop.columns = _no_columns(np, states.size)
+        loop.columns = no_columns(np, states.size)
     return out, loop.run(states, out, progress), loop.columns
 
 
 # -- the words owed -----------------------------------------------------------------------------
-def _announce(np: Any, mixture: Any, states: _States, how: _How, Cv: list[float], range_notes: list[str],
-              tally: Tally, T_low: float, T_high: float, refused: list[str]) -> None:
+def _announce(mixture: Any, states: _States, how: _How, range_notes: list[str], said: Said,
+              refused: list[str]) -> None:
     """Each kind of warning once for the table, with the number of states it concerns."""
     size = states.size
-    counted = [words.phase_count(tally.count, size, tally.first)] if tally.count else []
+    count = said.counts.get("metastable")
+    counted = [words.phase_count(count, size, said.phase_first)] if count else []
     peng_robinson = how.by_pressure and how.eos == inputs.PENG_ROBINSON
-    found = words.table_notes(mixture, tally, size, how.key, how.low_pressure, Cv, T_low, T_high,
-                              float(states.given.max()) if peng_robinson else None,
-                              scope.route_of(not how.by_pressure, peng_robinson))
+    route = scope.route_of(not how.by_pressure, peng_robinson)
+    record = words.Record(mixture.names, mixture.cas, mixture.Tc, mixture.Tb, mixture.Vc)
+
+    def place_of(first: Any) -> words.Place:
+        return words.Place(first.T, first.given if peng_robinson else None, first.rho, first.x, how.key, route)
+
+    found = words.table_notes(said, size, record, place_of)
     words.announce(_WARNING_STACKLEVEL, counted, range_notes + found.range, found.scope + refused, table=True)
 
 
 # -- worker processes ---------------------------------------------------------------------------
 def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
-                progress: Optional[Callable[[int], None]] = None) -> tuple[Any, Tally, Optional[Columns]]:
+                progress: Optional[Callable[[int], None]] = None) -> tuple[Any, Said, Optional[Columns]]:
     """The flat states cut into contiguous ranges, RANGES_PER_WORKER per worker process, each
     evaluated on the worker's own copy of the mixture, and joined in order (`progress(done)`
     after each range). An interrupt (or any error) cancels what is queued and ends the workers
@@ -359,18 +361,18 @@ def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
     ranges = min(size, workers * RANGES_PER_WORKER)
     bounds = [size * k // ranges for k in range(ranges + 1)]
     out = np.empty(size)
-    facts = _no_columns(np, size) if how.columns else None
-    tally = None
+    facts = no_columns(np, size) if how.columns else None
+    said = None
     pool = ProcessPoolExecutor(max_workers=workers, mp_context=multiprocessing.get_context("spawn"),
                                initializer=_ignore_interrupts)
     try:
         parts = [pool.submit(_evaluate_part, mixture, states.part(a, b), how) for a, b in zip(bounds[:-1], bounds[1:])]
         for part, start, end in zip(parts, bounds[:-1], bounds[1:]):
-            out[start:end], part_tally, part_facts = part.result()
+            out[start:end], part_said, part_facts = part.result()
             if facts is not None:
                 for whole, piece in zip(facts, part_facts):
                     whole[start:end] = piece
-            tally = part_tally if tally is None else tally.joined(part_tally)
+            said = part_said if said is None else said.joined(part_said, start)
             if progress is not None:
                 progress(end)
     except BrokenProcessPool:
@@ -382,7 +384,7 @@ def _in_workers(np: Any, mixture: Any, states: _States, how: _How, workers: int,
         _stop(pool)
         raise
     pool.shutdown(wait=True)
-    return out, tally, facts
+    return out, said, facts
 
 
 def _stop(pool: ProcessPoolExecutor) -> None:
@@ -422,7 +424,7 @@ def _check_travels(mixture: Any) -> None:
                         "session (the mixture's class or a Cp class here); define it in a module, or use workers=1.")
 
 
-def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, Tally, Optional[Columns]]:
+def _evaluate_part(mixture: Any, states: _States, how: _How) -> tuple[Any, Said, Optional[Columns]]:
     """Runs in a worker process, on the worker's own copy of the mixture."""
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")  # the parent says what the table owes

@@ -14,7 +14,7 @@ import math
 
 import Conductivity
 
-from . import _kernels, inputs, limits, scope, words
+from . import _kernels, inputs, limits, record_facts, scope, words
 from . import components as _table
 from . import density as _density
 from . import state as _facts
@@ -197,17 +197,11 @@ class Mixture:
         if all(type(function) is PolingCp for function in self._Cp):
             polynomials = _kernels.PolingCp([function.coefficients for function in self._Cp], [0.0] * n,
                                             [math.inf] * n)
+        facts = record_facts.of_components(self._cas, self._names)
         return _kernels.OneState(c["Tc"], c["Vc"], c["Zc"], c["omega"], c["M"], c["Tb"], self._kij, polynomials,
                                  [-math.inf if span is None else span[0] for span in self._Cp_range],
                                  [math.inf if span is None else span[1] for span in self._Cp_range],
-                                 [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)],
-                                 limits.COMPILED,
-                                 refused_liquid=[scope.refusal(cas, name, "liquid") is not None
-                                                 for cas, name in zip(self._cas, self._names)],
-                                 refused_gas_from_T=[_gas_refused_from(cas, name)
-                                                     for cas, name in zip(self._cas, self._names)],
-                                 refused_gas_regions=[scope.refused_gas_regions(cas, name, _REGION_BY_NAME)
-                                                      for cas, name in zip(self._cas, self._names)])
+                                 facts.pop("not_for"), limits.COMPILED, **facts)
 
     # -- the record -------------------------------------------------------------------------
     @property
@@ -441,32 +435,6 @@ class Mixture:
         """The facts of a state whose density and Cv (J/(mol K)) are found."""
         return _facts.of_codes(*self._one_state.facts(state.T, state.rho, state.x, state.key, list(Cv),
                                                       state.pressure, state.low_pressure))
-
-    def _facts_at(self, T: float, rho: float, x: Sequence[float], key: int, Cv: Sequence[float],
-                  p: Optional[float]) -> _facts.Facts:
-        """The facts at T (K), rho (mol/m3), fractions x, Cv (J/(mol K)); p (Pa) where the
-        density came from Peng-Robinson at it (a table's words ask for them so)."""
-        return _facts.of_codes(*self._one_state.facts(T, rho, list(x), key, list(Cv), p, False))
-
-    def _denser_than_any_liquid(self, T: Any, rho: Any, x: Any) -> Any:
-        """Of states on the dense-gas rule at T (K) and rho (mol/m3), arrays as for `_regions_of`:
-        a uint8 array, 1 where the state is denser than any liquid."""
-        return self._one_state.denser_than_any_liquid(T, rho, x)
-
-    def _refuses(self, key: int) -> bool:
-        """Whether some component of the record is refused on the path of phase key `key`."""
-        if key == 1:
-            return any(scope.refusal(c, n, "liquid") is not None for c, n in zip(self._cas, self._names))
-        return any(scope.refusals(c, n, "gas") for c, n in zip(self._cas, self._names))
-
-    def _refused_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
-        """Of states as for `_regions_of`: a uint8 array, 1 where the state is refused."""
-        return self._one_state.refused(T, rho, x, key)
-
-    def _regions_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
-        """The region codes (`state.REGIONS`) of states at T (K) and rho (mol/m3), 1-d float64
-        arrays, fractions x of one row (n,) or one row per state: a table's regions."""
-        return self._one_state.regions(T, rho, x, key)
 
     def _worded(self, state: _State, facts: _facts.Facts) -> words.Notes:
         return self._words.notes(facts, state.T, state.key, state.pressure, state.rho, state.x,
@@ -710,9 +678,11 @@ class Mixture:
             command line writes per state - ``conductivity`` and the fields of `path`'s Route
             (``rho``, ``correlation``, ``region``, ``bias``, ``mean_abs``, ``figures_for``,
             ``state``, ``p90_abs``, ``measured_T_min``, ``measured_T_max``, ``density_bias``,
-            ``density_mean_abs``) - each a 1-d array over the states in flat (C) order of the
-            broadcast shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made
-            from what the compiled loop found; the values are those of `path` state by state.
+            ``density_mean_abs``) - and what each state's call says (``said``: the short names of
+            the kinds of warning it owes, comma-separated, "" for none; ``facts``: its compiled
+            facts' flags), each a 1-d array over the states in flat (C) order of the broadcast
+            shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made from
+            what the compiled loop found; the values are those of `path` state by state.
         accept_poor : bool
             As for `conductivity`: a table with a refused state fails (`RefusedError`, naming the
             first and the count) unless True, which gives every number with one ScopeWarning.
@@ -727,8 +697,8 @@ class Mixture:
         Notes
         -----
         Needs numpy. Checks are those of `conductivity`; a state that fails fails the whole
-        table, naming it; each kind of warning is given once for the table, with the number of
-        states it concerns.
+        table, naming it; every kind of warning a state's call gives, the table gives once, with
+        the number of states that owe it and the words of the first of them.
         """
         from .evaluate import evaluate as evaluate_states
 
@@ -746,18 +716,11 @@ _REFUSED = _facts.STATE["refused"]
 # The one-state call's arguments it takes as they are: the interned "gas" and "liquid", the defaults.
 _GAS, _LIQUID = "gas", "liquid"
 _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
-_REGION_BY_NAME = {name: code for code, name in _facts.REGIONS.items()}  # the region codes, by the map's names
 _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
 _OWN_ATTRIBUTES = {"_names", "_constants", "_Cp", "_Cp_range", "_kij", "_cas", "_extrapolate_Cp", "_rules", "_lock",
                    "_Cv_of", "_coolprop", "_pr", "_one_state", "_one_state_conductivity", "_one_state_at_density",
                    "_words"}
-
-
-def _gas_refused_from(cas: str, name: str) -> float:
-    """K: the temperature from which the map refuses a component as a gas (inf: nowhere)."""
-    found = scope.refusal(cas, name, "gas")
-    return math.inf if found is None else found.T_from
 
 
 def _described(found: tuple[float, int, int, float], T: float, p: float, phase: str) -> _density.Density:

@@ -22,6 +22,8 @@ class PhaseNotes(NamedTuple):
     code: Any = None
     """What each state is: a uint8 array of the compiled density's codes (gas, liquid or
     supercritical)."""
+    noted: Any = None
+    """Which states' densities are not of the stable phase: a bool array."""
 
 
 def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: str,
@@ -38,6 +40,7 @@ def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: st
         return _compiled(np, mixture, T, p, x, phase, first_index, threads, solver)
     rho = np.empty(len(T))
     code = np.zeros(len(T), dtype=np.uint8)
+    noted = np.zeros(len(T), dtype=bool)
     one = x.tolist() if x.ndim == 1 else None
     count, first = 0, None
     for k, (T_k, p_k) in enumerate(zip(T.tolist(), p.tolist())):
@@ -50,8 +53,9 @@ def densities(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, eos: st
             code[k] = _density.SUPERCRITICAL_CODE
         if found.notes:
             count += 1
+            noted[k] = True
             first = first or found.notes[0]
-    return rho, PhaseNotes(count, first, code)
+    return rho, PhaseNotes(count, first, code, noted)
 
 
 def _compiled(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, first_index: int, threads: int,
@@ -75,8 +79,8 @@ def _compiled(np: Any, mixture: Any, T: Any, p: Any, x: Any, phase: str, first_i
             raise type(error)(f"state {first_index + k} (T = {T_k!r} K, p = {p_k!r} Pa): {error}") from None
     noted = np.flatnonzero(notes != 0)
     if noted.size == 0:
-        return rho, PhaseNotes(0, None, code)
+        return rho, PhaseNotes(0, None, code, notes != 0)
     k = int(noted[0])
     first = _density.describe(float(rho[k]), int(code[k]), int(notes[k]), float(number[k]), float(T[k]), float(p[k]),
                               phase).notes[0]
-    return rho, PhaseNotes(int(noted.size), first, code)
+    return rho, PhaseNotes(int(noted.size), first, code, notes != 0)

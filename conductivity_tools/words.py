@@ -140,32 +140,150 @@ def monatomic_note(monatomic: Sequence[str], advise: bool = True) -> str:
                else ""))
 
 
+class Record(NamedTuple):
+    """The record's constants a state's words quote: component names, CAS numbers, Tc (K), Tb (K), Vc (m3/mol)."""
+
+    names: Sequence[str]
+    cas: Sequence[str]
+    Tc: Sequence[float]
+    Tb: Sequence[float]
+    Vc: Sequence[float]
+
+
+class Place(NamedTuple):
+    """Where a state is, as its words quote it: T (K), the Peng-Robinson pressure (Pa, or None),
+    rho (mol/m3) and the fractions x, its phase key, and the map's density route (`scope.route_of`)."""
+
+    T: float
+    pressure: Optional[float]
+    rho: float
+    x: Sequence[float]
+    key: int
+    route: str
+    reduced: Optional[float] = None
+    """rho / rho_c where known (else by Kay's rule from x and the record's Vc)."""
+
+
+def _present_weights(facts: Facts, n: int) -> list[float]:
+    present = facts.which("present")
+    return [1.0 if i in present else 0.0 for i in range(n)]
+
+
+# -- each kind of note of a state: whether its facts owe it, and its words ----------------------
+def not_for_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not facts.flags & STATE["not_for"]:
+        return []
+    return not_for_notes(facts.which("present"), record.names, record.cas, "liquid" if place.key == 1 else "gas")
+
+
+def near_critical_kind(facts: Facts, record: Record, place: Place, which: str = "the state is") -> list[str]:
+    if facts.region != "near-critical":
+        return []
+    near = scope.state_figure(facts.region, place.route, record.cas, record.names,
+                              _present_weights(facts, len(record.names)))
+    return [f"{which} near the critical point, where the method has no critical enhancement"
+            + (f": {figure_text(near)}" if near else "")]
+
+
+def band_kind(facts: Facts, record: Record, place: Place, which: str = "the state is") -> list[str]:
+    if facts.region != "near-critical band":
+        return []
+    return [f"{which} " + band_note(record.cas, record.names, _present_weights(facts, len(record.names)), place.route)]
+
+
+def liquefied_gas_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if place.key != 1:
+        return []
+    return liquefied_gas_notes(facts.which("boils_below_limit"), record.names, record.cas, record.Tb)
+
+
+def monatomic_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    present = facts.which("present")
+    if not (facts.correlation == "dense gas" and facts.flags & STATE["monatomic"] and len(present) > 1):
+        return []
+    # The low-pressure rule answers two components present; the map measures it closer for
+    # benzene-argon, and farther for the helium pairs (a quantum gas), which it is not advised for.
+    names, cas = record.names, record.cas
+    advise = len(present) == 2 and not any(scope.not_for(cas[i], names[i]) == "quantum" for i in present)
+    return [monatomic_note([names[i] for i in facts.which("monatomic")], advise)]
+
+
+def far_outside_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not facts.flags & _FAR_OUTSIDE:
+        return []
+    names, Tc, T = record.names, record.Tc, place.T
+    cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
+    ranges = []
+    for i in facts.which("present"):
+        if i in cold:
+            ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below "
+                          "the triple point of every common fluid: the method does not hold there")
+        elif i in hot and i not in not_for:
+            ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), "
+                          "twice the accuracy map's highest reduced temperature: the method is not held there")
+    return ranges
+
+
+def pressure_limit_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not facts.flags & STATE["above_pressure_limit"]:
+        return []
+    return [f"p = {place.pressure!r} Pa is beyond {limits.PENG_ROBINSON_PRESSURE_LIMIT:g} Pa, past what "
+            "Peng-Robinson's densities are good for"]
+
+
+def past_any_liquid_kind(facts: Facts, record: Record, place: Place, which: str = "the state is") -> list[str]:
+    if not facts.flags & STATE["past_any_liquid"]:
+        return []
+    reduced = place.reduced if place.reduced is not None else rules.reduced_density(place.rho, place.x, record.Vc)
+    return [past_any_liquid(place.rho, reduced, which)]
+
+
+def liquid_above_Tc_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if place.key != 1:
+        return []
+    above = [f"{record.names[i]} ({record.Tc[i]!r} K)" for i in facts.which("above_Tc")]
+    if not above:
+        return []
+    return [f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule does not "
+            "hold there (it gives NaN)"]
+
+
+def low_pressure_rule_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not (facts.flags & STATE["low_pressure_rule"] and place.key == 2 and facts.region != "low-density"):
+        return []
+    return [f"the low-pressure rule at a {facts.region} state: it holds for gases at low density"]
+
+
+# The kinds of note in the order one state says them (scope notes, range notes, the rule's range
+# notes): (short name, category, the state facts whose states may owe it, its words). A table
+# says each kind once, counting the states whose facts owe it.
+SCOPE_KINDS = (("not_for", "scope", STATE["not_for"], not_for_kind),
+               ("near_critical", "scope", STATE["near_critical"], near_critical_kind),
+               ("near_critical_band", "scope", STATE["near_critical_band"], band_kind),
+               ("liquefied_gas", "scope", STATE["liquefied_gas"], liquefied_gas_kind),
+               ("monatomic", "scope", STATE["monatomic"], monatomic_kind))
+RANGE_KINDS = (("far_outside", "range", _FAR_OUTSIDE, far_outside_kind),
+               ("above_pressure_limit", "range", STATE["above_pressure_limit"], pressure_limit_kind),
+               ("past_any_liquid", "range", STATE["past_any_liquid"], past_any_liquid_kind))
+RULE_KINDS = (("liquid_above_Tc", "range", STATE["liquid_above_Tc"], liquid_above_Tc_kind),
+              ("low_pressure_rule", "range", STATE["low_pressure_rule"], low_pressure_rule_kind))
+KINDS = SCOPE_KINDS + RANGE_KINDS + RULE_KINDS
+
+
+def _of_kinds(kinds: Sequence[Any], facts: Facts, record: Record, place: Place) -> list[str]:
+    return [note for _, _, flag, kind in kinds if facts.flags & flag for note in kind(facts, record, place)]
+
+
 def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
                 correlation: Optional[str] = None, route: str = "ref") -> list[str]:
     """The scope notes the facts of a state owe: what the method is not for, and the map's
     figure for it on the density route taken (`scope.route_of`), the one `path()` states. They
     depend on the facts and the route alone (the composition by its present components), so that
-    a caller may keep them per facts; `correlation` in place of the facts' own (a table's words)."""
-    present = facts.which("present")
-    found = not_for_notes(present, names, cas, phase) if facts.flags & STATE["not_for"] else []
-    if facts.region == "near-critical":
-        near = scope.state_figure(facts.region, route, cas, names,
-                                  [1.0 if i in present else 0.0 for i in range(len(names))])
-        found.append("the state is near the critical point, where the method has no critical enhancement"
-                     + (f": {figure_text(near)}" if near else ""))
-    if facts.region == "near-critical band":
-        found.append("the state is " + band_note(cas, names, [1.0 if i in present else 0.0 for i in range(len(names))],
-                                                 route))
-    if phase == "liquid":
-        found += liquefied_gas_notes(facts.which("boils_below_limit"), names, cas, Tb)
-    monatomic = facts.which("monatomic")
-    if ((correlation or facts.correlation) == "dense gas" and facts.flags & STATE["monatomic"]
-            and len(present) > 1):
-        # The low-pressure rule answers two components present; the map measures it closer for
-        # benzene-argon, and farther for the helium pairs (a quantum gas), which it is not advised for.
-        advise = len(present) == 2 and not any(scope.not_for(cas[i], names[i]) == "quantum" for i in present)
-        found.append(monatomic_note([names[i] for i in monatomic], advise))
-    return found
+    a caller may keep them per facts; `correlation` in place of the facts' own."""
+    if correlation is not None:
+        facts = facts._replace(correlation=correlation)
+    record = Record(names, cas, [], Tb, [])
+    return _of_kinds(SCOPE_KINDS, facts, record, Place(0.0, None, 0.0, (), 1 if phase == "liquid" else 2, route))
 
 
 # The keyword that gives a refused state's number anyway.
@@ -260,22 +378,8 @@ def range_notes(facts: Facts, T: float, names: Sequence[str], Tc: Sequence[float
     """The range notes the facts of a state at T (K) owe: far outside the method's range, past
     Peng-Robinson's (the pressure in Pa where the density came from it), or denser than any
     liquid (`density`: rho in mol/m3 and rho / rho_c)."""
-    ranges: list[str] = []
-    if facts.flags & _FAR_OUTSIDE:
-        cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
-        for i in facts.which("present"):
-            if i in cold:
-                ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below "
-                              "the triple point of every common fluid: the method does not hold there")
-            elif i in hot and i not in not_for:
-                ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), "
-                              "twice the accuracy map's highest reduced temperature: the method is not held there")
-    if facts.flags & STATE["above_pressure_limit"]:
-        ranges.append(f"p = {pressure!r} Pa is beyond {limits.PENG_ROBINSON_PRESSURE_LIMIT:g} Pa, past what "
-                      "Peng-Robinson's densities are good for")
-    if facts.flags & STATE["past_any_liquid"]:
-        ranges.append(past_any_liquid(*density))
-    return ranges
+    return _of_kinds(RANGE_KINDS, facts, Record(names, [], Tc, [], []),
+                     Place(T, pressure, density[0], (), 2, "ref", density[1]))
 
 
 def notes(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float],
@@ -289,15 +393,7 @@ def notes(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequenc
 def rule_notes(facts: Facts, key: int, names: Sequence[str], Tc: Sequence[float]) -> list[str]:
     """The range notes of the rule chosen at a state: a liquid above a component's Tc, the
     low-pressure rule away from low density."""
-    found = []
-    if key == 1:
-        above = [f"{names[i]} ({Tc[i]!r} K)" for i in facts.which("above_Tc")]
-        if above:
-            found.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule does not "
-                         "hold there (it gives NaN)")
-    if facts.flags & STATE["low_pressure_rule"] and key == 2 and facts.region != "low-density":
-        found.append(f"the low-pressure rule at a {facts.region} state: it holds for gases at low density")
-    return found
+    return _of_kinds(RULE_KINDS, facts, Record(names, [], Tc, [], []), Place(0.0, None, 0.0, (), key, "ref"))
 
 
 class StateWords:
@@ -352,7 +448,7 @@ class StateWords:
 
 
 def phase_count(count: int, size: int, first: str) -> str:
-    """A table's phase note: how many of its states, and the first of them."""
+    """A table's note of a kind its states owe: how many of its states, and the first of them's note."""
     return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)"
 
 
@@ -365,38 +461,25 @@ def band_note(cas: Sequence[str], names: Sequence[str], present: Sequence[float]
             f"enhancement: {figure_text(band)}")
 
 
-def near_critical_count(near: int, size: int, cas: Sequence[str], names: Sequence[str],
-                        present: Sequence[float], route: str) -> str:
-    """A table's scope note of its near-critical states, with the map's figure on its route."""
-    figure = scope.state_figure("near-critical", route, cas, names, present)
-    return (f"{near} of {size} states are near the critical point, where the method has no critical enhancement"
-            + (f": {figure_text(figure)}" if figure else ""))
+# The kinds whose table note counts the states in its own words ("N of M states are ..."): the
+# note of the first of them otherwise follows the count (`phase_count`).
+_COUNTED_IN_WORDS = {"near_critical", "near_critical_band", "past_any_liquid"}
 
 
-def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: bool, Cv: Sequence[float],
-                T_low: float, T_high: float, pressure: Optional[float], route: str) -> Notes:
-    """What a table owes, each kind of note once: the notes of its components (every one present
-    in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
-    its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
-    near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states), with
-    the map's figures on the table's density route (`scope.route_of`)."""
-    # Each component at its largest fraction over the states: a trace in every state owes no more
-    # than it owes in one (the fractions are weights here, not a composition).
-    union = [float(largest) for largest in tally.present.tolist()]
-    dense = any(rules.correlation(key, rho, T, low_pressure) == "dense gas"
-                for rho, T in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
-    names, cas, Tc, Tb = mixture.names, mixture.cas, mixture.Tc, mixture.Tb
+def table_notes(said: Any, size: int, record: Record, place_of: Any) -> Notes:
+    """What a table of `size` states owes, each kind of note of `KINDS` once: the note of the
+    first state that owes it, with how many do (`said`: the table's `table_loop.Said`;
+    `place_of(first)` the place of a first state)."""
     found = Notes([], [])
-    for T in sorted({T_low, T_high}):
-        facts = mixture._facts_at(T, 0.0, union, key, Cv, pressure)
-        more = notes(facts, T, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure,
-                     "dense gas" if dense else "dilute gas", route=route)
-        found.scope.extend(n for n in more.scope if n not in found.scope)
-        found.range.extend(n for n in more.range if n not in found.range)
-    if tally.past:
-        found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
-    if key == 2 and tally.near:
-        found.scope.append(near_critical_count(tally.near, size, cas, names, union, route))
-    if key == 2 and tally.band:
-        found.scope.append(f"{tally.band} of {size} states are " + band_note(cas, names, union, route))
+    for name, category, _, kind in KINDS:
+        count = said.counts.get(name)
+        if not count:
+            continue
+        first = said.first[name]
+        facts, place = first.facts(), place_of(first)
+        if name in _COUNTED_IN_WORDS:
+            texts = kind(facts, record, place, f"{count} of {size} states are")
+        else:
+            texts = [phase_count(count, size, text) for text in kind(facts, record, place)]
+        (found.scope if category == "scope" else found.range).extend(texts)
     return found

@@ -1,0 +1,145 @@
+"""A table says of each state what the state's own call says: the same kinds of warning (once,
+counted), the same failures, and per state a column of what its call says. Its facts are those
+the compiled loop wrote beside each conductivity (the one-state call's own facts): a chunk
+crosses into C++ twice, and nothing of the table asks the one-state object or a private method
+of Mixture."""
+import ast
+import pathlib
+import re
+import warnings
+
+import numpy as np
+import pytest
+
+import conductivity_tools
+from conductivity_tools import Mixture, _kernels, table_loop
+from helpers import caught
+
+MIXTURES = [["methane", "carbon dioxide"], ["nitrogen", "argon"], ["ethane", "propane", "n-butane"]]
+
+
+def random_states(names, count, seed):
+    """States of both phases, both gas rules, from pressures and at densities, one composition
+    each (a pure component now and then): T 60-700 K, p 1 kPa-100 MPa, rho 1e-3-3e4 mol/m3."""
+    rng = np.random.default_rng(seed)
+    for _ in range(count):
+        x = rng.dirichlet(np.ones(len(names))).tolist()
+        if rng.random() < 0.15:
+            x = [1.0] + [0.0] * (len(names) - 1)
+        how = {"phase": "liquid" if rng.random() < 0.4 else "gas",
+               "gas_rule": "low-pressure" if rng.random() < 0.3 else "corresponding-states"}
+        if rng.random() < 0.5:
+            how["p"] = float(10.0 ** rng.uniform(3.0, 8.0))
+        else:
+            how["rho"] = float(10.0 ** rng.uniform(-3.0, 4.5))
+        yield float(rng.uniform(60.0, 700.0)), x, how
+
+
+def categories(given):
+    return {type(w.message).__name__ for w in given}
+
+
+@pytest.mark.parametrize("names", MIXTURES, ids=["-".join(names) for names in MIXTURES])
+def test_a_one_state_table_warns_and_fails_as_the_state_s_call(names):
+    """160 random states per mixture (480 in all): every category of warning the call gives, the
+    table of that one state gives; where the call fails the table fails with its error and text."""
+    mixture = Mixture.from_names(names, extrapolate_Cp=True)
+    for T, x, how in random_states(names, 160, seed=len(names) * 7 + len(names[0])):
+        table_how = {k: [v] if k in ("p", "rho") else v for k, v in how.items()}
+        one, said_by_one = caught(lambda: mixture.conductivity(T, x, **how))
+        table, said_by_table = caught(lambda: mixture.evaluate([T], x, **table_how))
+        where = (T, x, how)
+        if isinstance(one, Exception):
+            assert type(table) is type(one) and str(one) in str(table), where
+            continue
+        assert not isinstance(table, Exception), (where, table)
+        assert np.array_equal(np.asarray([one]), table, equal_nan=True), where
+        assert categories(said_by_table) == categories(said_by_one), where
+
+
+def test_a_liquid_above_a_component_s_Tc_gets_its_RangeWarning_from_evaluate():
+    mixture = Mixture.from_names(["methane", "carbon dioxide"])
+    with pytest.warns(conductivity_tools.RangeWarning, match="2 of 2 states: A liquid above the critical temperature "
+                                                             r"of methane \(190.56 K\)"):
+        values = mixture.evaluate([235.1, 220.0], [0.6, 0.4], p=2.6e7, phase="liquid")
+    assert np.isnan(values).all()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        table = mixture.evaluate([235.1, 220.0], [0.6, 0.4], p=2.6e7, phase="liquid", columns=True)
+    assert all("liquid_above_Tc" in said.split(",") for said in table.said.tolist())
+
+
+def _kinds_said_by(mixture, T, x, how):
+    """The short names of the kinds a state's call warns, read from its warnings' texts."""
+    _, given = caught(lambda: mixture.conductivity(T, x, **how))
+    return [str(w.message) for w in given]
+
+
+def test_the_said_column_picks_out_the_states_each_warning_is_about():
+    """A gas table crossing the near-critical region and the high densities: the states `said`
+    marks with a kind are the states whose own calls warn of it, and the table's warning counts them."""
+    mixture = Mixture.from_names(["methane", "ethane"])
+    T = np.repeat(np.linspace(200.0, 320.0, 9), 8)
+    rho = np.tile(np.geomspace(100.0, 3.5e4, 8), 9)
+    with warnings.catch_warnings(record=True) as given:
+        warnings.simplefilter("always")
+        table = mixture.evaluate(T, [0.5, 0.5], rho=rho, columns=True)
+    texts = [str(w.message) for w in given]
+    marks = {"near_critical": "near the critical point", "past_any_liquid": "denser than any liquid",
+             "near_critical_band": "in the near-critical band"}
+    seen = 0
+    for kind, words in marks.items():
+        marked = [kind in said.split(",") for said in table.said.tolist()]
+        by_state = [any(words in text for text in _kinds_said_by(mixture, t, [0.5, 0.5], {"rho": r}))
+                    for t, r in zip(T.tolist(), rho.tolist())]
+        assert marked == by_state, kind
+        if any(marked):
+            seen += 1
+            assert sum(text.startswith(f"{sum(marked)} of {T.size} states") and words in text for text in texts) == 1
+    assert seen >= 2
+    quiet = [said == "" for said in table.said.tolist()]
+    assert quiet == [not _kinds_said_by(mixture, t, [0.5, 0.5], {"rho": r}) for t, r in zip(T.tolist(), rho.tolist())]
+    assert table.facts.dtype == np.uint32 and (table.facts[np.array(quiet)] & table_loop.STATE["near_critical"] == 0).all()
+
+
+class Untouchable:
+    def __getattr__(self, name):
+        raise AssertionError(f"the table asked the one-state object for {name}")
+
+
+def test_a_chunk_crosses_twice_and_never_asks_the_one_state_object(monkeypatch):
+    """Three chunks from pressures: per chunk one compiled density call and one conductivity call
+    with its facts; the mixture's one-state object is never asked."""
+    mixture = Mixture.from_names(["methane", "ethane", "helium"])
+    x = [0.6, 0.39, 0.01]  # helium's trace: a scope note on every state, from the compiled path
+    T, p = np.linspace(250.0, 400.0, 30), np.geomspace(1e5, 1e7, 30)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        expected = mixture.evaluate(T, x, p=p)
+    calls = []
+    conductivities, densities = _kernels.conductivities, table_loop.densities
+    monkeypatch.setattr(_kernels, "conductivities", lambda *a, **k: calls.append("conductivities") or
+                        conductivities(*a, **k))
+    monkeypatch.setattr(table_loop, "densities", lambda *a, **k: calls.append("densities") or densities(*a, **k))
+    monkeypatch.setattr(table_loop, "STATES_PER_CHUNK_FROM_PRESSURE", 10)
+    monkeypatch.setattr(mixture, "_one_state", Untouchable())
+    with pytest.warns(conductivity_tools.ScopeWarning, match="30 of 30 states: The method is not for helium"):
+        got = mixture.evaluate(T, x, p=p)
+    assert got.tobytes() == expected.tobytes()
+    assert calls == ["densities", "conductivities"] * 3
+
+
+def test_no_module_calls_a_private_member_of_a_mixture():
+    """Outside mixture.py, no module of the package reads `mixture._...` (the table path's hooks are gone)."""
+    package = pathlib.Path(conductivity_tools.__file__).parent
+    found = []
+    for path in sorted(package.rglob("*.py")):
+        if path.name == "mixture.py":
+            continue
+        for node in ast.walk(ast.parse(path.read_text())):
+            if (isinstance(node, ast.Attribute) and re.fullmatch(r"_[a-z]\w*", node.attr)
+                    and "mixture" in ast.unparse(node.value)):
+                found.append(f"{path.name}:{node.lineno}")
+    assert not found
+    assert not any(hasattr(Mixture, hook) for hook in ("_regions_of", "_refused_of", "_denser_than_any_liquid",
+                                                       "_facts_at"))
