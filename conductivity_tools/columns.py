@@ -19,7 +19,7 @@ if TYPE_CHECKING:
 # The columns, in order: the conductivity, the fields of `Mixture.path`'s Route, and what each
 # state's call says.
 NAMES = ("conductivity", "rho", "correlation", "region", "bias", "mean_abs", "figures_for", "state", "p90_abs",
-         "measured_T_min", "measured_T_max", "density_bias", "density_mean_abs", "said", "facts")
+         "measured_T_min", "measured_T_max", "density_bias", "density_mean_abs", "said", "facts", "reason")
 
 
 if TYPE_CHECKING:
@@ -119,6 +119,12 @@ class Table(_ColumnDict):
         return self["said"]
 
     @property
+    def reason(self) -> NDArray[numpy.str_]:
+        """Why each state failed under ``errors="coerce"`` ("" where it did not): "range",
+        "no_phase", "density_range", "refused", "two_components" or "no_finite_value"."""
+        return self["reason"]
+
+    @property
     def facts(self) -> NDArray[numpy.uint32]:
         """The compiled facts of each state: a sum of ``conductivity_tools.state.STATE`` flags."""
         return self["facts"]
@@ -138,7 +144,7 @@ def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conduct
           by_pressure: bool, peng_robinson: bool = True) -> Table:
     """The columns of the states (flat arrays: T in K, x one row (n,) or one row per state,
     conductivity W/(m K)) from the facts the compiled loop wrote (`table_loop.Columns`)."""
-    from .table_loop import SAID
+    from .table_loop import REASONS, SAID
 
     names = np.array([REGIONS[code_] for code_ in range(len(REGIONS))])
     correlations = np.array([CORRELATIONS[code_] for code_ in range(len(CORRELATIONS))])
@@ -148,7 +154,8 @@ def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conduct
     code = facts.code
     state = np.where(code == SUPERCRITICAL_CODE, "supercritical", phase) if by_pressure else np.full(T.size, "given")
     return Table(shape, conductivity=conductivity, rho=facts.rho, correlation=correlation, region=names[facts.region],
-                 state=state, said=_said_names(np, facts.said, SAID), facts=facts.flags, **figures)
+                 state=state, said=_said_names(np, facts.said, SAID), facts=facts.flags,
+                 reason=np.array(REASONS)[facts.reason], **figures)
 
 
 def _said_names(np: Any, bits: Any, said: tuple[str, ...]) -> Any:

@@ -33,6 +33,8 @@ RANGES_PER_WORKER = 8
 # 200000 at given densities were the first sizes the workers won).
 STATES_PER_WORKER_AT_LEAST = {"rho": 50000, "p": 1000}
 MOST_THREADS = 1024
+# What a state that fails does to the table: fail it (naming the state), or give NaN there.
+ERRORS = ("raise", "coerce")
 
 
 class _How(NamedTuple):
@@ -47,6 +49,10 @@ class _How(NamedTuple):
     """Threads of each call of the compiled loop."""
     columns: bool = False
     """Whether the per-state facts of the table are kept for its columns."""
+    coerce: bool = False
+    """errors="coerce": a state that fails is NaN, and the table goes on."""
+    accept_poor: bool = False
+    """The numbers of refused states asked for."""
 
 
 class _States(NamedTuple):
@@ -62,6 +68,11 @@ class _States(NamedTuple):
     """Mole fractions, an array of T's shape and one more axis of n, or None."""
     T_given: Any
     """The temperatures as given, before broadcasting: the same distinct values as T."""
+    failing: Any = None
+    """With errors="coerce": a flat bool array of the states whose T or p is past the limits the
+    companion takes (their T and p replaced by a state's that is not, so that the loop runs), or None."""
+    offset: int = 0
+    """The index in the table of the first of these states (a worker's range), as errors name states."""
 
     @property
     def size(self) -> int:
@@ -76,7 +87,9 @@ class _States(NamedTuple):
         """States start..end-1 as flat arrays of their own."""
         T, given, rows = self.chunk(start, end)
         T = T.copy()
-        return _States(T, given.copy(), self.one, None if rows is None else rows.copy(), T)
+        failing = None if self.failing is None else self.failing[start:end].copy()
+        return _States(T, given.copy(), self.one, None if rows is None else rows.copy(), T, failing,
+                       self.offset + start)
 
 
 def _flat(view: Any, start: int, end: int) -> Any:
@@ -98,20 +111,24 @@ def _flat_rows(view: Any, start: int, end: int) -> Any:
 
 def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
              phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int, threads: int = 1,
-             progress: Any = None, columns: bool = False, accept_poor: bool = False) -> Any:
+             progress: Any = None, columns: bool = False, accept_poor: bool = False, errors: str = "raise") -> Any:
     """`Mixture.evaluate` (its docstring tells the arguments and units): the conductivities, or
     with `columns` the table's `columns.Table`."""
     np = _numpy()
     how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),
                inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads),
-               inputs.flag("columns", columns))
+               inputs.flag("columns", columns), inputs.choice("errors", errors, ERRORS) == "coerce",
+               inputs.flag("accept_poor", accept_poor))
     inputs.choice("basis", basis, inputs.BASIS_CHOICES)
-    accept_poor = inputs.flag("accept_poor", accept_poor)
+    accept_poor = how.accept_poor
     workers = inputs.workers(workers)
-    shape, states = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis, how.by_pressure)
+    shape, states, outside = _broadcast(np, mixture, T, p if how.by_pressure else rho, x, basis, how.by_pressure,
+                                        how.coerce)
     if states.size == 0:
         return _result(np, mixture, shape, states, how, np.empty(0), no_columns(np, 0)) if how.columns \
             else np.empty(shape)
+    if outside is not None and outside[0] == states.size:  # no state is within the limits
+        return _all_outside(np, mixture, shape, states, how, outside)
     T_low, T_high = float(states.T_given.min()), float(states.T_given.max())
     range_notes = words.Cp_range_notes(mixture.names, mixture.Cp_range, T_low, T_high, mixture.extrapolate_Cp)
     if workers > 1:
@@ -129,9 +146,14 @@ def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[State
             out, said, facts = _in_workers(np, mixture, states, how, workers, report)
     finally:
         close()
-    _refuse_infinite(np, out, states, how)
+    if outside is not None:
+        said = said._replace(failed={**(said.failed or {}), "range": outside})
+    if not how.coerce:
+        _refuse_infinite(np, out, states, how)
     refused = _refused(mixture, states, how, said, accept_poor)
     _announce(mixture, states, how, range_notes, said, refused)
+    if said.failed:
+        words.announce(_WARNING_STACKLEVEL - 1, coerced=[words.coerced_note(said.failed, states.size)])
     if how.columns:
         return _result(np, mixture, shape, states, how, out, facts)
     return out.reshape(shape)
@@ -226,10 +248,11 @@ def _check_indexes(T: Any, given: Any, given_field: str, x: Any) -> None:
                              f"{field.split('[')[0]}.reindex({first_field}.index)) or give one index to both.")
 
 
-def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str,
-               by_pressure: bool) -> tuple[tuple[int, ...], _States]:
+def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str, by_pressure: bool,
+               coerce: bool = False) -> tuple[tuple[int, ...], _States, Optional[tuple[int, int, str]]]:
     """The broadcast shape, and views of the states broadcast to it, checked before broadcasting
-    (every value given is some state's) with their mole fractions."""
+    (every value given is some state's) with their mole fractions; with `coerce`, the states past
+    the limits the companion takes (see `_within_limits`), or None."""
     _check_indexes(T, given, "p" if by_pressure else "rho", x)
     temperatures = _as_floats(np, "T", T)
     states = _as_floats(np, "p" if by_pressure else "rho", given)
@@ -249,9 +272,42 @@ def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str,
         if T_view.size:  # an empty table checks no row, as it has none
             checked = _checked_rows(np, mixture, checked, basis)
         one, rows = None, np.broadcast_to(checked.reshape(fractions.shape), shape + (n,))
-    if T_view.size:
-        _check_states(np, temperatures, states, by_pressure)
-    return shape, _States(T_view, state_view, one, rows, temperatures)
+    outside = failing = None
+    if T_view.size and _check_states(np, temperatures, states, by_pressure, coerce):
+        T_view, state_view, failing, outside = _within_limits(np, T_view, state_view, by_pressure)
+        temperatures = T_view
+    return shape, _States(T_view, state_view, one, rows, temperatures, failing), outside
+
+
+def _within_limits(np: Any, T: Any, given: Any, by_pressure: bool) -> tuple[Any, Any, Any, tuple[int, int, str]]:
+    """With errors="coerce", the states past the limits the companion takes: flat copies of T
+    and p (or rho) with theirs replaced by the first state's within them, the flat mask of them,
+    and (how many, the first, its error's text)."""
+    T, given = np.array(T, dtype=float).reshape(-1), np.array(given, dtype=float).reshape(-1)
+    T_past = (T < limits.LOWEST_TEMPERATURE) | (T > limits.HIGHEST_TEMPERATURE)
+    past = T_past | (given > limits.HIGHEST_PRESSURE) if by_pressure else T_past
+    k = int(np.flatnonzero(past)[0])
+    text = (inputs.temperature_limits(f"T = {float(T[k])!r} K (of T) is") if T_past[k]
+            else inputs.pressure_limit(f"p = {float(given[k])!r} Pa (of p) is"))
+    within = np.flatnonzero(~past)
+    if within.size:
+        T[past], given[past] = T[within[0]], given[within[0]]
+    return T, given, past, (int(np.count_nonzero(past)), k, f"state {k}: {text}")
+
+
+def _all_outside(np: Any, mixture: Any, shape: tuple[int, ...], states: _States, how: _How,
+                 outside: tuple[int, int, str]) -> Any:
+    """errors="coerce" where no state is within the limits the companion takes: NaN everywhere."""
+    from .table_loop import REASON_CODE
+
+    words.announce(_WARNING_STACKLEVEL, coerced=[words.coerced_note({"range": outside}, states.size)])
+    out = np.full(states.size, np.nan)
+    if not how.columns:
+        return out.reshape(shape)
+    facts = no_columns(np, states.size)
+    facts.rho[:] = np.nan
+    facts.reason[:] = REASON_CODE["range"]
+    return _result(np, mixture, shape, states, how, out, facts)
 
 
 def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
@@ -272,19 +328,25 @@ def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
     return rows
 
 
-def _check_states(np: Any, T_flat: Any, given: Any, by_pressure: bool) -> None:
+def _check_states(np: Any, T_flat: Any, given: Any, by_pressure: bool, coerce: bool = False) -> bool:
+    """Every T positive and finite, every p too (every rho finite and not negative); a T or p
+    past the limits the companion takes is its RangeError, or with `coerce` True is returned."""
     if not (np.isfinite(T_flat).all() and (T_flat > 0.0).all()):
         raise ValueError("every T must be a positive, finite temperature in K.")
-    outside = (T_flat < limits.LOWEST_TEMPERATURE) | (T_flat > limits.HIGHEST_TEMPERATURE)
-    if outside.any():
-        raise RangeError(inputs.temperature_limits(f"T = {float(T_flat[outside].flat[0])!r} K (of T) is"))
     if by_pressure and not (np.isfinite(given).all() and (given > 0.0).all()):
         raise ValueError("every p must be a positive, finite pressure in Pa.")
-    if by_pressure and (given > limits.HIGHEST_PRESSURE).any():
-        raise RangeError(inputs.pressure_limit(f"p = {float(given[given > limits.HIGHEST_PRESSURE].flat[0])!r} Pa "
-                                               "(of p) is"))
     if not by_pressure and not (np.isfinite(given).all() and (given >= 0.0).all()):
         raise ValueError("every rho must be a finite molar density, not negative, in mol/m3.")
+    outside = (T_flat < limits.LOWEST_TEMPERATURE) | (T_flat > limits.HIGHEST_TEMPERATURE)
+    past = by_pressure and bool((given > limits.HIGHEST_PRESSURE).any())
+    if coerce:
+        return bool(outside.any()) or past
+    if outside.any():
+        raise RangeError(inputs.temperature_limits(f"T = {float(T_flat[outside].flat[0])!r} K (of T) is"))
+    if past:
+        raise RangeError(inputs.pressure_limit(f"p = {float(given[given > limits.HIGHEST_PRESSURE].flat[0])!r} Pa "
+                                               "(of p) is"))
+    return False
 
 
 def _refuse_infinite(np: Any, out: Any, states: _States, how: _How) -> None:

@@ -618,7 +618,8 @@ class Mixture:
                      basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                      workers: int = 1, threads: int = 1,
                      progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                     columns: Literal[False] = False, accept_poor: bool = False) -> Conductivities: ...
+                     columns: Literal[False] = False, accept_poor: bool = False,
+                     errors: Literal["raise", "coerce"] = "raise") -> Conductivities: ...
 
         @overload
         def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
@@ -626,14 +627,16 @@ class Mixture:
                      basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                      workers: int = 1, threads: int = 1,
                      progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                     columns: Literal[True], accept_poor: bool = False) -> Table: ...
+                     columns: Literal[True], accept_poor: bool = False,
+                     errors: Literal["raise", "coerce"] = "raise") -> Table: ...
 
     def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
                  rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                  basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                  workers: int = 1, threads: int = 1,
                  progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                 columns: bool = False, accept_poor: bool = False) -> Union[Conductivities, Table]:
+                 columns: bool = False, accept_poor: bool = False,
+                 errors: Literal["raise", "coerce"] = "raise") -> Union[Conductivities, Table]:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters
@@ -681,11 +684,19 @@ class Mixture:
             ``density_mean_abs``) - and what each state's call says (``said``: the short names of
             the kinds of warning it owes, comma-separated, "" for none; ``facts``: its compiled
             facts' flags), each a 1-d array over the states in flat (C) order of the broadcast
-            shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made from
+            shape (``Table.shape``), and ``reason`` (see `errors`); ``pandas.DataFrame(table)``
+            takes it as it is. Made from
             what the compiled loop found; the values are those of `path` state by state.
         accept_poor : bool
             As for `conductivity`: a table with a refused state fails (`RefusedError`, naming the
             first and the count) unless True, which gives every number with one ScopeWarning.
+        errors : {"raise", "coerce"}
+            "raise" (default): a state that fails fails the whole table, naming it. "coerce": a
+            state that fails (refused, a phase with no density there, a T or p past the limits
+            the companion takes, more than two present on a two-component rule, no finite value)
+            is NaN, the other states' numbers are as ever, and one `CoercedWarning` counts the
+            failures by reason (as ``pandas.to_numeric(errors="coerce")``); with ``columns=True``
+            the column ``reason`` says why each failed ("" where it did not).
 
         Returns
         -------
@@ -697,14 +708,15 @@ class Mixture:
         Notes
         -----
         Needs numpy. Checks are those of `conductivity`; a state that fails fails the whole
-        table, naming it; every kind of warning a state's call gives, the table gives once, with
-        the number of states that owe it and the words of the first of them.
+        table, naming it (unless ``errors="coerce"``); every kind of warning a state's call
+        gives, the table gives once, with the number of states that owe it and the words of the
+        first of them.
         """
         from .evaluate import evaluate as evaluate_states
 
         return evaluate_states(self, T, x, p=p, rho=rho, phase=phase, eos=eos, basis=basis, gas_rule=gas_rule,
                                workers=workers, threads=threads, progress=progress, columns=columns,
-                               accept_poor=accept_poor)
+                               accept_poor=accept_poor, errors=errors)
 
 
 # The steps of a state that the compiled one-state call stands in for.

@@ -20,6 +20,7 @@ from typing import Any, Callable, NamedTuple, Optional
 from . import inputs, limits, record_facts, scope, words
 from . import density as _density
 from .constants import R
+from .errors import PhaseError
 from .heat_capacity import PolingCp
 from .rules import FIELDS, Rules
 from .state import STATE, of_codes
@@ -44,6 +45,12 @@ _MORE_THAN_TWO_PRESENT = STATE["two_component_rule"]  # the loop's flag: more th
 # the density route's phase note, the Cp extrapolated, each kind of `words.KINDS`, a refusal.
 SAID = ("metastable", "Cp_extrapolated") + tuple(name for name, _, _, _ in words.KINDS) + ("refused",)
 SAID_BIT = {name: 1 << k for k, name in enumerate(SAID)}
+# Why a state failed, in the order its own call meets the failures (the code of each is its
+# place here, 0 for none): a T or p past the companion's limits, no density of the phase asked
+# for (or none that can be computed), a refusal, more than two components present on a
+# two-component rule, no finite value of the rule.
+REASONS = ("", "range", "no_phase", "density_range", "refused", "two_components", "no_finite_value")
+REASON_CODE = {name: code for code, name in enumerate(REASONS)}
 
 
 class First(NamedTuple):
@@ -72,6 +79,9 @@ class Said(NamedTuple):
     first: dict[str, First]
     phase_first: Optional[str] = None
     """The density route's note of the first state whose density is not of the stable phase."""
+    failed: Optional[dict[str, tuple[int, int, str]]] = None
+    """With errors="coerce": for each reason (`REASONS`) a state failed, (how many, the index of
+    the first, its error's text); the failing states say nothing else."""
 
     def joined(self, other: "Said", offset: int = 0) -> "Said":
         """This run's followed by `other`'s, whose states start at `offset` of the table."""
@@ -81,7 +91,11 @@ class Said(NamedTuple):
             counts[name] = counts.get(name, 0) + count
             if name not in first:
                 first[name] = other.first[name]._replace(index=other.first[name].index + offset)
-        return Said(counts, first, self.phase_first or other.phase_first)
+        failed = dict(self.failed or {})
+        for reason, (count, index, text) in (other.failed or {}).items():
+            had = failed.get(reason)
+            failed[reason] = (count + had[0], had[1], had[2]) if had else (count, index + offset, text)
+        return Said(counts, first, self.phase_first or other.phase_first, failed or None)
 
 
 NOTHING_SAID = Said({}, {})
@@ -103,11 +117,14 @@ class Columns(NamedTuple):
     """The state facts of each state (uint32, `state.STATE` flags)."""
     said: Any
     """What each state's call says: bits of `SAID` (uint32)."""
+    reason: Any
+    """Why each state failed (errors="coerce"): codes of `REASONS` (uint8), 0 where it did not."""
 
 
 def no_columns(np: Any, size: int) -> Columns:
     return Columns(np.empty(size), np.zeros(size, dtype=np.uint8), np.zeros(size, dtype=np.uint8),
-                   np.zeros(size, dtype=np.uint8), np.zeros(size, dtype=np.uint32), np.zeros(size, dtype=np.uint32))
+                   np.zeros(size, dtype=np.uint8), np.zeros(size, dtype=np.uint32), np.zeros(size, dtype=np.uint32),
+                   np.zeros(size, dtype=np.uint8))
 
 
 class CvSource:
@@ -224,16 +241,24 @@ class Loop:
         T, given, rows = states.chunk(start, end)
         x = rows if rows is not None else np.asarray(states.one, dtype=float)
         rho, phase = given, None
+        named = start + states.offset  # the index of the chunk's first state in the table, as errors name it
         if how.by_pressure:
-            rho, phase = densities(np, self.mixture, T, given, x, how.phase, how.eos, start, self.threads,
-                                   self._solver)
+            rho, phase = densities(np, self.mixture, T, given, x, how.phase, how.eos, named, self.threads,
+                                   self._solver, how.coerce)
         flags, region, correlation, components = self._conductivities(T, rho, x, given, out)
         if phase is not None and phase.count:
             flags[phase.noted] |= _DENSITY_NOTE
-        self._refuse_more_than_two(flags, x, start)
-        said, bits = self._said(T, given, rho, x, flags, region, correlation, components)
+        reason, failed = None, None
+        if how.coerce:
+            reason, failed = self._failures(states.failing, start, named, T, given, rho, x,
+                                            (flags, region, correlation, components), phase, out)
+        else:
+            self._refuse_more_than_two(flags, x, named)
+        said, bits = self._said(T, given, rho, x, flags, region, correlation, components, reason)
         if phase is not None and phase.count:
             said = said._replace(phase_first=phase.first)
+        if failed:
+            said = said._replace(failed=failed)
         columns = self.columns
         if columns is not None:
             end = start + T.size
@@ -242,6 +267,8 @@ class Loop:
             columns.correlation[start:end] = correlation
             columns.flags[start:end] = flags
             columns.said[start:end] = bits
+            if reason is not None:
+                columns.reason[start:end] = reason
             if phase is not None:
                 columns.code[start:end] = phase.code
         return said
@@ -254,6 +281,61 @@ class Loop:
         return _kernels.conductivities(*self._constants, T, rho, x, self.how.key, cv, threads=self.threads, out=out,
                                        limits=limits.COMPILED, p=given if self._peng_robinson else None,
                                        low_pressure=self.how.low_pressure, **self._facts, **keywords)[1:]
+
+    def _failures(self, past: Any, start: int, named: int, T: Any, given: Any, rho: Any, x: Any,
+                  facts: tuple[Any, ...], phase: Any, out: Any) -> tuple[Any, dict[str, tuple[int, int, str]]]:
+        """With errors="coerce": why each state of a chunk failed (`REASONS` codes, the first
+        reason its own call meets), each failing state's conductivity set to NaN, and per reason
+        (count, the first's index in the chunk, its error's text, naming it by `named` + its index
+        in the chunk). `facts`: the chunk's flags, region, correlation and components; `past`: the
+        table's states past the limits it takes (a flat mask from `start` on), or None."""
+        np, flags = self.np, facts[0]
+        reason = np.zeros(T.size, dtype=np.uint8)
+        reason[np.isinf(out)] = REASON_CODE["no_finite_value"]
+        reason[(flags & _MORE_THAN_TWO_PRESENT) != 0] = REASON_CODE["two_components"]
+        if not self.how.accept_poor:
+            reason[(flags & _REFUSED) != 0] = REASON_CODE["refused"]
+        density_errors = dict(phase.failed) if phase is not None else {}
+        for k, error in density_errors.items():
+            reason[k] = REASON_CODE["no_phase" if isinstance(error, PhaseError) else "density_range"]
+        if past is not None:
+            reason[past[start:start + T.size]] = REASON_CODE["range"]
+        failing = reason != 0
+        out[failing] = np.nan
+        failed = {}
+        for code in np.unique(reason[failing]).tolist():
+            where = np.flatnonzero(reason == code)
+            k, name = int(where[0]), REASONS[code]
+            failed[name] = (int(where.size), k, self._failure_text(name, named, k, T, given, rho, x, facts,
+                                                                   density_errors))
+        return reason, failed
+
+    def _failure_text(self, name: str, start: int, k: int, T: Any, given: Any, rho: Any, x: Any,
+                      facts: tuple[Any, ...], density_errors: dict[int, Exception]) -> str:
+        """The error of the failing state k of a chunk, as the state's own call words it (a T or
+        p past the limits: worded by the caller, who holds the values given)."""
+        row = (x if x.ndim == 1 else x[k]).tolist()
+        if name in ("no_phase", "density_range"):
+            return str(density_errors[k])
+        if name == "refused":
+            flags, region, correlation, components = facts
+            found = of_codes(int(flags[k]), int(region[k]), int(correlation[k]), components[k].tobytes())
+            return (f"state {start + k} (T = {float(T[k])!r} K, {self._where(float(given[k]))}): "
+                    + words.refused(found, float(T[k]), "liquid" if self.how.key == 1 else "gas", self.mixture.names,
+                                    self.mixture.cas, row))
+        if name == "two_components":
+            try:
+                self._rules.present(row, "liquid" if self.how.key == 1 else "dilute gas")
+            except ValueError as error:
+                return f"state {start + k}: {error}"
+        if name == "no_finite_value":
+            return str(inputs.no_finite_value("the liquid rule" if self.how.key == 1 else "the gas rule",
+                                              f"state {start + k} (T = {float(T[k])!r} K, "
+                                              f"{self._where(float(given[k]))})"))
+        return ""
+
+    def _where(self, given: float) -> str:
+        return f"p = {given!r} Pa" if self.how.by_pressure else f"rho = {given!r} mol/m3"
 
     def _refuse_more_than_two(self, flags: Any, x: Any, start: int) -> None:
         """A state with more than two components present on a two-component rule fails the
@@ -268,13 +350,15 @@ class Loop:
                 raise ValueError(f"state {start + first}: {error}") from None
 
     def _said(self, T: Any, given: Any, rho: Any, x: Any, flags: Any, region: Any, correlation: Any,
-              components: Any) -> tuple[Said, Any]:
+              components: Any, reason: Any = None) -> tuple[Said, Any]:
         """What the calls of a chunk's states say (first indices within the chunk), and per state
-        the bits of `SAID` it owes."""
+        the bits of `SAID` it owes; a failing state (`reason` not 0) says only why it failed."""
         np = self.np
         bits = np.zeros(T.size, dtype=np.uint32)
         if flags.size == 0:
             return NOTHING_SAID, bits
+        if reason is not None and reason.any():
+            flags = np.where(reason != 0, np.uint32(0), flags)
         every = int(np.bitwise_or.reduce(flags))
         if every & _DENSITY_NOTE:
             bits[(flags & _DENSITY_NOTE) != 0] |= SAID_BIT["metastable"]
@@ -295,6 +379,8 @@ class Loop:
                                            components) for key, k in zip(distinct.tolist(), where.tolist())],
                             dtype=np.uint32)
             bits[noted] |= owed[inverse.reshape(-1)]
+        if reason is not None:
+            bits[reason != 0] = 0
         if not bits.any():
             return NOTHING_SAID, bits
         counts, first = {}, {}

@@ -11,7 +11,7 @@ from __future__ import annotations
 import warnings
 
 from . import limits, rules, scope
-from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+from .errors import CoercedWarning, PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
 from .state import STATE, of_codes
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
@@ -53,15 +53,17 @@ def warn(notes: Sequence[str], category: type, stacklevel: int, each_time: bool 
 
 
 def announce(stacklevel: int, phase: Sequence[str] = (), ranges: Sequence[str] = (), scope: Sequence[str] = (),
-             table: bool = False, worded: bool = False) -> None:
+             table: bool = False, worded: bool = False, coerced: Sequence[str] = ()) -> None:
     """The warnings a call owes, each kind under its category, at the frame `stacklevel` up from
     the caller: phase notes (`PhaseWarning`), range notes (`RangeWarning`), scope notes
-    (`ScopeWarning`). For one state the phase and range notes are shown at every call and the
-    scope notes as the filters decide; for a `table` every kind as the filters decide. `worded`:
-    the notes are already sentences."""
+    (`ScopeWarning`), and a table's states given as NaN on request (`CoercedWarning`, already
+    worded). For one state the phase and range notes are shown at every call and the scope
+    notes as the filters decide; for a `table` every kind as the filters decide. `worded`: the
+    notes are already sentences."""
     warn(phase, PhaseWarning, stacklevel + 1, not table, worded)
     warn(ranges, RangeWarning, stacklevel + 1, not table, worded)
     warn(scope, ScopeWarning, stacklevel + 1, False, worded)
+    warn(coerced, CoercedWarning, stacklevel + 1, False, True)
 
 
 def _other_phase(phase: str) -> str:
@@ -483,3 +485,23 @@ def table_notes(said: Any, size: int, record: Record, place_of: Any) -> Notes:
             texts = [phase_count(count, size, text) for text in kind(facts, record, place)]
         (found.scope if category == "scope" else found.range).extend(texts)
     return found
+
+
+# What each reason a state fails for is (`table_loop.REASONS`), as the coerced note names it.
+_REASON_WORDS = {"range": "past the temperatures or pressures the companion takes",
+                 "no_phase": "the phase asked for has no density",
+                 "density_range": "the Peng-Robinson density cannot be computed",
+                 "refused": "refused (the accuracy map measures the method off by more than a factor of two)",
+                 "two_components": "more than two components present on a two-component rule",
+                 "no_finite_value": "the rule has no finite value"}
+
+
+def coerced_note(failed: dict[str, tuple[int, int, str]], size: int) -> str:
+    """The one warning of a table whose failing states are NaN (errors="coerce"): how many, for
+    each reason how many and the first of them with its error (`failed`: reason to (count, index,
+    text))."""
+    total = sum(count for count, _, _ in failed.values())
+    parts = [f"{count} {_REASON_WORDS[reason]}; the first, {text}"
+             for reason, (count, index, text) in sorted(failed.items(), key=lambda item: item[1][1])]
+    return (f"{total} of {size} states failed and are given as NaN (errors='coerce'; the column 'reason' of "
+            f"columns=True says why for each): " + " | ".join(parts))

@@ -143,3 +143,72 @@ def test_no_module_calls_a_private_member_of_a_mixture():
     assert not found
     assert not any(hasattr(Mixture, hook) for hook in ("_regions_of", "_refused_of", "_denser_than_any_liquid",
                                                        "_facts_at"))
+
+
+# -- errors="coerce": NaN where a state fails, the others' numbers, one warning that counts them ----
+COERCED = [  # (id, names, T, x, state, the reason of each state: "" where it answers)
+    ("refused", ["helium", "nitrogen"], [200.0, 300.0, 400.0], [0.5, 0.5], dict(p=101325.0), ["", "refused", "refused"]),
+    ("no-liquid", ["methane", "carbon dioxide"], [150.0, 220.0, 160.0], [0.6, 0.4], dict(p=1e5, phase="liquid"),
+     ["", "no_phase", ""]),
+    ("past-the-limits", ["methane"], [300.0, 1e6, 350.0, 300.0], [1.0], dict(p=[1e5, 1e5, 1e5, 1e13]),
+     ["", "range", "", "range"]),
+    ("three-present-on-the-liquid-rule", ["n-hexane", "n-heptane", "n-octane"], [300.0, 310.0],
+     np.array([[0.0, 0.4, 0.6], [0.2, 0.3, 0.5]]), dict(rho=6000.0, phase="liquid"), ["", "two_components"]),
+    ("no-finite-value", ["methane"], 300.0, [1.0], dict(rho=[1.0, 1e30, 2.0]), ["", "no_finite_value", ""]),
+]
+
+
+@pytest.mark.parametrize("names, T, x, state, reasons", [row[1:] for row in COERCED], ids=[row[0] for row in COERCED])
+def test_coerce_gives_NaN_where_a_state_fails_and_the_others_exact_numbers(names, T, x, state, reasons):
+    mixture = Mixture.from_names(names)
+    with pytest.raises(ValueError):  # the default: the table fails
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            mixture.evaluate(T, x, **state)
+    values, given = caught(lambda: mixture.evaluate(T, x, errors="coerce", **state))
+    table, _ = caught(lambda: mixture.evaluate(T, x, errors="coerce", columns=True, **state))
+    assert table.reason.tolist() == reasons
+    failing = np.array(reasons) != ""
+    assert np.isnan(values[failing]).all() and np.array_equal(table.conductivity, values, equal_nan=True)
+    shape = values.shape
+    T_all = np.broadcast_to(np.asarray(T, dtype=float), shape)
+    rows = np.broadcast_to(np.asarray(x, dtype=float), shape + (len(names),))
+    given_name = "p" if "p" in state else "rho"
+    values_given = np.broadcast_to(np.asarray(state[given_name], dtype=float), shape)
+    options = {k: v for k, v in state.items() if k != given_name}
+    for k in np.flatnonzero(~failing).tolist():
+        one, _ = caught(lambda: mixture.conductivity(float(T_all[k]), rows[k].tolist(),
+                                                     **{given_name: float(values_given[k])}, **options))
+        assert np.array_equal([one], [values[k]], equal_nan=True), k
+    for k in np.flatnonzero(failing).tolist():  # each failing state's own call fails
+        one, _ = caught(lambda: mixture.conductivity(float(T_all[k]), rows[k].tolist(),
+                                                     **{given_name: float(values_given[k])}, **options))
+        assert isinstance(one, ValueError), k
+    coerced = [str(w.message) for w in given if w.category is conductivity_tools.CoercedWarning]
+    assert len(coerced) == 1 and coerced[0].startswith(f"{int(failing.sum())} of {failing.size} states failed")
+    first = int(np.flatnonzero(failing)[0])
+    assert f"state {first}" in coerced[0]
+
+
+def test_coerce_names_states_by_their_place_in_the_table_in_workers_too(monkeypatch):
+    import conductivity_tools.evaluate as evaluate_module
+
+    monkeypatch.setattr(evaluate_module, "STATES_PER_WORKER_AT_LEAST", {"rho": 1, "p": 1})
+    mixture = Mixture.from_names(["methane", "carbon dioxide"])
+    T = np.full(40, 150.0)
+    T[37] = 220.0  # no liquid there at 1 bar: in the last of the workers' ranges
+    serial, said = caught(lambda: mixture.evaluate(T, [0.6, 0.4], p=1e5, phase="liquid", errors="coerce"))
+    spread, said_spread = caught(lambda: mixture.evaluate(T, [0.6, 0.4], p=1e5, phase="liquid", errors="coerce",
+                                                          workers=2))
+    assert np.array_equal(serial, spread, equal_nan=True) and np.isnan(serial).sum() == 1
+    assert [str(w.message) for w in said] == [str(w.message) for w in said_spread]
+    assert any("state 37 (T = 220.0 K" in str(w.message) for w in said)
+    with pytest.raises(conductivity_tools.PhaseError, match=r"^state 37 \(T = 220.0 K"):
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            mixture.evaluate(T, [0.6, 0.4], p=1e5, phase="liquid", workers=2)
+
+
+def test_errors_takes_raise_or_coerce():
+    with pytest.raises(ValueError, match="errors"):
+        Mixture.from_names(["methane"]).evaluate(300.0, [1.0], p=1e5, errors="ignore")

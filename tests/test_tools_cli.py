@@ -345,3 +345,22 @@ def test_the_console_script_is_the_module_under_its_own_name():
     assert cli(*state, "--T", "310").stderr.startswith("python -m conductivity_tools: error: ")
     version = subprocess.run([SCRIPT, "--version"], capture_output=True, text=True, timeout=120).stdout
     assert re.fullmatch(rf"conductivity {re.escape(conductivity_tools.__version__)}\n", version)
+
+
+def test_a_states_file_goes_past_its_failing_states_with_errors_coerce():
+    """A liquid with no density at one line: --errors coerce gives that row as nan with its error and every
+    other row as the run without it gives it; the default stops at it (status 2), naming its line."""
+    header = "T,p,methane,carbon dioxide\n"
+    rows = ["150,1e5,0.6,0.4\n", "220,1e5,0.6,0.4\n", "1e6,1e5,0.6,0.4\n", "160,1e5,0.6,0.4\n"]
+    stopped = cli("--states", "-", "--phase", "liquid", "--csv", stdin=header + "".join(rows))
+    assert stopped.returncode == 2 and "line 3 of standard input: no liquid at 220.0 K" in stopped.stderr
+    coerced = cli("--states", "-", "--phase", "liquid", "--csv", "--errors", "coerce", stdin=header + "".join(rows))
+    good = cli("--states", "-", "--phase", "liquid", "--csv", stdin=header + rows[0] + rows[3])
+    assert coerced.returncode == 0 and good.returncode == 0
+    lines, good_lines = coerced.stdout.splitlines(), good.stdout.splitlines()
+    assert [lines[0], lines[1], lines[4]] == good_lines
+    for line, where in ((lines[2], "line 3 of standard input: no liquid at 220.0 K"),
+                        (lines[3], "line 4 of standard input: ")):
+        cells = next(csv.reader([line]))
+        assert cells[4] == "nan" and "--errors coerce" in cells[-1] and where in cells[-1], line
+    assert "--errors" in cli("--help").stdout

@@ -55,7 +55,7 @@ def test_evaluate_columns_are_the_routes_of_path(names, T, x, state):
     assert table.shape == shape and list(table) == ["conductivity", "rho", "correlation", "region", "bias",
                                                     "mean_abs", "figures_for", "state", "p90_abs",
                                                     "measured_T_min", "measured_T_max", "density_bias",
-                                                    "density_mean_abs", "said", "facts"]
+                                                    "density_mean_abs", "said", "facts", "reason"]
     assert table.conductivity.tobytes() == plain.ravel().tobytes()
     for field in ("rho", "correlation", "region", "figures_for", "state"):
         assert table[field].tolist() == [getattr(route, field) if getattr(route, field) is not None else ""

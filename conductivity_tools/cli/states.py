@@ -33,6 +33,7 @@ class Job(NamedTuple):
     states: Iterator[State]  # made as they are taken, in order
     shown: set[tuple[Any, ...]]  # the other packages' warnings shown so far in this run (each once)
     notes: list[str]  # the package's warnings on building the mixture
+    errors: str = "raise"  # a state that fails: "raise" stops the run, "coerce" gives it as nan and goes on
 
 
 class _Inputs(NamedTuple):
@@ -55,7 +56,7 @@ def job(arguments: argparse.Namespace) -> Job:
     with package_warnings(shown) as found:
         mixture = SOURCES[arguments.source](names)
     return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule,
-               arguments.accept_poor, count, states, shown, found)
+               arguments.accept_poor, count, states, shown, found, getattr(arguments, "errors", "raise"))
 
 
 def _refuse_too_many(count: int, what: str) -> None:
