@@ -109,11 +109,66 @@ def _flat_rows(view: Any, start: int, end: int) -> Any:
     return view.flat[start * n:end * n].reshape(-1, n)
 
 
-def evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
-             phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int, threads: int = 1,
-             progress: Any = None, columns: bool = False, accept_poor: bool = False, errors: str = "raise") -> Any:
+def evaluate(mixture: Any, T: States, x: Optional[StateCompositions], *, p: Optional[States],
+             rho: Optional[States], phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule,
+             workers: int, threads: int = 1, progress: Any = None, columns: bool = False, accept_poor: bool = False,
+             errors: str = "raise") -> Any:
     """`Mixture.evaluate` (its docstring tells the arguments and units): the conductivities, or
-    with `columns` the table's `columns.Table`."""
+    with `columns` the table's `columns.Table`; T alone a pandas DataFrame of states (see
+    `_frame_states`)."""
+    keywords = dict(phase=phase, eos=eos, basis=basis, gas_rule=gas_rule, workers=workers, threads=threads,
+                    progress=progress, columns=columns, accept_poor=accept_poor, errors=errors)
+    if x is None:
+        if not (_is_frame(T) and p is None and rho is None):
+            raise TypeError("x is missing: give the fractions of the states, or one pandas DataFrame of states "
+                            "(columns T, p or rho, and a column of fractions per component) alone.")
+        T, x, given, by_pressure = _frame_states(mixture, T)
+        try:
+            return _evaluate(mixture, T, x, p=given if by_pressure else None, rho=None if by_pressure else given,
+                             **keywords)
+        except ValueError as error:
+            raise type(error)(_by_row_label(str(error), T.index)) from None
+    return _evaluate(mixture, T, x, p=p, rho=rho, **keywords)
+
+
+def _frame_states(mixture: Any, frame: Any) -> tuple[Any, Any, Any, bool]:
+    """A pandas DataFrame of states, as `dask.evaluate_dataframe` reads one: its column "T" (K),
+    its column "p" (Pa) or "rho" (mol/m3), and the columns that name components (any spelling
+    the table takes), read by name; other columns are left alone. (T, the fraction columns, p or
+    rho, whether by pressure.)"""
+    labels = list(frame.columns)
+    given = [label for label in ("p", "rho") if label in labels]
+    if "T" not in labels or len(given) != 1:
+        raise ValueError("a DataFrame of states holds a column 'T' (K) and one of 'p' (Pa) and 'rho' (mol/m3), "
+                         f"beside a column of fractions per component; its columns are {labels}.")
+    fractions = [label for label in labels if label not in ("T", "p", "rho") and _names_a_component(label, mixture)]
+    if not fractions:
+        raise ValueError(f"a DataFrame of states holds a column of fractions per component ({', '.join(mixture.names)}"
+                         f"); its columns are {labels}.")
+    return frame["T"], frame[fractions], frame[given[0]], given[0] == "p"
+
+
+def _names_a_component(label: Any, mixture: Any) -> bool:
+    try:
+        inputs.component_position(label, mixture.names)
+    except KeyError:
+        return False
+    return True
+
+
+def _by_row_label(message: str, index: Any) -> str:
+    """An error's text with the state (or row of x) it names named by the DataFrame's row label too."""
+    import re
+
+    found = re.search(r"\b(?:state|row) (\d+)(?: of x)?\b", message)
+    if found is None or int(found.group(1)) >= len(index):
+        return message
+    return f"{message[:found.start()]}row {index[int(found.group(1))]!r} ({found.group(0)}){message[found.end():]}"
+
+
+def _evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
+              phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int, threads: int,
+              progress: Any, columns: bool, accept_poor: bool, errors: str) -> Any:
     np = _numpy()
     how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),
                inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads),
@@ -318,7 +373,10 @@ def _checked_rows(np: Any, mixture: Any, rows: Any, basis: str) -> Any:
     good = np.isfinite(rows).all(axis=1) & (rows >= 0.0).all(axis=1)
     good &= np.abs(rows.sum(axis=1) - 1.0) <= inputs.FRACTION_TOLERANCE * 0.5
     for index in np.flatnonzero(~good).tolist():  # rows near the tolerance: decide by the exact plain sum
-        inputs.fractions(rows[index].tolist(), mixture.names, basis)
+        try:
+            inputs.fractions(rows[index].tolist(), mixture.names, basis)
+        except ValueError as error:
+            raise type(error)(f"row {index} of x: {error}") from None
     if basis == "mass":  # inputs.mole_fractions_of_mass over the rows: the same operations, in its order
         moles = rows / np.asarray(mixture.M)
         total = np.zeros(len(rows))

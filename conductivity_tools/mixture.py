@@ -613,7 +613,7 @@ class Mixture:
     # -- many states ------------------------------------------------------------------------
     if TYPE_CHECKING:
         @overload
-        def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+        def evaluate(self, T: States, x: Optional[StateCompositions] = None, *, p: Optional[States] = None,
                      rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                      basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                      workers: int = 1, threads: int = 1,
@@ -622,7 +622,7 @@ class Mixture:
                      errors: Literal["raise", "coerce"] = "raise") -> Conductivities: ...
 
         @overload
-        def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+        def evaluate(self, T: States, x: Optional[StateCompositions] = None, *, p: Optional[States] = None,
                      rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                      basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                      workers: int = 1, threads: int = 1,
@@ -630,7 +630,7 @@ class Mixture:
                      columns: Literal[True], accept_poor: bool = False,
                      errors: Literal["raise", "coerce"] = "raise") -> Table: ...
 
-    def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+    def evaluate(self, T: States, x: Optional[StateCompositions] = None, *, p: Optional[States] = None,
                  rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                  basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                  workers: int = 1, threads: int = 1,
@@ -641,8 +641,12 @@ class Mixture:
 
         Parameters
         ----------
-        T : float or array_like
-            Temperatures, K.
+        T : float or array_like, or a pandas DataFrame of states
+            Temperatures, K; or, given alone (no x, p or rho), a DataFrame with a column ``T``
+            (K), a column ``p`` (Pa) or ``rho`` (mol/m3), and a column of fractions per
+            component (named by any spelling the table takes; other columns are left alone),
+            one state per row, as `conductivity_tools.dask.evaluate_dataframe` reads a
+            partition; an error names the row by its label.
         x : array_like or mapping
             One composition (shape (n,), or a mapping from name to fraction) for every state, or
             one row of fractions per state (shape (..., n), broadcast with T and p or rho); a
