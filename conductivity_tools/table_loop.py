@@ -215,7 +215,9 @@ class Loop:
         self._peng_robinson = how.by_pressure and how.eos == inputs.PENG_ROBINSON
         self.route: str = scope.route_of(not how.by_pressure, self._peng_robinson)
         self._owed: dict[bytes, int] = {}  # the SAID bits a state of these facts owes, by its facts' codes
-        self._Cp_range = [(span[0], span[1]) for span in mixture.Cp_range if span is not None]
+        # Where a state's T is outside a Cp range its call says so (with extrapolate_Cp; else the table fails first).
+        self._Cp_range = ([(span[0], span[1]) for span in mixture.Cp_range if span is not None]
+                          if mixture.extrapolate_Cp else [])
         self._solver = None  # the record's compiled Peng-Robinson, one for the table
         if self._peng_robinson:
             self._solver = _density.solver(mixture.Tc, mixture.Vc, mixture.Zc, mixture.omega, mixture.kij)
@@ -252,7 +254,7 @@ class Loop:
         if how.coerce:
             reason, failed = self._failures(states.failing, start, named, T, given, rho, x,
                                             (flags, region, correlation, components), phase, out)
-        else:
+        elif flags.size and int(np.bitwise_or.reduce(flags)) & _MORE_THAN_TWO_PRESENT:
             self._refuse_more_than_two(flags, x, named)
         said, bits = self._said(T, given, rho, x, flags, region, correlation, components, reason)
         if phase is not None and phase.count:
