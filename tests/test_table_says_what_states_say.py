@@ -212,3 +212,44 @@ def test_coerce_names_states_by_their_place_in_the_table_in_workers_too(monkeypa
 def test_errors_takes_raise_or_coerce():
     with pytest.raises(ValueError, match="errors"):
         Mixture.from_names(["methane"]).evaluate(300.0, [1.0], p=1e5, errors="ignore")
+
+
+NEW_KIND = r'''
+import warnings
+import numpy as np
+from conductivity_tools import words
+from conductivity_tools.state import STATE
+
+def dense_kind(facts, record, place):  # a new note: any state on the dense-gas rule
+    return ["the state is on the dense-gas rule"] if facts.correlation == "dense gas" else []
+
+words.RANGE_KINDS += (("on_the_dense_rule", "range", STATE["not_for"] | STATE["monatomic"], dense_kind),)
+words.KINDS = words.SCOPE_KINDS + words.RANGE_KINDS + words.RULE_KINDS
+from conductivity_tools import Mixture
+
+mixture = Mixture.from_names(["nitrogen", "argon"])
+with warnings.catch_warnings(record=True) as one:
+    warnings.simplefilter("always")
+    mixture.conductivity(300.0, [0.5, 0.5], rho=1000.0)
+with warnings.catch_warnings(record=True) as table:
+    warnings.simplefilter("always")
+    found = mixture.evaluate([300.0, 300.0], [0.5, 0.5], rho=[1000.0, 1e-6], columns=True)
+print(any("on the dense-gas rule" in str(w.message) for w in one))
+print([str(w.message) for w in table if "on the dense-gas rule" in str(w.message)])
+print(found.said.tolist())
+'''
+
+
+def test_a_new_kind_of_note_reaches_tables_with_no_edit_of_the_table_code():
+    """A kind added to words.KINDS (its words and the facts that may owe it) is said by the state's call and,
+    counted, by the table, and named in the said column: run in a child interpreter, the kind added before the
+    table code is imported."""
+    import subprocess
+    import sys
+
+    result = subprocess.run([sys.executable, "-c", NEW_KIND], capture_output=True, text=True, timeout=120)
+    assert result.returncode == 0, result.stderr
+    said_by_one, said_by_table, column = result.stdout.splitlines()
+    assert said_by_one == "True"
+    assert said_by_table == "['1 of 2 states: The state is on the dense-gas rule (the first of them).']"
+    assert "on_the_dense_rule" in column.split("'")[1] and "on_the_dense_rule" not in column.split("'")[3]
