@@ -22,8 +22,8 @@ from .progress import reporter
 from .table_loop import Columns, CvSource, Cv_at, Loop, Said, no_columns
 from .types import Basis, EquationOfState, GasRule, Phase, StateCompositions, States
 
-# Frames from the warning to the user's call: `_announce`, `evaluate` here, Mixture.evaluate.
-_WARNING_STACKLEVEL = 4
+# Frames from the warning to the user's call: `_announce`, `_evaluate` and `evaluate` here, Mixture.evaluate.
+_WARNING_STACKLEVEL = 5
 # Contiguous ranges per worker process: workers seldom run at one speed, and with several ranges
 # each the faster ones take more. Each range costs one pickled task.
 RANGES_PER_WORKER = 8

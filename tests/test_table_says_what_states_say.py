@@ -60,9 +60,10 @@ def test_a_one_state_table_warns_and_fails_as_the_state_s_call(names):
 def test_a_liquid_above_a_component_s_Tc_gets_its_RangeWarning_from_evaluate():
     mixture = Mixture.from_names(["methane", "carbon dioxide"])
     with pytest.warns(conductivity_tools.RangeWarning, match="2 of 2 states: A liquid above the critical temperature "
-                                                             r"of methane \(190.56 K\)"):
+                                                             r"of methane \(190.56 K\)") as given:
         values = mixture.evaluate([235.1, 220.0], [0.6, 0.4], p=2.6e7, phase="liquid")
     assert np.isnan(values).all()
+    assert {w.filename for w in given} == {__file__}  # each said at the caller's line
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")
         table = mixture.evaluate([235.1, 220.0], [0.6, 0.4], p=2.6e7, phase="liquid", columns=True)
@@ -185,6 +186,7 @@ def test_coerce_gives_NaN_where_a_state_fails_and_the_others_exact_numbers(names
                                                      **{given_name: float(values_given[k])}, **options))
         assert isinstance(one, ValueError), k
     coerced = [str(w.message) for w in given if w.category is conductivity_tools.CoercedWarning]
+    assert {w.filename for w in given} == {__file__}  # each said at the caller's line
     assert len(coerced) == 1 and coerced[0].startswith(f"{int(failing.sum())} of {failing.size} states failed")
     first = int(np.flatnonzero(failing)[0])
     assert f"state {first}" in coerced[0]
