@@ -82,6 +82,9 @@ class Said(NamedTuple):
     failed: Optional[dict[str, tuple[int, int, str]]] = None
     """With errors="coerce": for each reason (`REASONS`) a state failed, (how many, the index of
     the first, its error's text); the failing states say nothing else."""
+    texts: Optional[dict[tuple[str, str], tuple[int, First]]] = None
+    """For the kinds of `words.COUNTED_BY_TEXT`: each (kind, text) some state's call says, with
+    how many states say it and the first of them."""
 
     def joined(self, other: "Said", offset: int = 0) -> "Said":
         """This run's followed by `other`'s, whose states start at `offset` of the table."""
@@ -95,7 +98,12 @@ class Said(NamedTuple):
         for reason, (count, index, text) in (other.failed or {}).items():
             had = failed.get(reason)
             failed[reason] = (count + had[0], had[1], had[2]) if had else (count, index + offset, text)
-        return Said(counts, first, self.phase_first or other.phase_first, failed or None)
+        texts = dict(self.texts or {})
+        for said, (count, state) in (other.texts or {}).items():
+            had_text = texts.get(said)
+            texts[said] = ((count + had_text[0], had_text[1]) if had_text
+                           else (count, state._replace(index=state.index + offset)))
+        return Said(counts, first, self.phase_first or other.phase_first, failed or None, texts or None)
 
 
 NOTHING_SAID = Said({}, {})
@@ -214,7 +222,9 @@ class Loop:
         self._record = words.Record(mixture.names, mixture.cas, mixture.Tc, mixture.Tb, mixture.Vc)
         self._peng_robinson = how.by_pressure and how.eos == inputs.PENG_ROBINSON
         self.route: str = scope.route_of(not how.by_pressure, self._peng_robinson)
-        self._owed: dict[bytes, int] = {}  # the SAID bits a state of these facts owes, by its facts' codes
+        # The SAID bits a state of these facts owes, and the texts of its kinds counted text by
+        # text ((kind, text) pairs), by its facts' codes.
+        self._owed: dict[bytes, tuple[int, list[tuple[str, str]]]] = {}
         # Where a state's T is outside a Cp range its call says so (with extrapolate_Cp; else the table fails first).
         self._Cp_range = ([(span[0], span[1]) for span in mixture.Cp_range if span is not None]
                           if mixture.extrapolate_Cp else [])
@@ -376,39 +386,52 @@ class Loop:
             codes = np.concatenate([flags[noted].astype("<u4").view(np.uint8).reshape(-1, 4), region[noted, None],
                                     correlation[noted, None], components[noted]], axis=1)
             keys = np.ascontiguousarray(codes).view(np.dtype((np.void, codes.shape[1]))).ravel()
-            distinct, where, inverse = np.unique(keys, return_index=True, return_inverse=True)
-            owed = np.array([self._owed_by(bytes(key), noted[k], T, given, rho, x, flags, region, correlation,
-                                           components) for key, k in zip(distinct.tolist(), where.tolist())],
-                            dtype=np.uint32)
-            bits[noted] |= owed[inverse.reshape(-1)]
+            distinct, where, inverse, how_many = np.unique(keys, return_index=True, return_inverse=True,
+                                                           return_counts=True)
+            found = [self._owed_by(bytes(key), noted[k], T, given, rho, x, flags, region, correlation, components)
+                     for key, k in zip(distinct.tolist(), where.tolist())]
+            bits[noted] |= np.array([owed for owed, _ in found], dtype=np.uint32)[inverse.reshape(-1)]
+            texts = {}
+            for (_, said), k, count in zip(found, where.tolist(), how_many.tolist()):
+                for pair in said:
+                    had = texts.get(pair)
+                    texts[pair] = (had[0] + count, min(had[1], int(noted[k]))) if had else (count, int(noted[k]))
+        else:
+            texts = {}
         if reason is not None:
             bits[reason != 0] = 0
         if not bits.any():
             return NOTHING_SAID, bits
+
+        def state(k: int) -> First:
+            return First(k, float(T[k]), float(given[k]), float(rho[k]), tuple((x if x.ndim == 1 else x[k]).tolist()),
+                         int(flags[k]), int(region[k]), int(correlation[k]), components[k].tobytes())
+
         counts, first = {}, {}
         for name in SAID:
             owing = np.flatnonzero(bits & SAID_BIT[name])
             if owing.size:
-                k = int(owing[0])
                 counts[name] = int(owing.size)
-                first[name] = First(k, float(T[k]), float(given[k]), float(rho[k]),
-                                    tuple((x if x.ndim == 1 else x[k]).tolist()), int(flags[k]), int(region[k]),
-                                    int(correlation[k]), components[k].tobytes())
-        return Said(counts, first), bits
+                first[name] = state(int(owing[0]))
+        return Said(counts, first, texts={pair: (count, state(k)) for pair, (count, k) in texts.items()} or None), bits
 
     def _owed_by(self, key: bytes, k: int, T: Any, given: Any, rho: Any, x: Any, flags: Any, region: Any,
-                 correlation: Any, components: Any) -> int:
+                 correlation: Any, components: Any) -> tuple[int, list[tuple[str, str]]]:
         """The `SAID` bits of the kinds of note that a state with these facts owes (the state k,
-        one of them): each kind's words decide it from the facts alone."""
+        one of them), each kind's words deciding it from the facts alone, and the (kind, text)
+        pairs of its kinds of `words.COUNTED_BY_TEXT`."""
         found = self._owed.get(key)
         if found is None:
             facts = of_codes(int(flags[k]), int(region[k]), int(correlation[k]), components[k].tobytes())
             place = self._place(float(T[k]), float(given[k]), float(rho[k]), x if x.ndim == 1 else x[k])
-            found = 0
+            owed, texts = 0, []
             for name, _, flag, kind in words.KINDS:
-                if facts.flags & flag and kind(facts, self._record, place):
-                    found |= SAID_BIT[name]
-            self._owed[key] = found
+                said = kind(facts, self._record, place) if facts.flags & flag else []
+                if said:
+                    owed |= SAID_BIT[name]
+                    if name in words.COUNTED_BY_TEXT:
+                        texts += [(name, text) for text in said]
+            found = self._owed[key] = (owed, texts)
         return found
 
     def _place(self, T: float, given: float, rho: float, x: Any) -> Any:

@@ -466,6 +466,12 @@ def band_note(cas: Sequence[str], names: Sequence[str], present: Sequence[float]
 # The kinds whose table note counts the states in its own words ("N of M states are ..."): the
 # note of the first of them otherwise follows the count (`phase_count`).
 _COUNTED_IN_WORDS = {"near_critical", "near_critical_band", "past_any_liquid"}
+# The kinds whose words depend on a state's facts alone (none quotes its T, p or rho): a table
+# says each of their texts that some state's call says (a component the method is not for in
+# some states, another in others), counting the states that say it. A table says the other
+# kinds once, in the words of the first state that owes them.
+COUNTED_BY_TEXT = frozenset({"not_for", "near_critical", "near_critical_band", "liquefied_gas", "monatomic",
+                             "liquid_above_Tc", "low_pressure_rule"})
 
 
 def table_notes(said: Any, size: int, record: Record, place_of: Any) -> Notes:
@@ -474,16 +480,22 @@ def table_notes(said: Any, size: int, record: Record, place_of: Any) -> Notes:
     `place_of(first)` the place of a first state)."""
     found = Notes([], [])
     for name, category, _, kind in KINDS:
-        count = said.counts.get(name)
-        if not count:
+        if not said.counts.get(name):
             continue
-        first = said.first[name]
-        facts, place = first.facts(), place_of(first)
-        if name in _COUNTED_IN_WORDS:
-            texts = kind(facts, record, place, f"{count} of {size} states are")
+        if name in COUNTED_BY_TEXT:  # each text, in the order of the first state that says it
+            each = sorted(((first.index, text, count, first) for (of, text), (count, first) in said.texts.items()
+                           if of == name), key=lambda found_text: found_text[0])
         else:
-            texts = [phase_count(count, size, text) for text in kind(facts, record, place)]
-        (found.scope if category == "scope" else found.range).extend(texts)
+            each = [(0, None, said.counts[name], said.first[name])]
+        for _, text, count, first in each:
+            facts, place = first.facts(), place_of(first)
+            if name in _COUNTED_IN_WORDS:
+                texts = kind(facts, record, place, f"{count} of {size} states are")
+            elif text:  # the same words for each of them
+                texts = [f"{count} of {size} states: {text[0].upper() + text[1:]}"]
+            else:
+                texts = [phase_count(count, size, note) for note in kind(facts, record, place)]
+            (found.scope if category == "scope" else found.range).extend(texts)
     return found
 
 

@@ -255,3 +255,22 @@ def test_a_new_kind_of_note_reaches_tables_with_no_edit_of_the_table_code():
     assert said_by_one == "True"
     assert said_by_table == "['1 of 2 states: The state is on the dense-gas rule (the first of them).']"
     assert "on_the_dense_rule" in column.split("'")[1] and "on_the_dense_rule" not in column.split("'")[3]
+
+
+def test_a_note_of_some_states_counts_the_states_whose_own_call_says_it():
+    """Water in some states, hydrogen in others, near the critical point or not: the table says each note any
+    state's call says, and its count is the number of states whose own call says those words."""
+    mixture = Mixture.from_names(["methane", "water", "hydrogen"])
+    x = np.array([[0.9, 0.1, 0.0], [0.95, 0.05, 0.0], [0.8, 0.0, 0.2], [1.0, 0.0, 0.0], [0.7, 0.0, 0.3]])
+    T, p = np.array([400.0, 410.0, 420.0, 192.0, 300.0]), np.array([1e5, 1e5, 1e5, 4.6e6, 1e5])
+    values, said_by_table = caught(lambda: mixture.evaluate(T, x, p=p))
+    said_by_states = [[str(w.message) for w in caught(lambda: mixture.conductivity(t, row.tolist(), p=q))[1]]
+                      for t, row, q in zip(T.tolist(), x, p.tolist())]
+    counted = {}  # the words of one state each table note stands for, and its count
+    for note in (str(w.message) for w in said_by_table):
+        count, joint, rest = re.match(r"(\d+) of 5 states(: | are )(.*)", note).groups()
+        counted[rest if joint == ": " else "The state is " + rest] = int(count)
+    assert counted == {text: sum(text in said for said in said_by_states)
+                       for text in {text for said in said_by_states for text in said}}
+    assert any("not for water" in note for note in counted) and any("not for hydrogen" in note for note in counted)
+    assert any("near-critical band" in note for note in counted)
