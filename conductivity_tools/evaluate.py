@@ -125,7 +125,7 @@ def evaluate(mixture: Any, T: States, x: Optional[StateCompositions], *, p: Opti
         T, x, given, by_pressure = _frame_states(mixture, T)
         try:
             return _evaluate(mixture, T, x, p=given if by_pressure else None, rho=None if by_pressure else given,
-                             **keywords)
+                             labels=T.index, **keywords)
         except ValueError as error:
             raise type(error)(_by_row_label(str(error), T.index)) from None
     return _evaluate(mixture, T, x, p=p, rho=rho, **keywords)
@@ -168,7 +168,9 @@ def _by_row_label(message: str, index: Any) -> str:
 
 def _evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[States], rho: Optional[States],
               phase: Phase, eos: EquationOfState, basis: Basis, gas_rule: GasRule, workers: int, threads: int,
-              progress: Any, columns: bool, accept_poor: bool, errors: str) -> Any:
+              progress: Any, columns: bool, accept_poor: bool, errors: str, labels: Any = None) -> Any:
+    """`evaluate` of states given as arrays; `labels`: a DataFrame's row labels, by which the
+    coerced note names its states too."""
     np = _numpy()
     how = _How(inputs.phase_key(phase), phase, inputs.one_of(p, rho), inputs.choice("eos", eos, inputs.EOS_CHOICES),
                inputs.choice("gas_rule", gas_rule, inputs.GAS_RULES) == "low-pressure", _threads(threads),
@@ -208,7 +210,9 @@ def _evaluate(mixture: Any, T: States, x: StateCompositions, *, p: Optional[Stat
     refused = _refused(mixture, states, how, said, accept_poor)
     _announce(mixture, states, how, range_notes, said, refused)
     if said.failed:
-        words.announce(_WARNING_STACKLEVEL - 1, coerced=[words.coerced_note(said.failed, states.size)])
+        failed = said.failed if labels is None else {
+            reason: (count, index, _by_row_label(text, labels)) for reason, (count, index, text) in said.failed.items()}
+        words.announce(_WARNING_STACKLEVEL - 1, coerced=[words.coerced_note(failed, states.size)])
     if how.columns:
         return _result(np, mixture, shape, states, how, out, facts)
     return out.reshape(shape)

@@ -215,6 +215,9 @@ def test_a_bad_row_of_a_dataframe_is_named_by_its_label():
         with warnings.catch_warnings():
             warnings.simplefilter("ignore")
             gas.evaluate(liquid, phase="liquid")
+    with pytest.warns(conductivity_tools.CoercedWarning, match=r"the first, row 'second' \(state 1\) \(T = 220.0 K"):
+        values = gas.evaluate(liquid, phase="liquid", errors="coerce")
+    assert np.isnan(values[1]) and np.isfinite(values[0])
     short = frame_of_states(pandas)
     short.loc["c", "methane"] = 0.5
     with pytest.raises(ValueError, match=r"^row 'c' \(row 2 of x\): .*sum"):
