@@ -206,6 +206,22 @@ def Cv_at(mixture: Any, T: float) -> list[float]:
     return [value - R for value in Cp]
 
 
+def _distinct_rows(np: Any, codes: Any) -> tuple[Any, Any, Any, Any]:
+    """The distinct rows of a uint8 array (as void scalars), the index of the first of each, each
+    row's distinct row, and how many of each there are; found among the runs of equal rows (a
+    table's neighbouring states mostly share their facts), so that only each run's first is sorted."""
+    change = np.empty(len(codes), dtype=bool)
+    change[0] = True
+    np.any(codes[1:] != codes[:-1], axis=1, out=change[1:])
+    starts = np.flatnonzero(change)
+    keys = np.ascontiguousarray(codes[starts]).view(np.dtype((np.void, codes.shape[1]))).ravel()
+    distinct, first_run, run_distinct = np.unique(keys, return_index=True, return_inverse=True)
+    run_distinct = run_distinct.reshape(-1)
+    lengths = np.diff(np.append(starts, len(codes)))
+    how_many = np.bincount(run_distinct, weights=lengths, minlength=len(distinct)).astype(np.int64)
+    return distinct, starts[first_run], np.repeat(run_distinct, lengths), how_many
+
+
 class Loop:
     """One table's run through the compiled loop: the record's constants and facts, its Cv
     source, the phase key, and the threads of each call."""
@@ -383,14 +399,13 @@ class Loop:
             bits[outside] |= SAID_BIT["Cp_extrapolated"]
         if every & _MAY_OWE_A_NOTE:
             noted = np.flatnonzero(flags & _MAY_OWE_A_NOTE)
-            codes = np.concatenate([flags[noted].astype("<u4").view(np.uint8).reshape(-1, 4), region[noted, None],
-                                    correlation[noted, None], components[noted]], axis=1)
-            keys = np.ascontiguousarray(codes).view(np.dtype((np.void, codes.shape[1]))).ravel()
-            distinct, where, inverse, how_many = np.unique(keys, return_index=True, return_inverse=True,
-                                                           return_counts=True)
+            among = slice(None) if noted.size == flags.size else noted  # every state: no gather
+            codes = np.concatenate([flags[among].astype("<u4").view(np.uint8).reshape(-1, 4), region[among, None],
+                                    correlation[among, None], components[among]], axis=1)
+            distinct, where, inverse, how_many = _distinct_rows(np, codes)
             found = [self._owed_by(bytes(key), noted[k], T, given, rho, x, flags, region, correlation, components)
                      for key, k in zip(distinct.tolist(), where.tolist())]
-            bits[noted] |= np.array([owed for owed, _ in found], dtype=np.uint32)[inverse.reshape(-1)]
+            bits[among] |= np.array([owed for owed, _ in found], dtype=np.uint32)[inverse]
             texts = {}
             for (_, said), k, count in zip(found, where.tolist(), how_many.tolist()):
                 for pair in said:
@@ -408,11 +423,12 @@ class Loop:
                          int(flags[k]), int(region[k]), int(correlation[k]), components[k].tobytes())
 
         counts, first = {}, {}
+        said_here = int(np.bitwise_or.reduce(bits))
         for name in SAID:
-            owing = np.flatnonzero(bits & SAID_BIT[name])
-            if owing.size:
-                counts[name] = int(owing.size)
-                first[name] = state(int(owing[0]))
+            if said_here & SAID_BIT[name]:
+                owing = (bits & SAID_BIT[name]) != 0
+                counts[name] = int(np.count_nonzero(owing))
+                first[name] = state(int(np.argmax(owing)))
         return Said(counts, first, texts={pair: (count, state(k)) for pair, (count, k) in texts.items()} or None), bits
 
     def _owed_by(self, key: bytes, k: int, T: Any, given: Any, rho: Any, x: Any, flags: Any, region: Any,
