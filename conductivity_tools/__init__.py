@@ -24,6 +24,7 @@ __path__ = [*__path__, *(folder for folder in (__import__("os").path.join(entry,
 from .constants import R
 from .density import Density
 from .errors import (
+    CoercedWarning,
     ConductivityWarning,
     PhaseError,
     PhaseWarning,
@@ -42,5 +43,5 @@ except ImportError:  # a source tree that was never built: the installed distrib
 
     __version__ = _metadata.version("Conductivity")
 __all__ = ["Mixture", "Route", "Path", "Density", "R", "ConductivityWarning", "RangeWarning", "PhaseWarning",
-           "ScopeWarning", "PhaseError", "RangeError", "RefusedError",
+           "ScopeWarning", "CoercedWarning", "PhaseError", "RangeError", "RefusedError",
            "UnknownComponentError", "__version__"]

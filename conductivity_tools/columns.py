@@ -5,10 +5,9 @@ compiled loop found, as the command line writes them row by row.
 """
 from __future__ import annotations
 
-from . import limits, routes, scope
-from .constants import R
+from . import routes, scope
 from .density import SUPERCRITICAL_CODE
-from .state import REGIONS
+from .state import CORRELATIONS, REGIONS
 
 TYPE_CHECKING = False  # typing stays unimported at run time (see _light)
 if TYPE_CHECKING:
@@ -17,9 +16,10 @@ if TYPE_CHECKING:
     import numpy
     from numpy.typing import NDArray
 
-# The columns, in order: the conductivity and the fields of `Mixture.path`'s Route.
+# The columns, in order: the conductivity, the fields of `Mixture.path`'s Route, and what each
+# state's call says.
 NAMES = ("conductivity", "rho", "correlation", "region", "bias", "mean_abs", "figures_for", "state", "p90_abs",
-         "measured_T_min", "measured_T_max", "density_bias", "density_mean_abs")
+         "measured_T_min", "measured_T_max", "density_bias", "density_mean_abs", "said", "facts", "reason")
 
 
 if TYPE_CHECKING:
@@ -32,7 +32,7 @@ class Table(_ColumnDict):
     """The columns of a table of states, each a 1-d numpy array over the states in flat (C)
     index order of the broadcast shape (`shape`); a dict of column name to array, so that
     ``pandas.DataFrame(table)`` takes it as it is. The columns are those of `Mixture.path`'s
-    Route, and the conductivity."""
+    Route, the conductivity, and what each state's call says (`said`, `facts`)."""
 
     def __init__(self, shape: tuple[int, ...], **columns: Any) -> None:
         super().__init__((name, columns[name]) for name in NAMES)
@@ -108,6 +108,27 @@ class Table(_ColumnDict):
         """What the state is for the density route: "gas", "liquid", "supercritical", or "given"."""
         return self["state"]
 
+    @property
+    def said(self) -> NDArray[numpy.str_]:
+        """What each state's call warns, by the short names of its kinds of note, comma-separated
+        ("" where it says nothing): "metastable", "Cp_extrapolated", "not_for", "near_critical",
+        "near_critical_band", "liquefied_gas", "monatomic", "far_outside", "above_pressure_limit",
+        "past_any_liquid", "liquid_above_Tc", "low_pressure_rule", "refused". The table warns
+        each kind once; ``table.said`` picks out the states a warning is about (e.g.
+        ``numpy.char.find(table.said, "near_critical") >= 0``)."""
+        return self["said"]
+
+    @property
+    def reason(self) -> NDArray[numpy.str_]:
+        """Why each state failed under ``errors="coerce"`` ("" where it did not): "range",
+        "no_phase", "density_range", "refused", "two_components" or "no_finite_value"."""
+        return self["reason"]
+
+    @property
+    def facts(self) -> NDArray[numpy.uint32]:
+        """The compiled facts of each state: a sum of ``conductivity_tools.state.STATE`` flags."""
+        return self["facts"]
+
     def __repr__(self) -> str:
         return f"<Table of {self['conductivity'].size} states, shape {self._shape}: {', '.join(NAMES)}>"
 
@@ -119,23 +140,29 @@ def _rebuild(shape: tuple[int, ...], columns: dict[str, Any]) -> Table:
     return Table(shape, **columns)
 
 
-def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conductivity: Any, rho: Any, code: Any,
-          region: Any, key: int, phase: str, by_pressure: bool, low_pressure: bool,
-          eos: str = routes.DEFAULT.name) -> Table:
+def table(np: Any, mixture: Any, shape: tuple[int, ...], T: Any, x: Any, conductivity: Any, facts: Any, phase: str,
+          by_pressure: bool, eos: str = routes.DEFAULT.name) -> Table:
     """The columns of the states (flat arrays: T in K, x one row (n,) or one row per state,
-    conductivity W/(m K), rho mol/m3, the density's and the regions' codes)."""
+    conductivity W/(m K)) from the facts the compiled loop wrote (`table_loop.Columns`)."""
+    from .table_loop import REASONS, SAID
+
     names = np.array([REGIONS[code_] for code_ in range(len(REGIONS))])
-    if key == 1:
-        correlation = np.full(T.size, "liquid")
-    elif low_pressure:
-        correlation = np.full(T.size, "dilute gas")
-    else:
-        correlation = np.where((R * rho) * T < limits.DILUTE_LIMIT, "dilute gas", "dense gas")
+    correlations = np.array([CORRELATIONS[code_] for code_ in range(len(CORRELATIONS))])
+    correlation = correlations[facts.correlation]
     route = routes.taken(by_pressure, eos).map_key
-    figures = _figures(np, mixture, T, x, region, names, route, correlation == "dense gas")
+    figures = _figures(np, mixture, T, x, facts.region, names, route, correlation == "dense gas")
+    code = facts.code
     state = np.where(code == SUPERCRITICAL_CODE, "supercritical", phase) if by_pressure else np.full(T.size, "given")
-    return Table(shape, conductivity=conductivity, rho=rho, correlation=correlation, region=names[region],
-                 state=state, **figures)
+    return Table(shape, conductivity=conductivity, rho=facts.rho, correlation=correlation, region=names[facts.region],
+                 state=state, said=_said_names(np, facts.said, SAID), facts=facts.flags,
+                 reason=np.array(REASONS)[facts.reason], **figures)
+
+
+def _said_names(np: Any, bits: Any, said: tuple[str, ...]) -> Any:
+    """The short names of the kinds each state's call says, comma-separated, from their bits."""
+    distinct, inverse = np.unique(bits, return_inverse=True)
+    texts = [",".join(name for k, name in enumerate(said) if int(value) >> k & 1) for value in distinct.tolist()]
+    return np.array(texts if texts else [""], dtype=str)[inverse.reshape(-1)] if bits.size else np.array([], dtype=str)
 
 
 def _figures(np: Any, mixture: Any, T: Any, x: Any, region: Any, names: Any, route: str,

@@ -6,7 +6,8 @@ Every warning of the companion is a `ConductivityWarning`; filter by the subclas
   a state far outside what the method and the density route hold);
 - `PhaseWarning`: the density is of a phase that is not the stable one at the state;
 - `ScopeWarning`: a component, a mixture or a region that the method is not for, with the
-  accuracy map's figure for that case.
+  accuracy map's figure for that case;
+- `CoercedWarning`: states of a table that failed, given as NaN on request (errors="coerce").
 """
 import sys
 import warnings
@@ -32,6 +33,12 @@ class PhaseWarning(ConductivityWarning):
 class ScopeWarning(ConductivityWarning):
     """A component, mixture or state the method is not for; the message gives the accuracy
     map's measured figure for the case."""
+
+
+class CoercedWarning(ConductivityWarning):
+    """States of a table that failed (a refusal, a phase with no density, a state past the
+    companion's limits, ...) were given as NaN, as asked with ``errors="coerce"``; the message
+    counts them by reason and quotes the first of each."""
 
 
 class PhaseError(ValueError):
@@ -62,6 +69,7 @@ def warn_each_time(message: str, category: type, stacklevel: int = 1) -> None:
                            registry=None)
 
 
-__all__ = ["ConductivityWarning", "RangeWarning", "PhaseWarning", "ScopeWarning", "PhaseError", "RangeError",
+__all__ = ["ConductivityWarning", "RangeWarning", "PhaseWarning", "ScopeWarning", "CoercedWarning", "PhaseError",
+           "RangeError",
            "RefusedError",
            "UnknownComponentError", "warn_each_time"]

@@ -14,7 +14,7 @@ import math
 
 import Conductivity
 
-from . import _kernels, inputs, limits, routes, scope, words
+from . import _kernels, inputs, limits, record_facts, routes, scope, words
 from . import density as _density
 from . import state as _facts
 from .answer import Route
@@ -133,17 +133,11 @@ class Mixture(MixtureRecord):
         if all(type(function) is PolingCp for function in self._Cp):
             polynomials = _kernels.PolingCp([function.coefficients for function in self._Cp], [0.0] * n,
                                             [math.inf] * n)
+        facts = record_facts.of_components(self._cas, self._names)
         return _kernels.OneState(c["Tc"], c["Vc"], c["Zc"], c["omega"], c["M"], c["Tb"], self._kij, polynomials,
                                  [-math.inf if span is None else span[0] for span in self._Cp_range],
                                  [math.inf if span is None else span[1] for span in self._Cp_range],
-                                 [bool(scope.not_for(cas, name)) for cas, name in zip(self._cas, self._names)],
-                                 limits.COMPILED,
-                                 refused_liquid=[scope.refusal(cas, name, "liquid") is not None
-                                                 for cas, name in zip(self._cas, self._names)],
-                                 refused_gas_from_T=[_gas_refused_from(cas, name)
-                                                     for cas, name in zip(self._cas, self._names)],
-                                 refused_gas_regions=[scope.refused_gas_regions(cas, name, _REGION_BY_NAME)
-                                                      for cas, name in zip(self._cas, self._names)])
+                                 facts.pop("not_for"), limits.COMPILED, **facts)
 
     @property
     def model(self) -> Conductivity.cpp_Conductivity:
@@ -196,32 +190,6 @@ class Mixture(MixtureRecord):
         """The facts of a state whose density and Cv (J/(mol K)) are found."""
         return _facts.of_codes(*self._one_state.facts(state.T, state.rho, state.x, state.key, list(Cv),
                                                       state.pressure, state.low_pressure))
-
-    def _facts_at(self, T: float, rho: float, x: Sequence[float], key: int, Cv: Sequence[float],
-                  p: Optional[float]) -> _facts.Facts:
-        """The facts at T (K), rho (mol/m3), fractions x, Cv (J/(mol K)); p (Pa) where the
-        density came from Peng-Robinson at it (a table's words ask for them so)."""
-        return _facts.of_codes(*self._one_state.facts(T, rho, list(x), key, list(Cv), p, False))
-
-    def _denser_than_any_liquid(self, T: Any, rho: Any, x: Any) -> Any:
-        """Of states on the dense-gas rule at T (K) and rho (mol/m3), arrays as for `_regions_of`:
-        a uint8 array, 1 where the state is denser than any liquid."""
-        return self._one_state.denser_than_any_liquid(T, rho, x)
-
-    def _refuses(self, key: int) -> bool:
-        """Whether some component of the record is refused on the path of phase key `key`."""
-        if key == 1:
-            return any(scope.refusal(c, n, "liquid") is not None for c, n in zip(self._cas, self._names))
-        return any(scope.refusals(c, n, "gas") for c, n in zip(self._cas, self._names))
-
-    def _refused_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
-        """Of states as for `_regions_of`: a uint8 array, 1 where the state is refused."""
-        return self._one_state.refused(T, rho, x, key)
-
-    def _regions_of(self, T: Any, rho: Any, x: Any, key: int) -> Any:
-        """The region codes (`state.REGIONS`) of states at T (K) and rho (mol/m3), 1-d float64
-        arrays, fractions x of one row (n,) or one row per state: a table's regions."""
-        return self._one_state.regions(T, rho, x, key)
 
     def _worded(self, state: _State, facts: _facts.Facts) -> words.Notes:
         return self._words.notes(facts, state.T, state.key, state.pressure, state.rho, state.x, state.route)
@@ -399,33 +367,40 @@ class Mixture(MixtureRecord):
     # -- many states ------------------------------------------------------------------------
     if TYPE_CHECKING:
         @overload
-        def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+        def evaluate(self, T: States, x: Optional[StateCompositions] = None, *, p: Optional[States] = None,
                      rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                      basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                      workers: int = 1, threads: int = 1,
                      progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                     columns: Literal[False] = False, accept_poor: bool = False) -> Conductivities: ...
+                     columns: Literal[False] = False, accept_poor: bool = False,
+                     errors: Literal["raise", "coerce"] = "raise") -> Conductivities: ...
 
         @overload
-        def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+        def evaluate(self, T: States, x: Optional[StateCompositions] = None, *, p: Optional[States] = None,
                      rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                      basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                      workers: int = 1, threads: int = 1,
                      progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                     columns: Literal[True], accept_poor: bool = False) -> Table: ...
+                     columns: Literal[True], accept_poor: bool = False,
+                     errors: Literal["raise", "coerce"] = "raise") -> Table: ...
 
-    def evaluate(self, T: States, x: StateCompositions, *, p: Optional[States] = None,
+    def evaluate(self, T: States, x: Optional[StateCompositions] = None, *, p: Optional[States] = None,
                  rho: Optional[States] = None, phase: Phase = "gas", eos: EquationOfState = "peng-robinson",
                  basis: Basis = "mole", gas_rule: GasRule = "corresponding-states",
                  workers: int = 1, threads: int = 1,
                  progress: Optional[Union[bool, Callable[[int, int], object]]] = None,
-                 columns: bool = False, accept_poor: bool = False) -> Union[Conductivities, Table]:
+                 columns: bool = False, accept_poor: bool = False,
+                 errors: Literal["raise", "coerce"] = "raise") -> Union[Conductivities, Table]:
         """Thermal conductivity over many states, broadcast as numpy broadcasts.
 
         Parameters
         ----------
-        T : float or array_like
-            Temperatures, K.
+        T : float or array_like, or a pandas DataFrame of states
+            Temperatures, K; or, given alone (no x, p or rho), a DataFrame with a column ``T``
+            (K), a column ``p`` (Pa) or ``rho`` (mol/m3), and a column of fractions per
+            component (named by any spelling the table takes; other columns are left alone),
+            one state per row, as `conductivity_tools.dask.evaluate_dataframe` reads a
+            partition; an error names the row by its label.
         x : array_like or mapping
             One composition (shape (n,), or a mapping from name to fraction) for every state, or
             one row of fractions per state (shape (..., n), broadcast with T and p or rho); a
@@ -464,12 +439,22 @@ class Mixture(MixtureRecord):
             command line writes per state - ``conductivity`` and the fields of `path`'s Route
             (``rho``, ``correlation``, ``region``, ``bias``, ``mean_abs``, ``figures_for``,
             ``state``, ``p90_abs``, ``measured_T_min``, ``measured_T_max``, ``density_bias``,
-            ``density_mean_abs``) - each a 1-d array over the states in flat (C) order of the
-            broadcast shape (``Table.shape``); ``pandas.DataFrame(table)`` takes it as it is. Made
-            from what the compiled loop found; the values are those of `path` state by state.
+            ``density_mean_abs``) - and what each state's call says (``said``: the short names of
+            the kinds of warning it owes, comma-separated, "" for none; ``facts``: its compiled
+            facts' flags), each a 1-d array over the states in flat (C) order of the broadcast
+            shape (``Table.shape``), and ``reason`` (see `errors`); ``pandas.DataFrame(table)``
+            takes it as it is. Made from
+            what the compiled loop found; the values are those of `path` state by state.
         accept_poor : bool
             As for `conductivity`: a table with a refused state fails (`RefusedError`, naming the
             first and the count) unless True, which gives every number with one ScopeWarning.
+        errors : {"raise", "coerce"}
+            "raise" (default): a state that fails fails the whole table, naming it. "coerce": a
+            state that fails (refused, a phase with no density there, a T or p past the limits
+            the companion takes, more than two present on a two-component rule, no finite value)
+            is NaN, the other states' numbers are as ever, and one `CoercedWarning` counts the
+            failures by reason (as ``pandas.to_numeric(errors="coerce")``); with ``columns=True``
+            the column ``reason`` says why each failed ("" where it did not).
 
         Returns
         -------
@@ -481,14 +466,15 @@ class Mixture(MixtureRecord):
         Notes
         -----
         Needs numpy. Checks are those of `conductivity`; a state that fails fails the whole
-        table, naming it; each kind of warning is given once for the table, with the number of
-        states it concerns.
+        table, naming it (unless ``errors="coerce"``); every kind of warning a state's call
+        gives, the table gives once, with the number of states that owe it and the words of the
+        first of them.
         """
         from .evaluate import evaluate as evaluate_states
 
         return evaluate_states(self, T, x, p=p, rho=rho, phase=phase, eos=eos, basis=basis, gas_rule=gas_rule,
                                workers=workers, threads=threads, progress=progress, columns=columns,
-                               accept_poor=accept_poor)
+                               accept_poor=accept_poor, errors=errors)
 
 
 # The steps of a state that the compiled one-state call stands in for.
@@ -501,12 +487,5 @@ _REFUSED = _facts.STATE["refused"]
 _GAS, _LIQUID = "gas", "liquid"
 _PENG_ROBINSON = Mixture.conductivity.__kwdefaults__["eos"]
 _COMPILED_KEY = routes.named(_PENG_ROBINSON).map_key  # the compiled one-state call's route (the default)
-_REGION_BY_NAME = {name: code for code, name in _facts.REGIONS.items()}  # the region codes, by the map's names
 _MOLE = Mixture.conductivity.__kwdefaults__["basis"]
 _CORRESPONDING = Mixture.conductivity.__kwdefaults__["gas_rule"]
-
-
-def _gas_refused_from(cas: str, name: str) -> float:
-    """K: the temperature from which the map refuses a component as a gas (inf: nowhere)."""
-    found = scope.refusal(cas, name, "gas")
-    return math.inf if found is None else found.T_from

@@ -11,7 +11,7 @@ from __future__ import annotations
 import warnings
 
 from . import limits, rules, scope
-from .errors import PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
+from .errors import CoercedWarning, PhaseWarning, RangeWarning, ScopeWarning, warn_each_time
 
 # The unit slips of a failing state are worded with the checks of a state (inputs, which the
 # rules read, so cannot read words); said here for the states the densities and Cp ranges refuse.
@@ -57,15 +57,17 @@ def warn(notes: Sequence[str], category: type, stacklevel: int, each_time: bool 
 
 
 def announce(stacklevel: int, phase: Sequence[str] = (), ranges: Sequence[str] = (), scope: Sequence[str] = (),
-             table: bool = False, worded: bool = False) -> None:
+             table: bool = False, worded: bool = False, coerced: Sequence[str] = ()) -> None:
     """The warnings a call owes, each kind under its category, at the frame `stacklevel` up from
     the caller: phase notes (`PhaseWarning`), range notes (`RangeWarning`), scope notes
-    (`ScopeWarning`). For one state the phase and range notes are shown at every call and the
-    scope notes as the filters decide; for a `table` every kind as the filters decide. `worded`:
-    the notes are already sentences."""
+    (`ScopeWarning`), and a table's states given as NaN on request (`CoercedWarning`, already
+    worded). For one state the phase and range notes are shown at every call and the scope
+    notes as the filters decide; for a `table` every kind as the filters decide. `worded`: the
+    notes are already sentences."""
     warn(phase, PhaseWarning, stacklevel + 1, not table, worded)
     warn(ranges, RangeWarning, stacklevel + 1, not table, worded)
     warn(scope, ScopeWarning, stacklevel + 1, False, worded)
+    warn(coerced, CoercedWarning, stacklevel + 1, False, True)
 
 
 def _other_phase(phase: str) -> str:
@@ -168,33 +170,158 @@ def monatomic_state_note(facts: Facts, names: Sequence[str], cas: Sequence[str],
     return [monatomic_note([names[i] for i in facts.which("monatomic")], advise, figure)]
 
 
+class Record(NamedTuple):
+    """The record's constants a state's words quote: component names, CAS numbers, Tc (K), Tb (K), Vc (m3/mol)."""
+
+    names: Sequence[str]
+    cas: Sequence[str]
+    Tc: Sequence[float]
+    Tb: Sequence[float]
+    Vc: Sequence[float]
+
+
+class Place(NamedTuple):
+    """Where a state is, as its words quote it: T (K), the Peng-Robinson pressure (Pa, or None),
+    rho (mol/m3) and the fractions x, its phase key, and the map's density route (its map key, `routes`)."""
+
+    T: float
+    pressure: Optional[float]
+    rho: float
+    x: Sequence[float]
+    key: int
+    route: str
+    reduced: Optional[float] = None
+    """rho / rho_c where known (else by Kay's rule from x and the record's Vc)."""
+
+
+def _present_weights(facts: Facts, n: int) -> list[float]:
+    present = facts.which("present")
+    return [1.0 if i in present else 0.0 for i in range(n)]
+
+
+# -- each kind of note of a state: whether its facts owe it, and its words ----------------------
+def _state_figure(facts: Facts, record: Record, place: Place) -> scope.Figure:
+    """The map's figure of a state on its density route, the one `path()` tells: at the place's
+    fractions where it has them, else at equal fractions of the present components (a state of
+    one component, or words kept per facts)."""
+    weights = list(place.x) if len(place.x) else _present_weights(facts, len(record.names))
+    return scope.state_figure(facts.region, place.route, record.cas, record.names, weights,
+                              facts.correlation == "dense gas")
+
+
+def not_for_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not facts.flags & STATE["not_for"]:
+        return []
+    return not_for_notes(facts.which("present"), record.names, record.cas, _state_figure(facts, record, place))
+
+
+def near_critical_kind(facts: Facts, record: Record, place: Place, which: str = "the state is") -> list[str]:
+    if facts.region != "near-critical":
+        return []
+    return [f"{which} near the critical point, where the method has no critical enhancement: "
+            f"{figure_text(_state_figure(facts, record, place))}"]
+
+
+def band_kind(facts: Facts, record: Record, place: Place, which: str = "the state is") -> list[str]:
+    if facts.region != "near-critical band":
+        return []
+    return [f"{which} " + band_text(_state_figure(facts, record, place))]
+
+
+def liquefied_gas_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    liquefied = facts.which("boils_below_limit") if place.key == 1 else []
+    if not liquefied:
+        return []
+    return liquefied_gas_notes(liquefied, record.names, record.Tb, _state_figure(facts, record, place))
+
+
+def monatomic_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not monatomic_owed(facts, record.names):
+        return []
+    return monatomic_state_note(facts, record.names, record.cas, place.route, place.x if len(place.x) else None)
+
+
+def far_outside_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not facts.flags & _FAR_OUTSIDE:
+        return []
+    names, Tc, T = record.names, record.Tc, place.T
+    cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
+    ranges = []
+    for i in facts.which("present"):
+        if i in cold:
+            slip = unit_slip(T).strip().rstrip(".")
+            ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below "
+                          "the triple point of every common fluid: the method does not hold there"
+                          + (f"; {slip}" if slip else ""))
+        elif i in hot and i not in not_for:
+            ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), "
+                          "twice the accuracy map's highest reduced temperature: the method is not held there")
+    return ranges
+
+
+def pressure_limit_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not facts.flags & STATE["above_pressure_limit"]:
+        return []
+    return [f"p = {place.pressure!r} Pa is beyond {limits.PENG_ROBINSON_PRESSURE_LIMIT:g} Pa, past what "
+            "Peng-Robinson's densities are good for"]
+
+
+def past_any_liquid_kind(facts: Facts, record: Record, place: Place, which: str = "the state is") -> list[str]:
+    if not facts.flags & STATE["past_any_liquid"]:
+        return []
+    reduced = place.reduced if place.reduced is not None else rules.reduced_density(place.rho, place.x, record.Vc)
+    return [past_any_liquid(place.rho, reduced, which)]
+
+
+def liquid_above_Tc_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if place.key != 1:
+        return []
+    above = [f"{record.names[i]} ({record.Tc[i]!r} K)" for i in facts.which("above_Tc")]
+    if not above:
+        return []
+    return [f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule does not "
+            "hold there (it gives NaN)"]
+
+
+def low_pressure_rule_kind(facts: Facts, record: Record, place: Place) -> list[str]:
+    if not (facts.flags & STATE["low_pressure_rule"] and place.key == 2 and facts.region != "low-density"):
+        return []
+    return [f"the low-pressure rule at a {facts.region} state: it holds for gases at low density"]
+
+
+# The kinds of note in the order one state says them (scope notes, range notes, the rule's range
+# notes): (short name, category, the state facts whose states may owe it, its words). A table
+# says each kind once, counting the states whose facts owe it.
+SCOPE_KINDS = (("not_for", "scope", STATE["not_for"], not_for_kind),
+               ("near_critical", "scope", STATE["near_critical"], near_critical_kind),
+               ("near_critical_band", "scope", STATE["near_critical_band"], band_kind),
+               ("liquefied_gas", "scope", STATE["liquefied_gas"], liquefied_gas_kind),
+               ("monatomic", "scope", STATE["monatomic"], monatomic_kind))
+RANGE_KINDS = (("far_outside", "range", _FAR_OUTSIDE, far_outside_kind),
+               ("above_pressure_limit", "range", STATE["above_pressure_limit"], pressure_limit_kind),
+               ("past_any_liquid", "range", STATE["past_any_liquid"], past_any_liquid_kind))
+RULE_KINDS = (("liquid_above_Tc", "range", STATE["liquid_above_Tc"], liquid_above_Tc_kind),
+              ("low_pressure_rule", "range", STATE["low_pressure_rule"], low_pressure_rule_kind))
+KINDS = SCOPE_KINDS + RANGE_KINDS + RULE_KINDS
+
+
+def _of_kinds(kinds: Sequence[Any], facts: Facts, record: Record, place: Place) -> list[str]:
+    return [note for _, _, flag, kind in kinds if facts.flags & flag for note in kind(facts, record, place)]
+
+
 def scope_notes(facts: Facts, phase: str, names: Sequence[str], cas: Sequence[str], Tb: Sequence[float],
                 correlation: Optional[str] = None, route: str = "ref",
                 x: Optional[Sequence[float]] = None) -> list[str]:
     """The scope notes the facts of a state owe: what the method is not for, its region, and the
     map's figure for it on the density route taken (its map key, `routes`) at fractions x, the one
-    `path()` tells. Without x, at equal fractions of the present components (a table's words, or
-    a state of one component, whose notes depend on its facts and route alone; `x_dependent`
-    says of which states they do not); `correlation` in place of the facts' own (a table's words)."""
-    present = facts.which("present")
-    weights = list(x) if x is not None else [1.0 if i in present else 0.0 for i in range(len(names))]
-    dense = (correlation or facts.correlation) == "dense gas"
-    liquefied = facts.which("boils_below_limit") if phase == "liquid" else []
-    quoting = (facts.flags & STATE["not_for"] or liquefied
-               or facts.region in ("near-critical", "near-critical band"))
-    # The figure only where a note quotes it: a state that owes none needs no figure of its route.
-    figure = scope.state_figure(facts.region, route, cas, names, weights, dense) if quoting else None
-    found = not_for_notes(present, names, cas, figure) if facts.flags & STATE["not_for"] else []
-    if facts.region == "near-critical":
-        found.append(f"the state is near the critical point, where the method has no critical enhancement: "
-                     f"{figure_text(figure)}")
-    if facts.region == "near-critical band":
-        found.append("the state is " + band_text(figure))
-    if liquefied:
-        found += liquefied_gas_notes(liquefied, names, Tb, figure)
-    if monatomic_owed(facts, names, correlation):
-        found += monatomic_state_note(facts, names, cas, route, x)
-    return found
+    `path()` tells. Without x, at equal fractions of the present components (a state of one
+    component, whose notes depend on its facts and route alone; `x_dependent` says of which states
+    they do not); `correlation` in place of the facts' own."""
+    if correlation is not None:
+        facts = facts._replace(correlation=correlation)
+    record = Record(names, cas, [], Tb, [])
+    place = Place(0.0, None, 0.0, tuple(x) if x is not None else (), 1 if phase == "liquid" else 2, route)
+    return _of_kinds(SCOPE_KINDS, facts, record, place)
 
 
 def x_dependent(facts: Facts, names: Sequence[str], phase: str) -> bool:
@@ -323,24 +450,8 @@ def range_notes(facts: Facts, T: float, names: Sequence[str], Tc: Sequence[float
     """The range notes the facts of a state at T (K) owe: far outside the method's range, past
     Peng-Robinson's (the pressure in Pa where the density came from it), or denser than any
     liquid (`density`: rho in mol/m3 and rho / rho_c)."""
-    ranges: list[str] = []
-    if facts.flags & _FAR_OUTSIDE:
-        cold, hot, not_for = set(facts.which("too_cold")), set(facts.which("too_hot")), set(facts.which("not_for"))
-        for i in facts.which("present"):
-            if i in cold:
-                slip = unit_slip(T).strip().rstrip(".")
-                ranges.append(f"T = {T!r} K is below {limits.LOWEST_REDUCED_T} Tc of {names[i]} ({Tc[i]!r} K), below "
-                              "the triple point of every common fluid: the method does not hold there"
-                              + (f"; {slip}" if slip else ""))
-            elif i in hot and i not in not_for:
-                ranges.append(f"T = {T!r} K is above {limits.HIGHEST_REDUCED_T:g} Tc of {names[i]} ({Tc[i]!r} K), "
-                              "twice the accuracy map's highest reduced temperature: the method is not held there")
-    if facts.flags & STATE["above_pressure_limit"]:
-        ranges.append(f"p = {pressure!r} Pa is beyond {limits.PENG_ROBINSON_PRESSURE_LIMIT:g} Pa, past what "
-                      "Peng-Robinson's densities are good for")
-    if facts.flags & STATE["past_any_liquid"]:
-        ranges.append(past_any_liquid(*density))
-    return ranges
+    return _of_kinds(RANGE_KINDS, facts, Record(names, [], Tc, [], []),
+                     Place(T, pressure, density[0], (), 2, "ref", density[1]))
 
 
 def notes(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequence[str], Tc: Sequence[float],
@@ -354,15 +465,7 @@ def notes(facts: Facts, T: float, phase: str, names: Sequence[str], cas: Sequenc
 def rule_notes(facts: Facts, key: int, names: Sequence[str], Tc: Sequence[float]) -> list[str]:
     """The range notes of the rule chosen at a state: a liquid above a component's Tc, the
     low-pressure rule away from low density."""
-    found = []
-    if key == 1:
-        above = [f"{names[i]} ({Tc[i]!r} K)" for i in facts.which("above_Tc")]
-        if above:
-            found.append(f"a liquid above the critical temperature of {', '.join(above)}: the liquid rule does not "
-                         "hold there (it gives NaN)")
-    if facts.flags & STATE["low_pressure_rule"] and key == 2 and facts.region != "low-density":
-        found.append(f"the low-pressure rule at a {facts.region} state: it holds for gases at low density")
-    return found
+    return _of_kinds(RULE_KINDS, facts, Record(names, [], Tc, [], []), Place(0.0, None, 0.0, (), key, "ref"))
 
 
 class StateWords:
@@ -435,7 +538,7 @@ class StateWords:
 
 
 def phase_count(count: int, size: int, first: str) -> str:
-    """A table's phase note: how many of its states, and the first of them."""
+    """A table's note of a kind its states owe: how many of its states, and the first of them's note."""
     return f"{count} of {size} states: {first[0].upper() + first[1:]} (the first of them)"
 
 
@@ -452,40 +555,39 @@ def band_text(band: scope.Figure) -> str:
             f"enhancement: {figure_text(band)}")
 
 
-def near_critical_count(near: int, size: int, cas: Sequence[str], names: Sequence[str],
-                        present: Sequence[float], route: str) -> str:
-    """A table's scope note of its near-critical states, with the map's figure on its route."""
-    figure = scope.state_figure("near-critical", route, cas, names, present)
-    return (f"{near} of {size} states are near the critical point, where the method has no critical enhancement"
-            + (f": {figure_text(figure)}" if figure else ""))
+# The kinds whose table note counts the states in its own words ("N of M states are ..."): the
+# note of the first of them otherwise follows the count (`phase_count`).
+_COUNTED_IN_WORDS = {"near_critical", "near_critical_band", "past_any_liquid"}
+# The kinds whose words depend on a state's facts alone (none quotes its T, p or rho): a table
+# says each of their texts that some state's call says (a component the method is not for in
+# some states, another in others), counting the states that say it. A table says the other
+# kinds once, in the words of the first state that owes them.
+COUNTED_BY_TEXT = frozenset({"not_for", "near_critical", "near_critical_band", "liquefied_gas", "monatomic",
+                             "liquid_above_Tc", "low_pressure_rule"})
 
 
-def table_notes(mixture: Any, tally: Any, size: int, key: int, low_pressure: bool, Cv: Sequence[float],
-                T_low: float, T_high: float, pressure: Optional[float], route: str) -> Notes:
-    """What a table owes, each kind of note once: the notes of its components (every one present
-    in some state, at the table's lowest and highest T with the Cv at the lowest), of the rule
-    its densities reach, its highest Peng-Robinson pressure (Pa, or None), and a count of its
-    near-critical states (`tally`: the table's `table_loop.Tally` of its `size` states), with
-    the map's figures on the table's density route (its map key, `routes`)."""
-    # Each component at its largest fraction over the states: a trace in every state owes no more
-    # than it owes in one (the fractions are weights here, not a composition).
-    union = [float(largest) for largest in tally.present.tolist()]
-    dense = any(rules.correlation(key, rho, T, low_pressure) == "dense gas"
-                for rho, T in ((tally.rho_max, T_high), (tally.rho_min, T_low)))
-    names, cas, Tc, Tb = mixture.names, mixture.cas, mixture.Tc, mixture.Tb
+def table_notes(said: Any, size: int, record: Record, place_of: Any) -> Notes:
+    """What a table of `size` states owes, each kind of note of `KINDS` once: the note of the
+    first state that owes it, with how many do (`said`: the table's `table_loop.Said`;
+    `place_of(first)` the place of a first state)."""
     found = Notes([], [])
-    for T in sorted({T_low, T_high}):
-        facts = mixture._facts_at(T, 0.0, union, key, Cv, pressure)
-        more = notes(facts, T, "liquid" if key == 1 else "gas", names, cas, Tc, Tb, pressure,
-                     "dense gas" if dense else "dilute gas", route=route)
-        found.scope.extend(n for n in more.scope if n not in found.scope)
-        found.range.extend(n for n in more.range if n not in found.range)
-    if tally.past:
-        found.range.append(past_any_liquid(*tally.first_past, f"{tally.past} of {size} states are"))
-    if key == 2 and tally.near:
-        found.scope.append(near_critical_count(tally.near, size, cas, names, union, route))
-    if key == 2 and tally.band:
-        found.scope.append(f"{tally.band} of {size} states are " + band_note(cas, names, union, route))
+    for name, category, _, kind in KINDS:
+        if not said.counts.get(name):
+            continue
+        if name in COUNTED_BY_TEXT:  # each text, in the order of the first state that says it
+            each = sorted(((first.index, text, count, first) for (of, text), (count, first) in said.texts.items()
+                           if of == name), key=lambda found_text: found_text[0])
+        else:
+            each = [(0, None, said.counts[name], said.first[name])]
+        for _, text, count, first in each:
+            facts, place = first.facts(), place_of(first)
+            if name in _COUNTED_IN_WORDS:
+                texts = kind(facts, record, place, f"{count} of {size} states are")
+            elif text:  # the same words for each of them
+                texts = [f"{count} of {size} states: {text[0].upper() + text[1:]}"]
+            else:
+                texts = [phase_count(count, size, note) for note in kind(facts, record, place)]
+            (found.scope if category == "scope" else found.range).extend(texts)
     return found
 
 
@@ -574,3 +676,22 @@ def command_line_unknown(text: str) -> str:
     return (text[:cut].rstrip(" ;") + " --list WORD searches the table's names, synonyms, CAS numbers and formulas; "
             "--source chemicals (needs chemicals and thermo) reaches compounds the table lacks.")
 
+
+# What each reason a state fails for is (`table_loop.REASONS`), as the coerced note names it.
+_REASON_WORDS = {"range": "past the temperatures or pressures the companion takes",
+                 "no_phase": "the phase asked for has no density",
+                 "density_range": "the Peng-Robinson density cannot be computed",
+                 "refused": "refused (the accuracy map measures the method off by more than a factor of two)",
+                 "two_components": "more than two components present on a two-component rule",
+                 "no_finite_value": "the rule has no finite value"}
+
+
+def coerced_note(failed: dict[str, tuple[int, int, str]], size: int) -> str:
+    """The one warning of a table whose failing states are NaN (errors="coerce"): how many, for
+    each reason how many and the first of them with its error (`failed`: reason to (count, index,
+    text))."""
+    total = sum(count for count, _, _ in failed.values())
+    parts = [f"{count} {_REASON_WORDS[reason]}; the first, {text}"
+             for reason, (count, index, text) in sorted(failed.items(), key=lambda item: item[1][1])]
+    return (f"{total} of {size} states failed and are given as NaN (errors='coerce'; the column 'reason' of "
+            f"columns=True says why for each): " + " | ".join(parts))

@@ -4,6 +4,8 @@ inputs; and, where CoolProp is installed, the inputs and reference values follow
 import csv
 import os
 
+import warnings
+
 import pytest
 
 from helpers import coolprop_reference as reference  # noqa: F401  (a fixture)
@@ -139,8 +141,10 @@ def test_the_map_tags_an_edge_state_as_the_products_call_finds_it(Tr, rho_r):
     T, rho = Tr * Tc, rho_r / Vc
     assert (T / Tc, rho * Vc) == (Tr, rho_r)
     point = {"path": "gas", "fluid": "edge", "T_K": T, "rho_pr": rho, "region_pr": grids.gas_region(Tr, rho_r)}
-    assert runtime_region(point, "pr", {"edge": {"Tc": Tc, "Vc": Vc}}) == fluid._facts_at(T, rho, [1.0], 2, [30.0],
-                                                                                           None).region
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # the region's own scope note
+        reported = fluid.path(T, [1.0], rho=rho).region
+    assert runtime_region(point, "pr", {"edge": {"Tc": Tc, "Vc": Vc}}) == reported
 
 
 def test_every_committed_state_lies_in_its_stated_region(points, constants):

@@ -479,3 +479,22 @@ def test_listing_a_blend_s_name_says_what_it_is_made_of_and_how_to_give_it(monke
     status, out, err = run_here(monkeypatch, capsys, "--list", "R-407C")
     assert status == 1 and out == "" and "R-407C is a blend of R-32 (difluoromethane)" in err
     assert "give it as R-407C=1" in err
+
+
+def test_a_states_file_goes_past_its_failing_states_with_errors_coerce():
+    """A liquid with no density at one line: --errors coerce gives that row as nan with its error and every
+    other row as the run without it gives it; the default stops at it (status 2), naming its line."""
+    header = "T,p,methane,carbon dioxide\n"
+    rows = ["150,1e5,0.6,0.4\n", "220,1e5,0.6,0.4\n", "1e6,1e5,0.6,0.4\n", "160,1e5,0.6,0.4\n"]
+    stopped = cli("--states", "-", "--phase", "liquid", "--csv", stdin=header + "".join(rows))
+    assert stopped.returncode == 2 and "line 3 of standard input: no liquid at 220.0 K" in stopped.stderr
+    coerced = cli("--states", "-", "--phase", "liquid", "--csv", "--errors", "coerce", stdin=header + "".join(rows))
+    good = cli("--states", "-", "--phase", "liquid", "--csv", stdin=header + rows[0] + rows[3])
+    assert coerced.returncode == 0 and good.returncode == 0
+    lines, good_lines = coerced.stdout.splitlines(), good.stdout.splitlines()
+    assert [lines[0], lines[1], lines[4]] == good_lines
+    for line, where in ((lines[2], "line 3 of standard input: no liquid at 220.0 K"),
+                        (lines[3], "line 4 of standard input: ")):
+        cells = next(csv.reader([line]))
+        assert cells[4] == "nan" and "--errors coerce" in cells[-1] and where in cells[-1], line
+    assert "--errors" in cli("--help").stdout

@@ -6,6 +6,7 @@ import warnings
 import numpy as np
 import pytest
 
+import conductivity_tools
 from conductivity_tools import Mixture, RangeWarning
 from conductivity_tools.heat_capacity import PolingCp
 
@@ -55,7 +56,7 @@ def test_evaluate_columns_are_the_routes_of_path(names, T, x, state):
     assert table.shape == shape and list(table) == ["conductivity", "rho", "correlation", "region", "bias",
                                                     "mean_abs", "figures_for", "state", "p90_abs",
                                                     "measured_T_min", "measured_T_max", "density_bias",
-                                                    "density_mean_abs"]
+                                                    "density_mean_abs", "said", "facts", "reason"]
     assert table.conductivity.tobytes() == plain.ravel().tobytes()
     for field in ("rho", "correlation", "region", "figures_for", "state"):
         assert table[field].tolist() == [getattr(route, field) if getattr(route, field) is not None else ""
@@ -130,3 +131,62 @@ def test_workers_refuse_cp_functions_that_cannot_travel(gas):
                     Cp=[lambda T: 40.0] * 5)
     with pytest.raises(TypeError, match="cannot be pickled"):
         local.evaluate([300.0, 310.0], X, rho=100.0, workers=2)
+
+
+# -- a pandas DataFrame of states, as it stands --------------------------------------------------
+def frame_of_states(pandas, by="p"):
+    return pandas.DataFrame({"case": ["x", "y", "z"], "T": [300.0, 320.0, 340.0],
+                             by: [5e6, 6e6, 7e6] if by == "p" else [2000.0, 2100.0, 2200.0],
+                             "CO2": [0.1, 0.2, 0.15], "methane": [0.9, 0.8, 0.85]}, index=["a", "b", "c"])
+
+
+@pytest.mark.parametrize("by", ["p", "rho"])
+def test_evaluate_takes_a_dataframe_of_states_as_the_dask_helper_does(by):
+    pandas = pytest.importorskip("pandas")
+    pytest.importorskip("dask.dataframe")
+    from conductivity_tools.dask import evaluate_dataframe
+
+    gas = Mixture.from_names(["methane", "carbon dioxide"])
+    frame = frame_of_states(pandas, by)
+    rows = frame[["methane", "CO2"]].to_numpy()
+    by_arrays = gas.evaluate(frame["T"].to_numpy(), rows, **{by: frame[by].to_numpy()})
+    assert gas.evaluate(frame).tobytes() == by_arrays.tobytes()
+    assert gas.evaluate(frame, columns=True).conductivity.tobytes() == by_arrays.tobytes()
+    frame = frame.rename(columns={"CO2": "carbon dioxide"})
+    dask = evaluate_dataframe(gas, frame, **{by: by}).compute()
+    assert dask.to_numpy().tobytes() == by_arrays.tobytes()
+
+
+def test_a_bad_row_of_a_dataframe_is_named_by_its_label():
+    pandas = pytest.importorskip("pandas")
+    gas = Mixture.from_names(["methane", "carbon dioxide"])
+    liquid = pandas.DataFrame({"T": [150.0, 220.0], "p": [1e5, 1e5], "methane": [0.6, 0.6],
+                               "carbon dioxide": [0.4, 0.4]}, index=["first", "second"])
+    with pytest.raises(conductivity_tools.PhaseError, match=r"^row 'second' \(state 1\) \(T = 220.0 K"):
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            gas.evaluate(liquid, phase="liquid")
+    with pytest.warns(conductivity_tools.CoercedWarning, match=r"the first, row 'second' \(state 1\) \(T = 220.0 K"):
+        values = gas.evaluate(liquid, phase="liquid", errors="coerce")
+    assert np.isnan(values[1]) and np.isfinite(values[0])
+    short = frame_of_states(pandas)
+    short.loc["c", "methane"] = 0.5
+    with pytest.raises(ValueError, match=r"^row 'c' \(row 2 of x\): .*sum"):
+        gas.evaluate(short)
+
+
+@pytest.mark.parametrize("columns, words", [
+    ({"T": [300.0], "methane": [1.0]}, "one of 'p' .* and 'rho'"),
+    ({"T": [300.0], "p": [1e5], "rho": [40.0], "methane": [1.0]}, "one of 'p' .* and 'rho'"),
+    ({"p": [1e5], "methane": [1.0]}, "a column 'T'"),
+    ({"T": [300.0], "p": [1e5], "ethane": [1.0]}, r"a column of fractions per component \(methane, carbon dioxide"),
+], ids=["no-p-or-rho", "p-and-rho", "no-T", "no-component"])
+def test_a_dataframe_of_states_names_the_columns_it_lacks(columns, words):
+    pandas = pytest.importorskip("pandas")
+    with pytest.raises(ValueError, match=words):
+        Mixture.from_names(["methane", "carbon dioxide"]).evaluate(pandas.DataFrame(columns))
+
+
+def test_x_is_left_out_only_for_a_dataframe_of_states():
+    with pytest.raises(TypeError, match="x is missing"):
+        Mixture.from_names(["methane"]).evaluate([300.0], p=[1e5])

@@ -14,7 +14,7 @@ import numpy as np
 import pytest
 
 import Conductivity
-from conductivity_tools import _kernels
+from conductivity_tools import Mixture, _kernels
 from conductivity_tools.components import IDEAL_GAS_CP, constants, natural_gas
 from conductivity_tools.heat_capacity import PolingCp
 from helpers import R
@@ -184,6 +184,9 @@ REFUSALS = [  # (id, changed arguments, error, text)
     ("threads-zero", dict(threads=0), ValueError, "threads must be a whole number from 1 to 1024, not 0"),
     ("threads-float", dict(threads=2.0), ValueError, "not 2.0"),
     ("threads-bool", dict(threads=True), ValueError, "not True"),
+    ("threads-numpy-bool", dict(threads=np.bool_(True)), ValueError, r"not (np\.)?True"),
+    ("threads-past-the-cap", dict(threads=1025), ValueError, "threads must be a whole number from 1 to 1024, not 1025"),
+    ("threads-numpy-past-the-cap", dict(threads=np.int64(1 << 40)), ValueError, r"from 1 to 1024, not (np\.int64\()?1099511627776"),
     ("out-short", dict(out=np.empty(2)), ValueError, r"out must be a 1-d float64 array as long as T \(3\)"),
     ("out-read-only", dict(out=np.broadcast_to(0.0, (3,))), ValueError, "out is read-only"),
     ("out-overlaps-T", dict(T=SHARED[:3], out=SHARED[2:5], cv_T=SHARED[:3]), ValueError, "shares memory"),
@@ -194,6 +197,20 @@ REFUSALS = [  # (id, changed arguments, error, text)
 def test_bad_arguments_are_refused_by_name(changes, error, text):
     with pytest.raises(error, match=text):
         _kernels.conductivities(**gas_arguments(**changes))
+
+
+@pytest.mark.parametrize("threads", [np.int64(2), np.uint16(3), np.array(2)[()], 1024])
+def test_any_integer_up_to_the_cap_is_a_count_of_threads(threads):
+    """As evaluate takes them: numpy's integers too, up to 1024 (more than the states start none)."""
+    expected = _kernels.conductivities(**gas_arguments())
+    assert _kernels.conductivities(**gas_arguments(threads=threads)).tobytes() == expected.tobytes()
+
+
+def test_evaluate_holds_the_thread_cap():
+    mixture = Mixture.from_names(["methane", "ethane"])
+    assert mixture.evaluate(300.0, [0.5, 0.5], rho=1e3, threads=1024) == mixture.evaluate(300.0, [0.5, 0.5], rho=1e3)
+    with pytest.raises(ValueError, match="threads must be a whole number from 1 to 1024, not 1025"):
+        mixture.evaluate(300.0, [0.5, 0.5], rho=1e3, threads=1025)
 
 
 def module_error(call):

@@ -1,8 +1,11 @@
 // The many-state call (see many_states.h).
 #include "many_states.h"
 
+#include <pybind11/numpy.h>
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "bound_class.h"
 #include "cv_table.h"
 #include "float_buffer.h"
+#include "one_state_binding.h"
 #include "poling_cp.h"
 #include "state_loop.h"
 #include "threads.h"
@@ -47,11 +51,11 @@ py::object output_array(const py::object& out, std::size_t states) {
 // Runs every range and rethrows the error of the earliest failing state, if any.
 template <class CvSource>
 void run(const Conductivity& model, const CvSource& cv_source, const States& states, const StridedOutput& out,
-         std::size_t threads) {
+         std::size_t threads, TableFacts* facts) {
     LoopControl control;
     std::vector<RangeOutcome> outcomes(threads);
     run_ranges(threads, states.T.size, [&](std::size_t k, std::size_t begin, std::size_t end) {
-        outcomes[k] = run_range(model, cv_source, states, out, begin, end, control);
+        outcomes[k] = run_range(model, cv_source, states, out, begin, end, control, facts);
     }, control);
     const RangeOutcome* first = nullptr;
     for (const RangeOutcome& outcome : outcomes) {
@@ -60,12 +64,38 @@ void run(const Conductivity& model, const CvSource& cv_source, const States& sta
     if (first != nullptr) std::rethrow_exception(first->error);
 }
 
+// The facts' inputs as OneState takes them (the record's, the limits, the refusal tables), and
+// the Peng-Robinson pressures of the states, one per state, where given.
+std::optional<TableFacts> table_facts(const ConductivitiesArguments& a, std::size_t size,
+                                      std::optional<FloatBuffer>& p_buffer, std::vector<double>& p_values) {
+    if (a.limits.is_none()) {
+        if (!a.p.is_none() || !a.not_for.is_none()) {
+            throw py::type_error("p and not_for go with the facts: give limits too.");
+        }
+        return std::nullopt;
+    }
+    TableFacts facts{facts_record_of(a.Tc, a.Vc, a.Tb, a.not_for, a.refused_liquid, a.refused_gas_from_T,
+                                     a.refused_gas_regions),
+                     limits_of(a.limits), a.Zc, a.omega, a.M, a.low_pressure};
+    if (!a.p.is_none()) {
+        p_buffer.emplace(a.p, "p");
+        if (p_buffer->ndim() != 1 || p_buffer->extent(0) != size) {
+            throw py::value_error("p must be a 1-d array of pressures, Pa, as long as T (" + std::to_string(size) +
+                                  "); its shape is " + p_buffer->shape_text() + ".");
+        }
+        const StridedValues values = p_buffer->values();
+        p_values.resize(size);
+        for (std::size_t i = 0; i < size; ++i) p_values[i] = values[i];
+        facts.p = p_values.data();
+    }
+    return facts;
+}
+
 }  // namespace
 
 py::object conductivities(ConductivitiesArguments a) {
     // The model first: its own checks of the constants, with its own messages.
-    const Conductivity model(std::move(a.Tc), std::move(a.Vc), std::move(a.Zc), std::move(a.omega), std::move(a.M),
-                             std::move(a.Tb));
+    const Conductivity model(a.Tc, a.Vc, a.Zc, a.omega, a.M, a.Tb);
     const std::size_t n = static_cast<std::size_t>(model.ncomps);
 
     const FloatBuffer T(a.T, "T"), rho(a.rho, "rho"), x(a.x, "x");
@@ -115,13 +145,31 @@ py::object conductivities(ConductivitiesArguments a) {
             throw py::value_error("out shares memory with an input array: give out an array of its own.");
         }
     }
-    if (size == 0) return result;
-
-    if (polynomials) {
-        run(model, *polynomials, states, out.output(), threads);
-    } else {
-        run(model, *table, states, out.output(), threads);
+    std::optional<FloatBuffer> p_buffer;
+    std::vector<double> p_values;
+    std::optional<TableFacts> facts = table_facts(a, size, p_buffer, p_values);
+    py::array_t<std::uint32_t> flags;
+    py::array_t<std::uint8_t> region, correlation, components;
+    if (facts) {
+        const auto states_count = static_cast<py::ssize_t>(size);
+        flags = py::array_t<std::uint32_t>(states_count);
+        region = py::array_t<std::uint8_t>(states_count);
+        correlation = py::array_t<std::uint8_t>(states_count);
+        components = py::array_t<std::uint8_t>({states_count, static_cast<py::ssize_t>(n)});
+        facts->flags = flags.mutable_data();
+        facts->region = region.mutable_data();
+        facts->correlation = correlation.mutable_data();
+        facts->components = components.mutable_data();
     }
+    if (size > 0) {
+        TableFacts* const written = facts ? &*facts : nullptr;
+        if (polynomials) {
+            run(model, *polynomials, states, out.output(), threads, written);
+        } else {
+            run(model, *table, states, out.output(), threads, written);
+        }
+    }
+    if (facts) return py::make_tuple(result, flags, region, correlation, components);
     return result;
 }
 

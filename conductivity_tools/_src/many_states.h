@@ -17,9 +17,14 @@ struct ConductivitiesArguments {
     pybind11::object cv_T;                         // the table's temperatures, K, or None
     pybind11::object threads;                      // a whole number >= 1
     pybind11::object out;                          // W/(m K), or None
+    // With the facts (limits given): what the one-state call takes besides the constants.
+    pybind11::object not_for, limits, refused_liquid, refused_gas_from_T, refused_gas_regions;
+    pybind11::object p;                            // Pa, one per state (Peng-Robinson's), or None
+    bool low_pressure = false;
 };
 
-// The output array (the one given, or a new numpy array).
+// The output array (the one given, or a new numpy array); with the facts, the tuple (out,
+// flags, region, correlation, components) of it and the new numpy arrays of the facts.
 pybind11::object conductivities(ConductivitiesArguments arguments);
 
 }  // namespace kernels

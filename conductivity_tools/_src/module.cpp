@@ -38,8 +38,11 @@ order, any strides (numpy.broadcast_to views included), never copied or converte
 
 PolingCp(coefficients, T_min, T_max)
     Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4 per component, with its fitted range.
-conductivities(Tc, Vc, Zc, omega, M, Tb, T, rho, x, phase_key, cv, *, cv_T=None, threads=1, out=None)
-    Thermal conductivity of every state, bit for bit the bare module's conductivity().
+conductivities(Tc, Vc, Zc, omega, M, Tb, T, rho, x, phase_key, cv, *, cv_T=None, threads=1, out=None,
+               not_for=None, limits=None, refused_liquid=None, refused_gas_from_T=None,
+               refused_gas_regions=None, p=None, low_pressure=False)
+    Thermal conductivity of every state, bit for bit the bare module's conductivity(); with
+    limits, each state's facts beside it, as the one-state call finds them.
 __version__
     The package version, written at build time.)";
 
@@ -78,10 +81,23 @@ threads : int, optional
 out : float64 array, shape (len,), optional
     Writable array for the results, sharing no memory with the inputs; a new numpy array
     when left out.
+not_for, limits, refused_liquid, refused_gas_from_T, refused_gas_regions : optional
+    As OneState takes them: with limits given, each state's facts are written beside its
+    conductivity, as OneState.facts finds them, and a state on a two-component rule (the
+    liquid rule, the dilute-gas rule) on a record of more than two components is answered by
+    its present components' own model, as Mixture.conductivity answers it (NaN, and the flag
+    two_component_rule, where more than two are present).
+p : float64 array, shape (len,), optional
+    With the facts: the pressures (Pa) the densities came from by Peng-Robinson.
+low_pressure : bool, optional
+    With the facts: the low-pressure rule asked for (every gas on the dilute rule, at zero
+    density on the present components' model).
 
 Returns
 -------
-out : the array of conductivities, W/(m K).
+out : the array of conductivities, W/(m K); with limits the tuple (out, flags, region,
+correlation, components): the STATE_FACTS flags (uint32), REGION_CODES and
+CORRELATION_CODES (uint8) of each state, and its COMPONENT_FACTS, shape (len, n) (uint8).
 
 Raises
 ------
@@ -286,14 +302,22 @@ void define_conductivities(py::module_& m) {
     m.def(
         "conductivities",
         [](List Tc, List Vc, List Zc, List omega, List M, List Tb, py::object T, py::object rho, py::object x,
-           PhaseKey phase_key, py::object cv, py::object cv_T, py::object threads, py::object out) {
+           PhaseKey phase_key, py::object cv, py::object cv_T, py::object threads, py::object out, py::object not_for,
+           py::object limits, py::object refused_liquid, py::object refused_gas_from_T, py::object refused_gas_regions,
+           py::object p, bool low_pressure) {
             return kernels::conductivities({std::move(Tc), std::move(Vc), std::move(Zc), std::move(omega), std::move(M),
                                             std::move(Tb), std::move(T), std::move(rho), std::move(x), phase_key.value,
-                                            std::move(cv), std::move(cv_T), std::move(threads), std::move(out)});
+                                            std::move(cv), std::move(cv_T), std::move(threads), std::move(out),
+                                            std::move(not_for), std::move(limits), std::move(refused_liquid),
+                                            std::move(refused_gas_from_T), std::move(refused_gas_regions), std::move(p),
+                                            low_pressure});
         },
         py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("T"),
         py::arg("rho"), py::arg("x"), py::arg("phase_key"), py::arg("cv"), py::kw_only(), py::arg("cv_T") = py::none(),
-        py::arg("threads") = 1, py::arg("out") = py::none(), conductivities_doc);
+        py::arg("threads") = 1, py::arg("out") = py::none(), py::arg("not_for") = py::none(),
+        py::arg("limits") = py::none(), py::arg("refused_liquid") = py::none(),
+        py::arg("refused_gas_from_T") = py::none(), py::arg("refused_gas_regions") = py::none(),
+        py::arg("p") = py::none(), py::arg("low_pressure") = false, conductivities_doc);
 }
 
 }  // namespace

@@ -63,22 +63,6 @@ public:
         state_facts(facts_record_, limits_, T, rho, x, phase_key, Cv, p, low_pressure, into);
     }
 
-    // Whether a state on the dense-gas rule is denser than any liquid (facts.h).
-    bool denser_than_any_liquid(double rho, const double* x) const {
-        return kernels::denser_than_any_liquid(facts_record_, limits_, rho, x);
-    }
-
-    // Whether a state whose density is known is refused (facts.h).
-    bool refused(double T, double rho, const double* x, int phase_key) const {
-        const bool liquid = phase_key == 1;
-        return state_refused(facts_record_, limits_, T, x, liquid, region_of(facts_record_, limits_, T, rho, x, liquid));
-    }
-
-    // The region (facts.h) of a state whose density is known.
-    Region region(double T, double rho, const double* x, int phase_key) const {
-        return region_of(facts_record_, limits_, T, rho, x, phase_key == 1);
-    }
-
 private:
     void answer_at(double T, double rho, const std::vector<double>& x, int phase_key, double p,
                    OneStateAnswer& answer);

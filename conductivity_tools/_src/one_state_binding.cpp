@@ -12,10 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include <pybind11/numpy.h>
-
 #include "bound_class.h"
-#include "float_buffer.h"
 #include "number_casters.h"
 #include "one_state.h"
 #include "poling_cp.h"
@@ -45,6 +42,62 @@ struct OneStateCall {
     PlainState held;
     std::vector<double> held_x;
 };
+
+namespace {
+
+std::vector<bool> truth_values(const py::object& flags) {
+    std::vector<bool> found;
+    for (const py::handle flag : py::reinterpret_borrow<py::sequence>(flags)) {
+        found.push_back(PyObject_IsTrue(flag.ptr()) == 1);
+    }
+    return found;
+}
+
+// Region bit sets (1 << Region code, summed) of a sequence of Python ints.
+std::vector<std::uint32_t> region_bits(const py::object& sets) {
+    std::vector<std::uint32_t> found;
+    for (const py::handle bits : py::reinterpret_borrow<py::sequence>(sets)) {
+        found.push_back(static_cast<std::uint32_t>(bits.cast<unsigned int>()));
+    }
+    return found;
+}
+
+}  // namespace
+
+Limits limits_of(const py::dict& given) {
+    Limits limits{};
+    for (const auto& [name, field] : Limits::fields()) {
+        if (!given.contains(name)) throw py::key_error("limits lacks " + name + ".");
+        limits.*field = given[name.c_str()].cast<double>();
+    }
+    if (given.size() != Limits::fields().size()) {
+        throw py::value_error("limits holds " + std::to_string(given.size()) + " entries; the compiled facts read " +
+                              std::to_string(Limits::fields().size()) + ".");
+    }
+    return limits;
+}
+
+FactsRecord facts_record_of(const std::vector<double>& Tc, const std::vector<double>& Vc, const std::vector<double>& Tb,
+                            const py::object& not_for, const py::object& refused_liquid,
+                            const py::object& refused_gas_from_T, const py::object& refused_gas_regions) {
+    const std::size_t n = Tc.size();
+    FactsRecord record{Tc, Vc, Tb, truth_values(not_for),
+                       refused_liquid.is_none() ? std::vector<bool>(n, false) : truth_values(refused_liquid),
+                       refused_gas_from_T.is_none() ? std::vector<double>(n, std::numeric_limits<double>::infinity())
+                                                    : refused_gas_from_T.cast<std::vector<double>>(),
+                       refused_gas_regions.is_none() ? std::vector<std::uint32_t>(n, 0u)
+                                                     : region_bits(refused_gas_regions)};
+    if (record.refused_liquid.size() != n || record.refused_gas_from_T.size() != n ||
+        record.refused_gas_regions.size() != n) {
+        throw py::value_error("refused_liquid, refused_gas_from_T and refused_gas_regions must hold one entry per "
+                              "component (" + std::to_string(n) + ").");
+    }
+    if (Vc.size() != n || Tb.size() != n || record.not_for.size() != n) {
+        throw py::value_error("Vc, Zc, omega, M, Tb, cp, Cp_T_min, Cp_T_max and not_for must hold one entry per "
+                              "component (" + std::to_string(n) + ").");
+    }
+    return record;
+}
 
 namespace {
 
@@ -79,19 +132,6 @@ bool plain_fractions(PyObject* x, std::vector<double>& into) {
     return true;
 }
 
-Limits limits_of(const py::dict& given) {
-    Limits limits{};
-    for (const auto& [name, field] : Limits::fields()) {
-        if (!given.contains(name)) throw py::key_error("limits lacks " + name + ".");
-        limits.*field = given[name.c_str()].cast<double>();
-    }
-    if (given.size() != Limits::fields().size()) {
-        throw py::value_error("limits holds " + std::to_string(given.size()) + " entries; the compiled facts read " +
-                              std::to_string(Limits::fields().size()) + ".");
-    }
-    return limits;
-}
-
 List flat_kij(const py::object& kij, std::size_t n) {
     List flat;
     if (kij.is_none()) return flat;
@@ -108,52 +148,26 @@ List flat_kij(const py::object& kij, std::size_t n) {
     return flat;
 }
 
-std::vector<bool> truth_values(const py::object& flags) {
-    std::vector<bool> found;
-    for (const py::handle flag : py::reinterpret_borrow<py::sequence>(flags)) {
-        found.push_back(PyObject_IsTrue(flag.ptr()) == 1);
-    }
-    return found;
-}
-
-// Region bit sets (1 << Region code, summed) of a sequence of Python ints.
-std::vector<std::uint32_t> region_bits(const py::object& sets) {
-    std::vector<std::uint32_t> found;
-    for (const py::handle bits : py::reinterpret_borrow<py::sequence>(sets)) {
-        found.push_back(static_cast<std::uint32_t>(bits.cast<unsigned int>()));
-    }
-    return found;
-}
-
 OneStateCall make_one_state(List Tc, List Vc, List Zc, List omega, List M, List Tb, const py::object& kij,
                             const py::object& cp, List Cp_T_min, List Cp_T_max, const py::object& not_for_object,
                             const py::dict& limits, const py::object& refused_liquid_object,
                             const py::object& refused_gas_object, const py::object& refused_regions_object) {
-    std::vector<bool> not_for = truth_values(not_for_object);
     const std::size_t n = Tc.size();
-    std::vector<bool> refused_liquid =
-        refused_liquid_object.is_none() ? std::vector<bool>(n, false) : truth_values(refused_liquid_object);
-    List refused_gas = refused_gas_object.is_none() ? List(n, std::numeric_limits<double>::infinity())
-                                                    : refused_gas_object.cast<List>();
-    std::vector<std::uint32_t> refused_regions =
-        refused_regions_object.is_none() ? std::vector<std::uint32_t>(n, 0u) : region_bits(refused_regions_object);
-    if (refused_liquid.size() != n || refused_gas.size() != n || refused_regions.size() != n) {
-        throw py::value_error("refused_liquid, refused_gas_from_T and refused_gas_regions must hold one entry per "
-                              "component (" + std::to_string(n) + ").");
-    }
+    FactsRecord facts = facts_record_of(Tc, Vc, Tb, not_for_object, refused_liquid_object, refused_gas_object,
+                                        refused_regions_object);
     std::optional<PolingPolynomials> polynomials;
     if (!cp.is_none()) polynomials.emplace(cp.cast<const PolingPolynomials&>());
-    if (Vc.size() != n || Zc.size() != n || omega.size() != n || M.size() != n || Tb.size() != n ||
-        (polynomials && polynomials->size() != n) || Cp_T_min.size() != n || Cp_T_max.size() != n ||
-        not_for.size() != n) {
+    if (Zc.size() != n || omega.size() != n || M.size() != n || (polynomials && polynomials->size() != n) ||
+        Cp_T_min.size() != n || Cp_T_max.size() != n) {
         throw py::value_error("Vc, Zc, omega, M, Tb, cp, Cp_T_min, Cp_T_max and not_for must hold one entry per "
                               "component (" + std::to_string(n) + ").");
     }
     List flat = flat_kij(kij, n);
     OneStateRecord record{std::move(Tc),       std::move(Vc),       std::move(Zc),     std::move(omega),
                           std::move(M),        std::move(Tb),       std::move(flat),   std::move(polynomials),
-                          std::move(Cp_T_min), std::move(Cp_T_max), std::move(not_for),
-                          std::move(refused_liquid), std::move(refused_gas), std::move(refused_regions)};
+                          std::move(Cp_T_min), std::move(Cp_T_max), std::move(facts.not_for),
+                          std::move(facts.refused_liquid), std::move(facts.refused_gas_from_T),
+                          std::move(facts.refused_gas_regions)};
     return {OneState(std::move(record), limits_of(limits)), List(n), {}, false, {}, List(n)};
 }
 
@@ -231,55 +245,6 @@ py::tuple state_facts_of(const OneStateCall& call, Real T, Real rho, const List&
     call.state.facts(T.value, rho.value, x.data(), phase_key.value, Cv.data(), pressure, low_pressure, facts);
     return py::make_tuple(facts.state, static_cast<int>(facts.region), static_cast<int>(facts.correlation),
                           component_bytes(facts));
-}
-
-// A uint8 of every state: T (K) and rho (mol/m3) of shape (len,), x (n,) or (len, n);
-// of_state(T, rho, fractions) gives each.
-template <class OfState>
-py::array_t<std::uint8_t> per_state(const OneStateCall& call, const py::object& T_object, const py::object& rho_object,
-                                    const py::object& x_object, OfState of_state) {
-    const FloatBuffer T_buffer(T_object, "T"), rho_buffer(rho_object, "rho"), x_buffer(x_object, "x");
-    T_buffer.require_ndim(1, "a 1-d array of temperatures, K");
-    const std::size_t size = T_buffer.extent(0), n = call.state.size();
-    if (rho_buffer.ndim() != 1 || rho_buffer.extent(0) != size) {
-        throw py::value_error("rho must be a 1-d array of molar densities, mol/m3, as long as T (" +
-                              std::to_string(size) + "); its shape is " + rho_buffer.shape_text() + ".");
-    }
-    const bool one_row = x_buffer.ndim() == 1;
-    const StridedRows x = fraction_rows(x_buffer, size, n);
-    const StridedValues T = T_buffer.values(), rho = rho_buffer.values();
-    py::array_t<std::uint8_t> codes(static_cast<py::ssize_t>(size));
-    std::uint8_t* out = codes.mutable_data();
-    std::vector<double> row(n);
-    if (one_row) x.copy_row(0, row);
-    for (std::size_t state = 0; state < size; ++state) {
-        if (!one_row) x.copy_row(state, row);
-        out[state] = static_cast<std::uint8_t>(of_state(T[state], rho[state], row.data()));
-    }
-    return codes;
-}
-
-py::array_t<std::uint8_t> regions_of(const OneStateCall& call, const py::object& T, const py::object& rho,
-                                     const py::object& x, PhaseKey phase_key) {
-    return per_state(call, T, rho, x, [&](double T_state, double rho_state, const double* fractions) {
-        return call.state.region(T_state, rho_state, fractions, phase_key.value);
-    });
-}
-
-// The states of a table on the dense-gas rule (the caller picks them) denser than any liquid: 1, else 0.
-py::array_t<std::uint8_t> denser_than_any_liquid_of(const OneStateCall& call, const py::object& T,
-                                                    const py::object& rho, const py::object& x) {
-    return per_state(call, T, rho, x, [&](double, double rho_state, const double* fractions) {
-        return call.state.denser_than_any_liquid(rho_state, fractions);
-    });
-}
-
-// The states of a table that are refused (facts.h): 1, else 0.
-py::array_t<std::uint8_t> refused_of(const OneStateCall& call, const py::object& T, const py::object& rho,
-                                     const py::object& x, PhaseKey phase_key) {
-    return per_state(call, T, rho, x, [&](double T_state, double rho_state, const double* fractions) {
-        return call.state.refused(T_state, rho_state, fractions, phase_key.value);
-    });
 }
 
 const char* const class_doc = R"(Mixture.conductivity(T, x, p=...) in one call, and the facts of a state: the
@@ -369,16 +334,7 @@ void define_one_state(py::module_& m) {
              py::arg("Cv"), py::arg("p") = py::none(), py::arg("low_pressure") = false,
              "The facts at T (K), rho (mol/m3), mole fractions x, Cv (J/(mol K)) of each component; p (Pa) where "
              "the density came from Peng-Robinson at it: the tuple (state facts, region, correlation, component "
-             "facts).")
-        .def("regions", &regions_of, py::arg("T"), py::arg("rho"), py::arg("x"), py::arg("phase_key"),
-             "The region code of every state: T (K) and rho (mol/m3) float64 arrays of shape (len,), x of shape (n,) "
-             "or (len, n); a uint8 numpy array (REGION_CODES).")
-        .def("refused", &refused_of, py::arg("T"), py::arg("rho"), py::arg("x"), py::arg("phase_key"),
-             "Of states as for regions: 1 where the state is refused (the map measures the method off by more "
-             "than a factor of two there), else 0; a uint8 numpy array.")
-        .def("denser_than_any_liquid", &denser_than_any_liquid_of, py::arg("T"), py::arg("rho"), py::arg("x"),
-             "Of states on the dense-gas rule, as for regions: 1 where the state is denser than any liquid "
-             "(rho / rho_c by Kay's rule past the limit), else 0; a uint8 numpy array.");
+             "facts).");
     const py::object cls = m.attr("OneState");
     one_state_type = reinterpret_cast<PyTypeObject*>(cls.inc_ref().ptr());
     bound_functions[static_cast<int>(StateGiven::pressure)] = bound_function(cls, "conductivity");

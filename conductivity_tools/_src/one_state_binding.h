@@ -4,6 +4,10 @@
 
 #include <pybind11/pybind11.h>
 
+#include <vector>
+
+#include "facts.h"
+
 namespace kernels {
 
 struct OneStateCall;
@@ -13,6 +17,17 @@ struct OneStateCall;
 enum class StateGiven { pressure = 0, density = 1 };
 
 void define_one_state(pybind11::module_& m);
+
+// The limits of the facts from a dict by name (conductivity_tools.limits.COMPILED): every name
+// of Limits::fields() once, or KeyError / ValueError.
+Limits limits_of(const pybind11::dict& given);
+
+// The record the facts read, as OneState takes it: the constants, the components the method is
+// not for (a sequence of truth values), and the refusal tables (None: nowhere).
+FactsRecord facts_record_of(const std::vector<double>& Tc, const std::vector<double>& Vc,
+                            const std::vector<double>& Tb, const pybind11::object& not_for,
+                            const pybind11::object& refused_liquid, const pybind11::object& refused_gas_from_T,
+                            const pybind11::object& refused_gas_regions);
 
 // The object that `method` calls, where it is the bound OneState.conductivity (pressure) or
 // OneState.conductivity_at_density (density) of a constructed OneState; else nullptr. Reads

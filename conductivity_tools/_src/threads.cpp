@@ -111,12 +111,40 @@ void run_ranges(std::size_t count, std::size_t states,
     }
 }
 
+namespace {
+
+// A truth value: a bool, numpy's bool or an array of them (as conductivity_tools.inputs tells one).
+bool truth_value(const pybind11::handle& value) {
+    if (PyBool_Check(value.ptr())) return true;
+    if (!pybind11::hasattr(value, "dtype")) return false;
+    const pybind11::object dtype = value.attr("dtype");
+    return pybind11::hasattr(dtype, "kind") && pybind11::str(dtype.attr("kind")).cast<std::string>() == "b";
+}
+
+// The count of an integer of any kind (int, numpy's, anything with __index__), as evaluate takes
+// one; 0 for a truth value, a float, anything else, or one past a long.
+long whole_count(const pybind11::object& threads) {
+    if (truth_value(threads) || !PyIndex_Check(threads.ptr())) return 0;
+    PyObject* const index = PyNumber_Index(threads.ptr());
+    if (index == nullptr) {
+        PyErr_Clear();
+        return 0;
+    }
+    const long count = PyLong_AsLong(index);
+    Py_DECREF(index);
+    if (count == -1 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return 0;
+    }
+    return count;
+}
+
+}  // namespace
+
 std::size_t checked_threads(const pybind11::object& threads) {
     namespace py = pybind11;
-    const bool whole = PyLong_Check(threads.ptr()) && !PyBool_Check(threads.ptr());
-    const long count = whole ? PyLong_AsLong(threads.ptr()) : 0;
-    if (count == -1 && PyErr_Occurred()) PyErr_Clear();
-    if (!whole || count < 1 || count > max_threads) {
+    const long count = whole_count(threads);
+    if (count < 1 || count > max_threads) {
         throw py::value_error("threads must be a whole number from 1 to " + std::to_string(max_threads) + ", not " +
                               std::string(py::repr(threads)) + ".");
     }

@@ -14,8 +14,8 @@ namespace kernels {
 // At most this many threads: more than any machine this runs on has cores.
 constexpr long max_threads = 1024;
 
-// The `threads` argument of a call: a Python int (not a bool) from 1 to max_threads, else
-// ValueError naming it.
+// The `threads` argument of a call: an integer of any kind (int, numpy's; not a truth value)
+// from 1 to max_threads, else ValueError naming it.
 std::size_t checked_threads(const pybind11::object& threads);
 
 // Runs work(k) for k = 0..count-1, each on a new thread; work must not throw. Called with the

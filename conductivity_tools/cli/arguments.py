@@ -115,6 +115,10 @@ def _model_options(found: _Parser) -> None:
     found.add_argument("--accept-poor", nargs=0, const=True, default=False, **once,
                        help="give the number of a state the package refuses, where its accuracy map measures "
                             "the method off by more than a factor of two (with a warning quoting the figure)")
+    found.add_argument("--errors", choices=["raise", "coerce"], default="raise", **once,
+                       help="a state that fails (refused, no density of the phase, past the limits): stop the "
+                            "run naming it (raise, default), or give it as nan with its error in its warnings and "
+                            "go on (coerce)")
     found.add_argument("--source", choices=list(SOURCES), default="table", **once,
                        help="where constants and Cp(T) come from: the package's table (default), "
                             "chemicals and thermo, or CoolProp (names are then CoolProp fluids)")

@@ -1,9 +1,11 @@
 """Each state solved through the Mixture: the route (the density solved once), the conductivity
 at that density, and the package's warnings the state owes."""
+import math
 import sys
 from collections.abc import Iterator
 from typing import TYPE_CHECKING, Any, NamedTuple
 
+from ..mixture import Route
 from .messages import BadInput, one_line, package_warnings, place
 
 if TYPE_CHECKING:
@@ -31,18 +33,31 @@ def _solve(job: "Job", state: "State") -> tuple[Any, float, list[str]]:
 
 def results(job: "Job") -> Iterator[Result]:
     """Every state, with its warnings (the mixture says what each state owes at every call), one
-    at a time; the first state the mixture refuses stops the run as bad input naming that state."""
+    at a time; the first state the mixture refuses stops the run as bad input naming that state,
+    or with ``job.errors == "coerce"`` is given as nan, its error its warning."""
     for state in job.states:
         try:
-            route, value, texts = _solve(job, state)
-        except ArithmeticError as error:  # a number past what a double holds, met inside the method
-            raise BadInput(f"{_where(job, state)}: no finite result: the method's arithmetic at this state leaves "
-                           f"the range of a double ({sys.float_info.min!r} to {sys.float_info.max!r} in "
-                           f"magnitude; {type(error).__name__}: {one_line(error)}); give a state in the method's "
-                           "range.") from error
-        except (ValueError, TypeError, KeyError) as error:
+            try:
+                route, value, texts = _solve(job, state)
+            except ArithmeticError as error:  # a number past what a double holds, met inside the method
+                raise BadInput(f"{_where(job, state)}: no finite result: the method's arithmetic at this state "
+                               f"leaves the range of a double ({sys.float_info.min!r} to {sys.float_info.max!r} in "
+                               f"magnitude; {type(error).__name__}: {one_line(error)}); give a state in the "
+                               "method's range.") from error
+            except ValueError as error:
+                raise BadInput(f"{_where(job, state)}: {one_line(error)}") from error
+        except BadInput as error:
+            if job.errors != "coerce":
+                raise
+            yield Result(state, FAILED, math.nan, [f"the state failed and is given as nan (--errors coerce): {error}"])
+            continue
+        except (TypeError, KeyError) as error:
             raise BadInput(f"{_where(job, state)}: {one_line(error)}") from error
         yield Result(state, route, value, texts)
+
+
+# The route of a state that failed (--errors coerce): no correlation, region or figures.
+FAILED = Route("", math.nan, "", math.nan, math.nan, "", "failed", math.nan, math.nan, math.nan, math.nan, math.nan)
 
 
 def _where(job: "Job", state: "State") -> str:

@@ -36,6 +36,7 @@ class Job(NamedTuple):
     states: Iterator[State]  # made as they are taken, in order
     shown: set[tuple[Any, ...]]  # the other packages' warnings shown so far in this run (each once)
     notes: list[str]  # the package's warnings on building the mixture
+    errors: str = "raise"  # a state that fails: "raise" stops the run, "coerce" gives it as nan and goes on
 
 
 class _Inputs(NamedTuple):
@@ -67,7 +68,7 @@ def job(arguments: argparse.Namespace) -> Job:
         if SLIP_LOOKING_LEAST <= lowest < BAR_LOOKING_P:
             found.insert(0, words.plain_pressure_note("--p", lowest))
     return Job(mixture, kind or "p", arguments.phase, arguments.eos, basis, arguments.gas_rule,
-               arguments.accept_poor, count, states, shown, found)
+               arguments.accept_poor, count, states, shown, found, getattr(arguments, "errors", "raise"))
 
 
 def _refuse_too_many(count: int, what: str) -> None:
