@@ -96,7 +96,9 @@ def test_the_fits_are_chemicals_and_the_map_holds_every_table_compound_with_one(
     cas = {row["name"]: row["CAS"] for row in classes}
     for point in vdi[::13]:
         value = table_vdi.polynomial(fits[cas[point["fluid"]]][point["path"]], point["T_K"])
-        assert value == point["lambda_correlation"] > 0.0
+        # to the last bits but one: chemicals' tables are read by pandas, whose float parsing of the
+        # coefficients differs in the last bit between the releases each interpreter installs
+        assert value == pytest.approx(point["lambda_correlation"], rel=1e-13) and value > 0.0
     assert "dinitrogen tetroxide" not in {point["fluid"] for point in vdi}
 
 

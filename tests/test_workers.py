@@ -79,7 +79,8 @@ import conductivity_tools.evaluate as ev
 
 if __name__ == "__main__":
     ev.STATES_PER_WORKER_AT_LEAST = {"rho": 1, "p": 1}
-    mixture = Mixture.from_names(["methane", "ethane"])
+    # five components: seconds of work over the table, whose ranges are as large as two components' are
+    mixture = Mixture.from_names(["methane", "ethane", "propane", "nitrogen", "carbon dioxide"])
     seen = set()
     def record():
         while True:
@@ -91,7 +92,7 @@ if __name__ == "__main__":
     threading.Timer(1.0, os.kill, (os.getpid(), signal.SIGINT)).start()
     start = time.monotonic()
     try:
-        mixture.evaluate(np.linspace(250.0, 400.0, 10_000_000), [0.9, 0.1], p=5e6, workers=2)  # seconds of work
+        mixture.evaluate(np.linspace(250.0, 400.0, 2_000_000), [0.8, 0.1, 0.05, 0.03, 0.02], p=5e6, workers=2)
         print("finished")
     except KeyboardInterrupt:
         elapsed = time.monotonic() - start
