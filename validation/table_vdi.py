@@ -27,7 +27,6 @@ Plain Python floats, repr in the file, so that the tests recompute every library
 import math
 import os
 
-from validation import reference
 from validation.formulas import R
 
 GAS_STATES, LIQUID_STATES = 8, 6
@@ -108,6 +107,8 @@ def mapped(classes):
 def coolprop_density(fluid, T, p, path):
     """CoolProp's density at (T, p) in the phase asked, mol/m3, or None."""
     import CoolProp.CoolProp as CP
+
+    from validation import reference  # CoolProp's, imported where a state is asked for
 
     if not fluid:
         return None
