@@ -27,4 +27,7 @@ struct ConductivitiesArguments {
 // flags, region, correlation, components) of it and the new numpy arrays of the facts.
 pybind11::object conductivities(ConductivitiesArguments arguments);
 
+// conductivity_tools._kernels.conductivities, over conductivities().
+void define_conductivities(pybind11::module_& m);
+
 }  // namespace kernels

@@ -1,9 +1,7 @@
-// conductivity_tools._kernels: the companion's compiled part. The heat capacity polynomials
-// (PolingCp) and the many-state loop (conductivities) over the model's C++ class, linked
-// statically; the Conductivity Python module is not involved. Numbers and lists are converted
-// by the Conductivity module's own conversions (src/bindings), so they accept and refuse what
-// cpp_Conductivity accepts and refuses.
-#include <pybind11/pybind11.h>
+// conductivity_tools._kernels.PolingCp: the heat capacity polynomials' Python face (see
+// poling_cp_binding.h). Numbers and lists are converted by the Conductivity module's own
+// conversions (src/bindings), so they accept and refuse what cpp_Conductivity accepts and refuses.
+#include "poling_cp_binding.h"
 
 #include <array>
 #include <cmath>
@@ -13,12 +11,8 @@
 #include <vector>
 
 #include "bound_class.h"
-#include "density_binding.h"
 #include "float_buffer.h"
-#include "many_states.h"
 #include "number_casters.h"
-#include "one_state_binding.h"
-#include "one_state_method.h"
 #include "poling_cp.h"
 #include "sequence_caster.h"
 
@@ -28,88 +22,6 @@ using kernels::PolingPolynomials;
 namespace {
 
 using List = std::vector<double>;
-
-const char* const module_doc = R"(The companion's compiled part: ideal-gas heat capacity polynomials and the
-many-state loop of the thermal conductivity, over the model's C++ class.
-
-Units: K, mol/m3, m3/mol, kg/mol, J/(mol K), W/(m K). Arrays are taken through the buffer
-protocol (numpy arrays, memoryviews, array.array('d')) as they are: float64 in native byte
-order, any strides (numpy.broadcast_to views included), never copied or converted.
-
-PolingCp(coefficients, T_min, T_max)
-    Cp/R = a0 + a1 T + a2 T^2 + a3 T^3 + a4 T^4 per component, with its fitted range.
-conductivities(Tc, Vc, Zc, omega, M, Tb, T, rho, x, phase_key, cv, *, cv_T=None, threads=1, out=None,
-               not_for=None, limits=None, refused_liquid=None, refused_gas_from_T=None,
-               refused_gas_regions=None, p=None, low_pressure=False)
-    Thermal conductivity of every state, bit for bit the bare module's conductivity(); with
-    limits, each state's facts beside it, as the one-state call finds them.
-__version__
-    The package version, written at build time.)";
-
-const char* const conductivities_doc = R"(Thermal conductivity, W/(m K), of many states of one mixture.
-
-One model is built from the six constant lists, as Conductivity.cpp_Conductivity builds it,
-and each state costs one call of its conductivity(T, rho, x, phase_key), Cv set only when
-the temperature differs from the state before. The result of every state is the bits of
-that call on the bare module after set_Cv with the same Cv, for any number of threads.
-The interpreter lock is released for the whole loop; Ctrl-C stops it within milliseconds
-with KeyboardInterrupt (out then holds a part of the results).
-
-Parameters
-----------
-Tc, Vc, Zc, omega, M, Tb : sequence of float
-    Critical temperature (K), critical molar volume (m3/mol), critical compressibility
-    factor, acentric factor, molar mass (kg/mol), normal boiling temperature (K), one value
-    per component (n).
-T : float64 array, shape (len,)
-    Temperatures, K.
-rho : float64 array, shape (len,)
-    Molar densities, mol/m3.
-x : float64 array, shape (n,) or (len, n)
-    Mole fractions: one row for every state, or one row per state.
-phase_key : int
-    1 liquid, 2 gas (the module's key; another value raises the module's ValueError).
-cv : PolingCp, or float64 array of shape (m, n)
-    Ideal-gas Cv: a PolingCp of n polynomials (Cv = Cp(T) - R at each state's T), or a
-    table of Cv, J/(mol K), one row per temperature of cv_T.
-cv_T : float64 array, shape (m,), optional
-    With a table only: its temperatures, K, ascending strictly (numpy.unique(T)); every
-    state's T must be one of them, or ValueError.
-threads : int, optional
-    Threads that share the states in contiguous ranges, each with its own copy of the model
-    (1 to 1024; more than len are not started).
-out : float64 array, shape (len,), optional
-    Writable array for the results, sharing no memory with the inputs; a new numpy array
-    when left out.
-not_for, limits, refused_liquid, refused_gas_from_T, refused_gas_regions : optional
-    As OneState takes them: with limits given, each state's facts are written beside its
-    conductivity, as OneState.facts finds them, and a state on a two-component rule (the
-    liquid rule, the dilute-gas rule) on a record of more than two components is answered by
-    its present components' own model, as Mixture.conductivity answers it (NaN, and the flag
-    two_component_rule, where more than two are present).
-p : float64 array, shape (len,), optional
-    With the facts: the pressures (Pa) the densities came from by Peng-Robinson.
-low_pressure : bool, optional
-    With the facts: the low-pressure rule asked for (every gas on the dilute rule, at zero
-    density on the present components' model).
-
-Returns
--------
-out : the array of conductivities, W/(m K); with limits the tuple (out, flags, region,
-correlation, components): the STATE_FACTS flags (uint32), REGION_CODES and
-CORRELATION_CODES (uint8) of each state, and its COMPONENT_FACTS, shape (len, n) (uint8).
-
-Raises
-------
-TypeError
-    An array argument that is no float64 buffer; cv neither a PolingCp nor a table with
-    cv_T; cv_T given with a PolingCp.
-ValueError
-    Shapes that do not fit, cv_T not ascending, a T missing from cv_T, threads out of range,
-    out read-only or overlapping an input, and the model's own errors with its texts (lists
-    of unequal length, a bad phase key).
-KeyboardInterrupt
-    Ctrl-C (any exception a signal handler raises) during the loop.)";
 
 const char* const poling_doc = R"(Ideal-gas heat capacity polynomials, one per component (Poling, Prausnitz and
 O'Connell, 5th ed., Appendix A), with the temperature range each was fitted over.
@@ -244,6 +156,10 @@ void restore_polynomials(py::detail::value_and_holder& instance, const py::tuple
     if (!attributes.is_none()) self.attr("__dict__").attr("update")(attributes);
 }
 
+}  // namespace
+
+namespace kernels {
+
 void define_polynomials(py::module_& m) {
     kernels::bound_class<PolingPolynomials>(m, "PolingCp", poling_doc, kernels::Pickling::by_reduce)
         .def("__init__", kernels::checked_init(&make_polynomials), py::detail::is_new_style_constructor(),
@@ -298,36 +214,4 @@ void define_polynomials(py::module_& m) {
              "as it is.");
 }
 
-void define_conductivities(py::module_& m) {
-    m.def(
-        "conductivities",
-        [](List Tc, List Vc, List Zc, List omega, List M, List Tb, py::object T, py::object rho, py::object x,
-           PhaseKey phase_key, py::object cv, py::object cv_T, py::object threads, py::object out, py::object not_for,
-           py::object limits, py::object refused_liquid, py::object refused_gas_from_T, py::object refused_gas_regions,
-           py::object p, bool low_pressure) {
-            return kernels::conductivities({std::move(Tc), std::move(Vc), std::move(Zc), std::move(omega), std::move(M),
-                                            std::move(Tb), std::move(T), std::move(rho), std::move(x), phase_key.value,
-                                            std::move(cv), std::move(cv_T), std::move(threads), std::move(out),
-                                            std::move(not_for), std::move(limits), std::move(refused_liquid),
-                                            std::move(refused_gas_from_T), std::move(refused_gas_regions), std::move(p),
-                                            low_pressure});
-        },
-        py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("T"),
-        py::arg("rho"), py::arg("x"), py::arg("phase_key"), py::arg("cv"), py::kw_only(), py::arg("cv_T") = py::none(),
-        py::arg("threads") = 1, py::arg("out") = py::none(), py::arg("not_for") = py::none(),
-        py::arg("limits") = py::none(), py::arg("refused_liquid") = py::none(),
-        py::arg("refused_gas_from_T") = py::none(), py::arg("refused_gas_regions") = py::none(),
-        py::arg("p") = py::none(), py::arg("low_pressure") = false, conductivities_doc);
-}
-
-}  // namespace
-
-PYBIND11_MODULE(_kernels, m) {
-    m.doc() = module_doc;
-    m.attr("__version__") = CONDUCTIVITY_VERSION;
-    define_polynomials(m);
-    define_conductivities(m);
-    kernels::define_density(m);
-    kernels::define_one_state(m);
-    kernels::define_one_state_method(m);
-}
+}  // namespace kernels

@@ -1,5 +1,6 @@
-// The many-state call (see many_states.h).
-#include "many_states.h"
+// The many-state call's Python face (see conductivities_binding.h): the arguments checked and
+// turned into views, the loop of state_loop.h run over them.
+#include "conductivities_binding.h"
 
 #include <pybind11/numpy.h>
 
@@ -10,20 +11,90 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Conductivity.h"
 #include "bound_class.h"
 #include "cv_table.h"
 #include "float_buffer.h"
+#include "number_casters.h"
 #include "one_state_binding.h"
 #include "poling_cp.h"
+#include "sequence_caster.h"
 #include "state_loop.h"
-#include "threads.h"
+#include "threads_binding.h"
 
 namespace py = pybind11;
 
 namespace kernels {
 namespace {
+
+using List = std::vector<double>;
+
+const char* const conductivities_doc = R"(Thermal conductivity, W/(m K), of many states of one mixture.
+
+One model is built from the six constant lists, as Conductivity.cpp_Conductivity builds it,
+and each state costs one call of its conductivity(T, rho, x, phase_key), Cv set only when
+the temperature differs from the state before. The result of every state is the bits of
+that call on the bare module after set_Cv with the same Cv, for any number of threads.
+The interpreter lock is released for the whole loop; Ctrl-C stops it within milliseconds
+with KeyboardInterrupt (out then holds a part of the results).
+
+Parameters
+----------
+Tc, Vc, Zc, omega, M, Tb : sequence of float
+    Critical temperature (K), critical molar volume (m3/mol), critical compressibility
+    factor, acentric factor, molar mass (kg/mol), normal boiling temperature (K), one value
+    per component (n).
+T : float64 array, shape (len,)
+    Temperatures, K.
+rho : float64 array, shape (len,)
+    Molar densities, mol/m3.
+x : float64 array, shape (n,) or (len, n)
+    Mole fractions: one row for every state, or one row per state.
+phase_key : int
+    1 liquid, 2 gas (the module's key; another value raises the module's ValueError).
+cv : PolingCp, or float64 array of shape (m, n)
+    Ideal-gas Cv: a PolingCp of n polynomials (Cv = Cp(T) - R at each state's T), or a
+    table of Cv, J/(mol K), one row per temperature of cv_T.
+cv_T : float64 array, shape (m,), optional
+    With a table only: its temperatures, K, ascending strictly (numpy.unique(T)); every
+    state's T must be one of them, or ValueError.
+threads : int, optional
+    Threads that share the states in contiguous ranges, each with its own copy of the model
+    (1 to 1024; more than len are not started).
+out : float64 array, shape (len,), optional
+    Writable array for the results, sharing no memory with the inputs; a new numpy array
+    when left out.
+not_for, limits, refused_liquid, refused_gas_from_T, refused_gas_regions : optional
+    As OneState takes them: with limits given, each state's facts are written beside its
+    conductivity, as OneState.facts finds them, and a state on a two-component rule (the
+    liquid rule, the dilute-gas rule) on a record of more than two components is answered by
+    its present components' own model, as Mixture.conductivity answers it (NaN, and the flag
+    two_component_rule, where more than two are present).
+p : float64 array, shape (len,), optional
+    With the facts: the pressures (Pa) the densities came from by Peng-Robinson.
+low_pressure : bool, optional
+    With the facts: the low-pressure rule asked for (every gas on the dilute rule, at zero
+    density on the present components' model).
+
+Returns
+-------
+out : the array of conductivities, W/(m K); with limits the tuple (out, flags, region,
+correlation, components): the STATE_FACTS flags (uint32), REGION_CODES and
+CORRELATION_CODES (uint8) of each state, and its COMPONENT_FACTS, shape (len, n) (uint8).
+
+Raises
+------
+TypeError
+    An array argument that is no float64 buffer; cv neither a PolingCp nor a table with
+    cv_T; cv_T given with a PolingCp.
+ValueError
+    Shapes that do not fit, cv_T not ascending, a T missing from cv_T, threads out of range,
+    out read-only or overlapping an input, and the model's own errors with its texts (lists
+    of unequal length, a bad phase key).
+KeyboardInterrupt
+    Ctrl-C (any exception a signal handler raises) during the loop.)";
 
 // The tabulated Cv: cv of shape (m, n), cv_T of shape (m,) ascending strictly.
 CvTable checked_table(const FloatBuffer& cv, const FloatBuffer& cv_T, std::size_t n) {
@@ -171,6 +242,28 @@ py::object conductivities(ConductivitiesArguments a) {
     }
     if (facts) return py::make_tuple(result, flags, region, correlation, components);
     return result;
+}
+
+void define_conductivities(py::module_& m) {
+    m.def(
+        "conductivities",
+        [](List Tc, List Vc, List Zc, List omega, List M, List Tb, py::object T, py::object rho, py::object x,
+           PhaseKey phase_key, py::object cv, py::object cv_T, py::object threads, py::object out, py::object not_for,
+           py::object limits, py::object refused_liquid, py::object refused_gas_from_T, py::object refused_gas_regions,
+           py::object p, bool low_pressure) {
+            return kernels::conductivities({std::move(Tc), std::move(Vc), std::move(Zc), std::move(omega), std::move(M),
+                                            std::move(Tb), std::move(T), std::move(rho), std::move(x), phase_key.value,
+                                            std::move(cv), std::move(cv_T), std::move(threads), std::move(out),
+                                            std::move(not_for), std::move(limits), std::move(refused_liquid),
+                                            std::move(refused_gas_from_T), std::move(refused_gas_regions), std::move(p),
+                                            low_pressure});
+        },
+        py::arg("Tc"), py::arg("Vc"), py::arg("Zc"), py::arg("omega"), py::arg("M"), py::arg("Tb"), py::arg("T"),
+        py::arg("rho"), py::arg("x"), py::arg("phase_key"), py::arg("cv"), py::kw_only(), py::arg("cv_T") = py::none(),
+        py::arg("threads") = 1, py::arg("out") = py::none(), py::arg("not_for") = py::none(),
+        py::arg("limits") = py::none(), py::arg("refused_liquid") = py::none(),
+        py::arg("refused_gas_from_T") = py::none(), py::arg("refused_gas_regions") = py::none(),
+        py::arg("p") = py::none(), py::arg("low_pressure") = false, conductivities_doc);
 }
 
 }  // namespace kernels

@@ -1,6 +1,6 @@
-// The density's Python face (see density_binding.h): one state under the interpreter lock (a
+// The density's Python face (see peng_robinson_binding.h): one state under the interpreter lock (a
 // few microseconds), arrays with the lock released, on threads when asked.
-#include "density_binding.h"
+#include "peng_robinson_binding.h"
 
 #include <pybind11/numpy.h>
 
@@ -17,7 +17,7 @@
 #include "peng_robinson.h"
 #include "sequence_caster.h"
 #include "state_loop.h"
-#include "threads.h"
+#include "threads_binding.h"
 
 namespace py = pybind11;
 
