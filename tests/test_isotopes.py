@@ -63,7 +63,7 @@ def test_helium_3_is_refused_where_it_reads_more_than_twice_helium_4_scaled_to_i
             quiet(call, T, [1.0], p=1e5)
 
 
-@pytest.mark.parametrize("T", [20.0, 50.0, 100.0, 140.0])
+@pytest.mark.parametrize("T", [20.0, 50.0, 100.0, 130.0])
 def test_helium_3_below_its_bound_is_told_helium_4s_figure_and_holds_it(T):
     mixture = Mixture.from_names(["helium-3"])
     route, _ = quiet(mixture.path, T, [1.0], p=1e5)

@@ -58,21 +58,51 @@ def test_helium_at_200_K_is_measured_within_a_factor_of_two(points):
     assert ratios and all(0.5 < r < 2.0 for r in ratios)
 
 
-def test_helium_is_refused_from_where_the_maps_states_pass_two(points):
-    """The bound lies between the map's last helium temperature within the factor (200 K) and its first
-    off (250 K), where its states, interpolated in log ratio, reach 2: CoolProp's correlation there reads
-    the forced number at about twice, and a state a hair below it is answered."""
+def test_helium_is_refused_from_where_its_figure_stops_holding_it_and_no_state_within_50_percent(points):
+    """Below the temperature from which every helium state reads off by more than twice (250 K: at 300 bar
+    it reads 1.92 times at 240 K), the refusal starts where the figure told stops holding the map's states
+    (twice it plus 3 points), but never at a state within 50 % of CoolProp's correlation: between the last
+    temperature whose every state is held and the next, interpolated in log ratio on each pressure, the
+    highest over them. A state a hair below the bound is answered, one at it refused."""
     bound = scope.refusal("7440-59-7", "helium", "gas").T_from
-    assert 200.0 < bound < 250.0
+    gas = [p for p in points if p["fluid"] == "helium" and p["path"] == "gas" and 200.0 <= p["T_K"] <= 250.0]
+    held = [p["T_K"] for p in gas if p["lambda_pr"] / p["lambda_correlation"]
+            <= max(1.5, 1.0 + (2.0 * p["told_mean_abs"] + 3.0) / 100.0)]
+    assert max(held) < bound < min({p["T_K"] for p in gas} - set(held))
+    assert {p["T_K"] for p in gas} == {200.0, 210.0, 220.0, 230.0, 240.0, 250.0}  # measured every 10 K there
     CoolProp = pytest.importorskip("CoolProp.CoolProp")
     helium = Mixture.from_names(["helium"])
-    forced, _ = quiet(helium.conductivity, bound, [1.0], p=1e5, accept_poor=True)
-    assert forced / CoolProp.PropsSI("L", "T", bound, "P", 1e5, "Helium") == pytest.approx(2.0, abs=0.03)
+    for p in (1e5, 10e5, 50e5, 100e5, 300e5):
+        forced, _ = quiet(helium.conductivity, bound, [1.0], p=p, accept_poor=True)
+        assert forced / CoolProp.PropsSI("L", "T", bound, "P", p, "Helium") >= 1.5 - 1e-3
     for call in (helium.conductivity, helium.path, helium.evaluate):
         with pytest.raises(RefusedError, match=f"helium as a gas from {bound:.0f} K up: it reads"):
             quiet(call, bound if call is not helium.evaluate else [bound], [1.0], p=1e5)
         quiet(call, np.nextafter(bound, 0.0) if call is not helium.evaluate else [np.nextafter(bound, 0.0)],
               [1.0], p=1e5)
+
+
+@pytest.mark.parametrize("T", [200.0, 205.0, 210.0])
+@pytest.mark.parametrize("p", [1e5, 10e5])
+def test_helium_below_its_bound_is_told_a_figure_that_holds_it(T, p):
+    """At low density; denser helium reads off its moderate-density figure (13 % over 5-200 K) from
+    200 K, where the map measures it at 1.23 to 1.34 times, too little to refuse."""
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    helium = Mixture.from_names(["helium"])
+    route, _ = quiet(helium.path, T, [1.0], p=p)
+    value, _ = quiet(helium.conductivity, T, [1.0], p=p)
+    deviation = 100.0 * (value / CoolProp.PropsSI("L", "T", T, "P", p, "Helium") - 1.0)
+    assert abs(deviation) <= 2.0 * route.mean_abs + 3.0 and "unmeasured at this T" not in route.figures_for
+
+
+@pytest.mark.parametrize("T", [220.0, 225.0, 230.0, 232.0])
+def test_helium_reading_over_half_again_its_reference_is_refused(T):
+    CoolProp = pytest.importorskip("CoolProp.CoolProp")
+    helium = Mixture.from_names(["helium"])
+    forced, _ = quiet(helium.conductivity, T, [1.0], p=1e5, accept_poor=True)
+    assert forced / CoolProp.PropsSI("L", "T", T, "P", 1e5, "Helium") > 1.5
+    with pytest.raises(RefusedError):
+        quiet(helium.conductivity, T, [1.0], p=1e5)
 
 
 @pytest.mark.parametrize("T", [233.0, 235.0, 240.0, 245.0, 249.0])
@@ -96,7 +126,7 @@ def test_half_helium_is_where_the_measured_mixtures_read_below_half():
 
 
 CASES = [  # (names, x, T in K, p in Pa, phase, refused, the measured figure the message quotes)
-    (["helium"], [1.0], 300.0, 101325.0, "gas", True, "2.2 to 19 times"),
+    (["helium"], [1.0], 300.0, 101325.0, "gas", True, "1.5 to 19 times"),
     (["helium"], [1.0], 200.0, 101325.0, "gas", False, None),
     (["ammonia"], [1.0], 250.0, 1e6, "liquid", True, "0.42 to 0.49 times"),
     (["ammonia"], [1.0], 450.0, 1e5, "gas", False, None),

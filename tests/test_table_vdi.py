@@ -138,7 +138,7 @@ def enlarged(classes):
 
 
 @pytest.mark.parametrize("name", ["table_enlarged_leave_one_out.csv", "table_enlarged_headline.csv",
-                                  "table_enlarged_classes.csv"])
+                                  "table_enlarged_classes.csv", "table_enlarged_over_twice.csv"])
 def test_the_enlarged_figures_follow_from_the_points(enlarged, name):
     columns, rows = enlarged[name]
     assert table_figures.table_lines(columns, rows) == table_figures.csv_rows(os.path.join(ACCURACY, name))
@@ -188,7 +188,7 @@ def test_the_runtime_figures_of_a_vdi_compound_are_its_own(classes):
 def test_few_compounds_read_over_twice_the_class_figure_made_without_them(enlarged):
     """The compound-phase groups whose mean |deviation| exceeds twice the class figure made without them
     are at most two in a hundred, on every route and reference (helium, argon against its VDI fit and
-    furan's gas read so on the committed map)."""
+    sulfur dioxide's liquid at a density given read so on the committed map, each said on the page)."""
     rows = [row for row in enlarged["table_enlarged_headline.csv"][1] if row["figure"] == "class without the compound"]
     for row in rows:
         assert row["groups_over"] <= 0.02 * row["groups"], row
@@ -252,3 +252,23 @@ def test_the_generator_takes_whatever_the_table_holds(classes):
     found = table_vdi.mapped(rows + [gained])
     assert [row["name"] for row in found] == ["ethanol", "a compound the table gains"]
     assert set(found[1]["fits"]) == {"gas", "liquid"}
+
+
+def test_each_compound_over_twice_its_class_figure_made_without_it_is_said_on_the_page(enlarged):
+    """The page lists every group the headline counts over twice, with the compounds its class figure was made
+    from, and says why for each compound it lists; a compound the other reference reads within its class figure
+    shows that reference's mean beside it."""
+    rows = enlarged["table_enlarged_over_twice.csv"][1]
+    counted = {(row["reference"], row["route"]): row["groups_over"] for row in enlarged["table_enlarged_headline.csv"][1]
+               if row["figure"] == "class without the compound"}
+    listed = {}
+    for row in rows:
+        listed[(row["reference"], row["route"])] = listed.get((row["reference"], row["route"]), 0) + 1
+        assert row["mean_abs_pct"] > 2.0 * row["class_mean_abs_pct"] and row["class_fluids"] == len(row["others"].split(";"))
+    assert listed == {key: n for key, n in counted.items() if n}
+    page = open(os.path.join(ACCURACY, "table_map.md"), encoding="utf-8").read()
+    why = page.split("## Compounds over twice the class figure made without them")[1].split("\n## ")[0]
+    for fluid in {row["fluid"] for row in rows}:
+        assert f"- **{fluid[0].upper()}{fluid[1:]}" in why, fluid
+    argon = next(row for row in rows if row["fluid"] == "argon" and row["route"] == "pr")
+    assert argon["other_reference_mean_abs_pct"] < argon["class_mean_abs_pct"]  # CoolProp's argon: within the class

@@ -176,4 +176,43 @@ def derived_tables(states, constants):
     loo = leave_one_out_rows(states, constants)
     return {"table_enlarged_leave_one_out.csv": (LOO_COLUMNS, loo),
             "table_enlarged_headline.csv": (HEADLINE_COLUMNS, headline_rows(states, constants, loo)),
-            "table_enlarged_classes.csv": (CLASS_COLUMNS, class_rows(states))}
+            "table_enlarged_classes.csv": (CLASS_COLUMNS, class_rows(states)),
+            "table_enlarged_over_twice.csv": (OVER_COLUMNS, over_twice_rows(states, constants, loo))}
+
+
+OVER_COLUMNS = ["reference", "route", "fluid", "path", "n", "mean_abs_pct", "class_mean_abs_pct", "class_fluids",
+                "others", "other_reference_mean_abs_pct"]
+
+
+def over_twice_rows(states, constants, loo):
+    """The compound-phase groups of each reference and route whose mean |deviation| exceeds twice
+    the class figure made without them (the groups `headline_rows` counts), with the compounds the
+    figure was made from and the group's mean |deviation| against its other reference, where it has
+    one: a compound that the other reference reads within its class's figure points at the reference,
+    not the class."""
+    figures = {(row["fluid"], row["path"], row["route"], row["region"]): row for row in loo}
+    rows = []
+    for reference in ("CoolProp", "VDI PPDS"):
+        for route in ROUTES:
+            groups = {}
+            for point in states:
+                if point["reference"] != reference or not answered(point, route):
+                    continue
+                row = figures[(point["fluid"], point["path"], route, runtime_region(point, route, constants))]
+                if row.get("class_mean_abs_pct") is not None:
+                    groups.setdefault((point["fluid"], point["path"], point["class"]), []).append(
+                        (abs(deviation_pct(point, route)), row["class_mean_abs_pct"], row["region"]))
+            for (fluid, path, name), members in groups.items():
+                own_mean = running_sum([d for d, _, _ in members]) / len(members)
+                told = running_sum([f for _, f, _ in members]) / len(members)
+                if own_mean <= FACTOR * told:
+                    continue
+                others = sorted({point["fluid"] for point in states if point["class"] == name and point["path"] == path
+                                 and point["fluid"] != fluid and answered(point, route)})
+                other = [abs(deviation_pct(point, route)) for point in states if point["fluid"] == fluid
+                         and point["path"] == path and point["reference"] != reference and answered(point, route)]
+                rows.append({"reference": reference, "route": route, "fluid": fluid, "path": path, "n": len(members),
+                             "mean_abs_pct": own_mean, "class_mean_abs_pct": told, "class_fluids": len(others),
+                             "others": ";".join(others),
+                             "other_reference_mean_abs_pct": running_sum(other) / len(other) if other else None})
+    return rows

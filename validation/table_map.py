@@ -38,8 +38,10 @@ TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
 PROCESSES = 4
 ROUTES = tuple(table_figures.ROUTES)  # reference density, Peng-Robinson, CoolProp
 # Ordinary temperatures, K, for the fluids whose grid (T/Tc up to 3) ends below them: helium, hydrogen
-# and the other light gases at the temperatures they are used at.
-ORDINARY_T = [200.0, 250.0, 300.0, 350.0, 400.0, 450.0, 500.0]
+# and the other light gases at the temperatures they are used at; every 10 K from 200 to 250 K, where
+# helium's ratio to its reference passes the factor of two (1.37 at 200 K, 2.44 at 250 K), so that
+# its figure and its refusal there are measured, not interpolated over 50 K.
+ORDINARY_T = [200.0, 210.0, 220.0, 230.0, 240.0, 250.0, 300.0, 350.0, 400.0, 450.0, 500.0]
 
 
 def ordinary_points(fluid):

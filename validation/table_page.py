@@ -47,7 +47,8 @@ told its Peng-Robinson figures at a density given too (the liquid rule does not 
 1 bar the gas values at the two densities differ by 0.03 % at most where both exist). A compound no
 data covers is told its class's figure: the {quantile} quantile of the class's measured compounds' mean
 |deviation| in the region, with the 90th percentile of their pooled states. Files: table_vdi_points.csv, table_vdi_flags.csv,
-table_enlarged_headline.csv, table_enlarged_classes.csv, table_enlarged_leave_one_out.csv.
+table_enlarged_headline.csv, table_enlarged_classes.csv, table_enlarged_leave_one_out.csv,
+table_enlarged_over_twice.csv.
 """
 
 
@@ -233,6 +234,36 @@ def enlarged_leave_one_out(rows):
                      "over twice"], body))
 
 
+def over_twice(rows):
+    body = [[row["reference"], ROUTE_NAMES[row["route"]], row["fluid"], row["path"], str(row["n"]),
+             pct(row["mean_abs_pct"]), pct(row["class_mean_abs_pct"]), row["others"].replace(";", ", "),
+             pct(row["other_reference_mean_abs_pct"])] for row in rows]
+    return ("## Compounds over twice the class figure made without them\n\n"
+            "Leave one compound out, every reference and route: the compound-phase groups whose mean |deviation|"
+            " exceeds twice the class figure made without them (the groups the first table counts), the"
+            " compounds that figure was made from, and the group's mean |deviation| against its other reference,"
+            " where it has one.\n\n"
+            + table(["reference", "route", "compound", "path", "states", "own mean |dev|", "class figure told",
+                     "made from", "against the other reference"], body)
+            + "\nWhy, compound by compound:\n\n"
+            "- **Helium** is a class of its own: its figure without it is made from hydrogen and neon, the quantum"
+            " class's other measured compounds (every other member of the class is one of them or an isotope), whose quantum effects at the map's temperatures are weaker;"
+            " a class of one or two compounds of different kinds predicts nothing for the one left out. Helium"
+            " is measured itself, and its isotopes take its figures and refusals (`isotopes`), so no compound is"
+            " told the quantum class's figure in helium's place.\n"
+            "- **Argon's gas against its VDI fit**: against CoolProp's argon correlation its states read within"
+            " the class's figure (the last column); the VDI fit reads 1.40 times CoolProp's argon at its lowest"
+            " state, 97 K and 1 bar, and 1.20 times at 137 K (computed with CoolProp 8.1.0), where the method"
+            " reads within 1.5 % of CoolProp's. The reference disagrees there, not the class; over its eight"
+            " states its median ratio to CoolProp is 1.03, within the flag's factor, so it is kept, and argon is"
+            " told the figure of the reference that reads it farther off.\n"
+            "- **Sulfur dioxide's liquid** is over twice only at a density given and at CoolProp's density, where"
+            " its class (polar liquids) holds only the compounds CoolProp has an equation of state for (the five"
+            " in the table); on the default route its class figure is made from all the VDI set's polar"
+            " liquids and holds it. Its fit lies within a factor of 1.18 of thermo's REFPROP fit, its nearest"
+            " other source, and it is measured itself and told its own figure.\n")
+
+
 def flagged(rows):
     body = [[row["fluid"], row["path"], str(row["n"]), f"{row['ratio_library']:.2f}" if row["ratio_library"] else "-",
              f"{row['ratio_nearest']:.2f}" if row["ratio_nearest"] else "-", row["nearest"] or "-"]
@@ -259,7 +290,8 @@ def text(derived, mixture_rows, classes, enlarged, flags):
                          unknown=sum(1 for row in classes if not row["coolprop"]))
     return "\n".join([intro, enlarged_headline(enlarged["table_enlarged_headline.csv"][1]),
                       enlarged_classes(enlarged["table_enlarged_classes.csv"][1]),
-                      enlarged_leave_one_out(enlarged["table_enlarged_leave_one_out.csv"][1]), flagged(flags),
+                      enlarged_leave_one_out(enlarged["table_enlarged_leave_one_out.csv"][1]),
+                      over_twice(enlarged["table_enlarged_over_twice.csv"][1]), flagged(flags),
                       headline(derived["table_headline.csv"][1]), class_counts(classes, flags),
                       class_figures(derived["table_class_figures.csv"][1]),
                       off_by_two(derived["table_summary.csv"][1]), outside_reference(derived["table_summary.csv"][1]),

@@ -6,8 +6,9 @@ default route (Peng-Robinson densities from (T, p)):
 - a fluid's liquid, where at least REFUSED_SHARE of its answered liquid states read above twice
   or below half the correlation;
 - a fluid's gas from a temperature up, where every answered gas state at and above the lowest
-  such temperature the map measured does (at least MIN_STATES of them), from where the method
-  passes the factor of two below it (`_crossing`);
+  such temperature the map measured does (at least MIN_STATES of them), from where, below it, the
+  figure told stops holding the states (beyond twice it plus 3 points), never from a state
+  within 50 % (`_crossing`);
 - a fluid's gas in one of the companion's regions, where at least REFUSED_SHARE of its answered
   gas states there (at least MIN_STATES, below any temperature refused) do.
 
@@ -21,12 +22,13 @@ import sys
 
 from conductivity_tools import routes
 from validation import ACCURACY, ROOT, table_sources
-from validation.table_figures import FACTOR, read, running_sum, write
+from validation.table_figures import FACTOR, SLACK_PCT, read, running_sum, write
 from validation.table_regions import runtime_region
 
 ROUTE = routes.PENG_ROBINSON.map_key  # the states a refusal is made from
 REFUSED_SHARE = 0.5  # -: share of a fluid's liquid states off by more than FACTOR
 MIN_STATES = 5  # states behind a refusal at least
+HONEST_RATIO = 1.5  # -: a refusal reaches no state the method reads within 50 % of its reference
 OUTPUT = os.path.join(ROOT, "conductivity_tools", "refusals.csv")
 COLUMNS = ["fluid", "CAS", "path", "T_from_K", "region", "n", "share_off_x2", "ratio_min", "ratio_max", "bias_pct",
            "T_min_K", "T_max_K", "reference"]
@@ -69,27 +71,53 @@ def _gas_from(states):
     return found
 
 
+def _held_ratio(point):
+    """The ratio to the reference beyond which the figure path() told at a state (told_mean_abs)
+    no longer holds it (twice the figure plus SLACK_PCT points), kept between HONEST_RATIO and
+    FACTOR: a refusal reaches no state within 50 % of its reference, and every state off by more
+    than the factor of two. Reading low, within 50 % is above 1 / FACTOR: that is the ratio."""
+    if _ratio(point) < 1.0:
+        return 1.0 / FACTOR
+    told = point.get("told_mean_abs")
+    held = FACTOR if told is None else 1.0 + (FACTOR * told + SLACK_PCT) / 100.0
+    return min(FACTOR, max(HONEST_RATIO, held))
+
+
+def _beyond_held(point):
+    ratio, held = _ratio(point), _held_ratio(point)
+    return ratio > held if ratio > 1.0 else ratio < held
+
+
 def _crossing(states, T_from):
-    """K: where the method passes the factor of two below the lowest temperature `T_from` from
-    which every gas state is off: on each pressure the map measured at T_from and at its next
-    lower temperature (a state there within the factor), the temperature at which the ratio
-    reaches FACTOR (or 1 / FACTOR), interpolated in log ratio (the ratio grows about
-    geometrically in T there: helium's 1.37, 2.44 and 4.24 at 200, 250 and 300 K); the lowest
-    over the pressures, or T_from where no lower state is measured."""
-    below = [point["T_K"] for point in states if point["T_K"] < T_from]
+    """K: where the refusal from `T_from` (the lowest temperature from which every gas state is
+    off by the factor of two) starts: below T_from, the lowest run of measured temperatures at
+    which every state reads beyond what the figure told there holds (`_held_ratio`), and on each
+    pressure measured at the run's lowest temperature and at the next lower one (a state there
+    held), the temperature at which the ratio reaches that state's held ratio, interpolated in log
+    ratio (the ratio grows about geometrically in T there: helium's 1.37, 1.71, 2.17 and 2.44 at
+    200, 220, 240 and 250 K); the highest over the pressures (a denser state reads less off, and
+    is refused from where it passes 50 % too), or the run's lowest temperature where no lower
+    state is measured."""
+    T_high = T_from
+    for T in sorted({point["T_K"] for point in states if point["T_K"] < T_from}, reverse=True):
+        if not all(_beyond_held(point) for point in states if point["T_K"] == T):
+            break
+        T_high = T
+    below = [point["T_K"] for point in states if point["T_K"] < T_high]
     if not below:
-        return T_from
+        return T_high
     T_low = max(below)
-    ratios = {(point["p_Pa"], point["T_K"]): _ratio(point) for point in states if point["T_K"] in (T_low, T_from)}
-    found = T_from
-    for (p, T), high in ratios.items():
-        low = ratios.get((p, T_low))
-        if T != T_from or low is None or _off(low):
+    at = {(point["p_Pa"], point["T_K"]): point for point in states if point["T_K"] in (T_low, T_high)}
+    crossings = []
+    for (p, T), point in at.items():
+        low = at.get((p, T_low))
+        if T != T_high or low is None or _beyond_held(low):
             continue
-        target = math.log(FACTOR) if high > 1.0 else -math.log(FACTOR)
-        share = (target - math.log(low)) / (math.log(high) - math.log(low))
-        found = min(found, T_low + share * (T_from - T_low))
-    return found
+        high, held = _ratio(point), _held_ratio(low)
+        target = math.log(held if high > 1.0 else 1.0 / FACTOR)
+        share = (target - math.log(_ratio(low))) / (math.log(high) - math.log(_ratio(low)))
+        crossings.append(T_low + share * (T_high - T_low))
+    return max(crossings) if crossings else T_high
 
 
 def _gas_regions(states, constants):
@@ -120,9 +148,9 @@ def refusal_rows(points, classes):
                 rows.append(row)
         gas = [point for point in of_fluid if point["path"] == "gas"]
         T_from = _gas_from(gas)
-        if T_from is not None:
-            rows.append(_row(fluid, cas_of[fluid], "gas", _crossing(gas, T_from),
-                             [point for point in gas if point["T_K"] >= T_from]))
+        if T_from is not None:  # the states it holds: every one measured from its bound up
+            bound = _crossing(gas, T_from)
+            rows.append(_row(fluid, cas_of[fluid], "gas", bound, [point for point in gas if point["T_K"] >= bound]))
         below = [point for point in gas if T_from is None or point["T_K"] < T_from]
         for region, states in _gas_regions(below, constants):
             rows.append(_row(fluid, cas_of[fluid], "gas", None, states, region))
