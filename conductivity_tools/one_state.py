@@ -292,9 +292,11 @@ class Mixture(MixtureRecord):
             past the states the companion takes (T from 0.1 to 1e5 K, p up to 1e12 Pa), where the
             Peng-Robinson density's arithmetic fails, or where the rule has no finite value;
             `RefusedError` where the accuracy map measures the method off by more than a factor
-            of two (pure helium and gases of half helium or more from 250 K up, and in helium's
+            of two (pure helium and gases of half helium or more from about 219 K up, helium-3 and
+            other isotopologues as their parents at the same reduced temperature, and in helium's
             near-critical band; methanol vapour near its critical point; liquid water, heavy water,
-            ammonia and helium), unless `accept_poor`.
+            ammonia, formamide, hydrogen chloride and helium; conductivity_tools/refusals.csv lists
+            them), unless `accept_poor`.
         TypeError
             Neither or both of p and rho; x not a sequence or mapping of numbers; a truth value
             (True, False) for a number.
