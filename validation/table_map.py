@@ -30,7 +30,7 @@ import warnings
 from multiprocessing import Pool
 
 from conductivity_tools import routes as density_routes
-from validation import (ACCURACY, ROOT, grids, reference, runtime_figures, table_classes, table_enlarged,
+from validation import (ACCURACY, ROOT, grids, runtime_figures, table_classes, table_enlarged,
                         table_figures, table_page, table_refusals, table_sources, table_vdi)
 from validation.table_regions import band, equivalent_reference_state, outside_reference
 
@@ -47,6 +47,8 @@ ORDINARY_T = [200.0, 210.0, 220.0, 230.0, 240.0, 250.0, 300.0, 350.0, 400.0, 450
 def ordinary_points(fluid):
     """Gas states at ORDINARY_T above the grid's highest T/Tc, at the grid's pressures."""
     import CoolProp.CoolProp as CP
+
+    from validation import reference  # CoolProp's, where its states are asked for
 
     state = reference.state_of(fluid)
     Tc = state.T_critical()
@@ -105,6 +107,8 @@ def route_values(strict, lenient, T, p, rho_reference, phase, routes=ROUTES):
 
 def fluid_points(row):
     """Every gas and liquid state of one mapped fluid."""
+    from validation import reference  # CoolProp's, where its states are asked for
+
     from conductivity_tools import Mixture
 
     strict = Mixture.from_names([row["name"]])
