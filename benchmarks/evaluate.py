@@ -86,7 +86,7 @@ def from_pressures(rounds, states, cantera):
 
 
 # The goals of the tables beside Cantera: evaluate(p) / evaluate(rho) at most this, by n.
-PRESSURE_OVER_DENSITY_GOAL = {2: 2.2, 5: 2.0}
+PRESSURE_OVER_DENSITY_GOAL = {2: 1.9, 5: 1.5}
 THREADED_OVER_CANTERA_GOAL = 10.0  # evaluate(p=, threads=all cores) against Cantera's loop, n = 5
 
 

@@ -133,14 +133,18 @@ void parameters_at(double T, const std::vector<double>& Tc, const Constants& con
         const double alpha = python_pow(1.0 + constants.kappa[i] * (1.0 - python_sqrt(python_divide(T, Tc[i]))), 2.0);
         params.a[i] = constants.a_c[i] * alpha;
     }
+    // (a_i a_j)^(1/2) once per unordered pair: a_j a_i is a_i a_j to the bit (a product of two
+    // floats does not depend on their order), so (i, j) and (j, i) take the same root.
     params.a_ij.resize(n * n);
-    const bool any_kij = !constants.one_minus_kij.empty();
     for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = 0; j < n; ++j) {
-            double cross = python_sqrt(params.a[i] * params.a[j]);
-            if (any_kij) cross *= constants.one_minus_kij[i * n + j];
-            params.a_ij[i * n + j] = cross;
+        for (std::size_t j = i; j < n; ++j) {
+            const double root = python_sqrt(params.a[i] * params.a[j]);
+            params.a_ij[i * n + j] = root;
+            params.a_ij[j * n + i] = root;
         }
+    }
+    if (!constants.one_minus_kij.empty()) {
+        for (std::size_t k = 0; k < n * n; ++k) params.a_ij[k] *= constants.one_minus_kij[k];
     }
     params.RT_squared = python_pow(R * T, 2.0);
     params.wilson_factor.clear();  // of the last T: computed again at first use
@@ -174,7 +178,7 @@ std::pair<double, double> mixed(const Parameters& params, const double* x) {
 }
 
 struct Cubic {
-    double c0, c1, c2, c3;  // c0 Z^3 + c1 Z^2 + c2 Z + c3, c0 = 1
+    double c1, c2, c3;  // Z^3 + c1 Z^2 + c2 Z + c3 (monic)
 };
 
 // How a cubic's integer powers and cube roots are taken: as Python takes them (x ** 3 and
@@ -199,7 +203,7 @@ double cube_root(double magnitude, Powers powers) {
 Cubic coefficients(double A, double B, Powers powers = Powers::as_python) {
     const double c1 = -(1.0 - B);
     const double c2 = A - 3.0 * B * B - 2.0 * B;
-    return {1.0, c1, c2, -(A * B - B * B - power(B, 3, powers))};
+    return {c1, c2, -(A * B - B * B - power(B, 3, powers))};
 }
 
 struct NewtonRoot {
@@ -207,12 +211,13 @@ struct NewtonRoot {
     bool converged;
 };
 
-// Newton's method on the cubic from Z.
+// Newton's method on the cubic from Z. The leading coefficient is 1, so its products are left
+// out: 3 * 1 * Z is 3 Z and 1 * Z is Z to the bit.
 NewtonRoot newton(const Cubic& c, double Z) {
     for (int step = 0; step < newton_steps; ++step) {
-        const double slope = (3.0 * c.c0 * Z + 2.0 * c.c1) * Z + c.c2;
+        const double slope = (3.0 * Z + 2.0 * c.c1) * Z + c.c2;
         if (slope == 0.0 || !std::isfinite(slope)) return {Z, false};
-        const double change = (((c.c0 * Z + c.c1) * Z + c.c2) * Z + c.c3) / slope;
+        const double change = (((Z + c.c1) * Z + c.c2) * Z + c.c3) / slope;
         Z -= change;
         if (std::fabs(change) < newton_tolerance) return {Z, std::isfinite(Z)};
     }
@@ -287,9 +292,9 @@ RootList real_roots(const Cubic& c, Powers powers) {
     return roots;
 }
 
-// The physical roots (Z > B), ascending.
-RootList physical_roots(double A, double B, Powers powers = Powers::as_python) {
-    const RootList all = real_roots(coefficients(A, B, powers), powers);
+// The physical roots (Z > B) of the cubic of (A, B), ascending.
+RootList physical_roots(const Cubic& cubic, double B, Powers powers) {
+    const RootList all = real_roots(cubic, powers);
     RootList physical;
     for (int k = 0; k < all.count; ++k) {
         if (all.Z[k] > B) physical.Z[physical.count++] = all.Z[k];
@@ -304,8 +309,13 @@ struct Roots {
     Kind kind = Kind::none;
 };
 
-Roots classified_roots(double A, double B, double a_over_bRT) {
-    const RootList physical = physical_roots(A, B);
+RootList physical_roots(double A, double B, Powers powers = Powers::as_python) {
+    return physical_roots(coefficients(A, B, powers), B, powers);
+}
+
+// The physical roots of `cubic`, the cubic of (A, B) as Python takes its powers, and what they are.
+Roots classified_roots(const Cubic& cubic, double B, double a_over_bRT) {
+    const RootList physical = physical_roots(cubic, B, Powers::as_python);
     if (physical.count >= 2) return {physical.Z[0], physical.Z[physical.count - 1], Kind::two_roots};
     if (physical.count == 0) return {};
     const double Z = physical.Z[0];
@@ -359,12 +369,15 @@ void ln_fugacity_coefficients(const Parameters& params, const double* x, double 
     // lines below raise too, and nothing else first: it is evaluated only to choose a root.
     const double log_ratio = python_log(python_divide(Z + (1.0 + sqrt2) * B, Z + (1.0 - sqrt2) * B));
     const double log_free_volume = python_log(Z - B);  // never raises: Z > B
+    // Each component's ratio A / (2 sqrt 2 B) is the mixture's: divided once (it raises
+    // ZeroDivisionError where b_i / b_mix would, or where a later step would).
+    const double attraction_scale = python_divide(A, 2.0 * sqrt2 * B);
     for (std::size_t i = 0; i < n; ++i) {
         const double b_ratio = python_divide(params.b[i], b_mix);
         double attraction = 0.0;
         for (std::size_t j = 0; j < n; ++j) attraction += x[j] * params.cross(i, j);
         result[i] = b_ratio * (Z - 1.0) - log_free_volume -
-                    python_divide(A, 2.0 * sqrt2 * B) * (python_divide(2.0 * attraction, a_mix) - b_ratio) * log_ratio;
+                    attraction_scale * (python_divide(2.0 * attraction, a_mix) - b_ratio) * log_ratio;
     }
 }
 
@@ -501,8 +514,10 @@ private:
 
 bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const {
     StabilityScratch& scratch = thread_scratch();
-    Parameters& sub = scratch.sub;
-    subset(params_, present, sub);
+    // Every component present: the subset would be a copy of the parameters, so they are read as they are.
+    const bool all_present = present.size() == params_.n();
+    if (!all_present) subset(params_, present, scratch.sub);
+    const Parameters& sub = all_present ? params_ : scratch.sub;
     const std::size_t m = present.size();
     double total = 0.0;
     for (const std::size_t i : present) total += x_[i];
@@ -532,7 +547,9 @@ DensityResult Solver::density(Phase phase) const {
     const auto [a_mix, b_mix] = mixed(params_, x_);
     const double A = python_divide(a_mix * p_, params_.RT_squared);
     const double B = python_divide(b_mix * p_, R * T_);
-    const Roots found = classified_roots(A, B, python_divide(a_mix, b_mix * R * T_));
+    const double a_over_bRT = python_divide(a_mix, b_mix * R * T_);
+    const Cubic cubic = coefficients(A, B);  // for the roots and for Newton's method from the side
+    const Roots found = classified_roots(cubic, B, a_over_bRT);
     std::vector<std::size_t>& present = thread_scratch().present;
     present.clear();
     double highest_Tc = 0.0;
@@ -569,7 +586,7 @@ DensityResult Solver::density(Phase phase) const {
             return result;
         }
     }
-    const NewtonRoot from_side = newton(coefficients(A, B), phase == Phase::gas ? 1.0 : B * 1.01);
+    const NewtonRoot from_side = newton(cubic, phase == Phase::gas ? 1.0 : B * 1.01);
     if (from_side.converged && std::fabs(from_side.Z - Z) <= root_tolerance * Z) {
         Z = from_side.Z;  // the root as Newton's method reaches it, to the last bit
     }
