@@ -113,7 +113,7 @@ def formula_keys(text: str) -> list[tuple[tuple[str, int], ...]]:
 # transposition of neighbours costing a little less than another edit (the letters typed, two
 # swapped: "MEDA" is MDEA before MEA), and a text that starts a known form, or a known form it
 # starts with, costing half an edit per character the two differ in length ("methan" is methane,
-# "MEK2" MEK). Equal costs are ordered by difflib's similarity ratio.
+# "MEK2" MEK). Equal costs are ordered by difflib's similarity ratio, then alphabetically.
 TRANSPOSITION_COST = 0.9  # edits
 PREFIX_TAIL_COST = 0.5    # edits per character past the shorter of a text and the form it starts
 SHORTEST_PREFIX = 3       # characters: a shorter text or form starts too many others to tell one
@@ -150,7 +150,7 @@ def closeness(text: str, form: str) -> float:
 def closest(key: str, forms: Sequence[str]) -> list[str]:
     """The known forms (folded spellings) closest to a folded text, closest first: the ones
     difflib finds similar and the ones the text starts or is started by, by `closeness`, then by
-    difflib's ratio."""
+    difflib's ratio, then alphabetically."""
     import difflib  # only for a name the table lacks
 
     found = difflib.get_close_matches(key, forms, n=DIFFLIB_CANDIDATES, cutoff=0.6)
@@ -163,4 +163,4 @@ def closest(key: str, forms: Sequence[str]) -> list[str]:
         if form not in ranked:
             similarity.set_seq1(form)
             ranked[form] = (closeness(key, form), -similarity.ratio())
-    return sorted(ranked, key=ranked.__getitem__)
+    return sorted(ranked, key=lambda form: (*ranked[form], form))

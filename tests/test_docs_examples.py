@@ -35,7 +35,7 @@ NOT_EXAMPLE_OUTPUT = {
     "docs/performance.md": "benchmark figures of one machine, printed by bash scripts/bench",
 }
 # An example naming one of these words runs only where these modules import.
-OPTIONAL = {"coolprop": ("CoolProp",), "chemicals": ("chemicals", "thermo"), "pint": ("pint",)}
+OPTIONAL = {"coolprop": ("CoolProp",), "chemicals": ("chemicals", "thermo")}
 FENCE = re.compile(r"^```([\w-]*)[^\n]*\n(.*?)^```[ \t]*$", re.MULTILINE | re.DOTALL)
 NUMBER = re.compile(r"[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?")
 
