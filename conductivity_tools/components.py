@@ -25,7 +25,7 @@ from __future__ import annotations
 
 import os
 
-from .spellings import (LONGEST_SPELLING, SUGGESTION_LENGTH, folded, formula_key, formula_keys, shown,
+from .spellings import (LONGEST_SPELLING, SUGGESTION_LENGTH, closest, folded, formula_key, formula_keys, shown,
                         written_formula_key)
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
@@ -217,13 +217,11 @@ def _matches(name: str) -> list[str]:
 
 
 def _unknown(name: str) -> UnknownComponentError:
-    import difflib  # only for a name the table lacks
-
     spellings = _index("close")
     nearest: dict[str, str] = {}  # row name -> the closest of its spellings
     key = folded(name) if len(name) <= LONGEST_SPELLING else ""
-    if 0 < len(key) <= SUGGESTION_LENGTH:  # a longer text has no close match worth difflib's time
-        for spelling in difflib.get_close_matches(key, list(spellings), n=12, cutoff=0.6):
+    if 0 < len(key) <= SUGGESTION_LENGTH:  # a longer text has no close match worth the search's time
+        for spelling in closest(key, list(spellings)):
             text, row_name = spellings[spelling]
             nearest.setdefault(row_name, text)
     close = list(nearest.values())[:4]

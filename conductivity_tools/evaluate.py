@@ -314,8 +314,10 @@ def _broadcast(np: Any, mixture: Any, T: Any, given: Any, x: Any, basis: str, by
     (every value given is some state's) with their mole fractions; with `coerce`, the states past
     the limits the companion takes (see `_within_limits`), or None."""
     _check_indexes(T, given, "p" if by_pressure else "rho", x)
-    temperatures = _as_floats(np, "T", T)
-    states = _as_floats(np, "p" if by_pressure else "rho", given)
+    given_field = "p" if by_pressure else "rho"
+    # pint quantities in SI, as the one-state calls take them (numpy would strip their units)
+    temperatures = _as_floats(np, "T", inputs._in_si("T", T))
+    states = _as_floats(np, given_field, inputs._in_si(given_field, given))
     fractions = _fractions_array(np, mixture, x, basis)
     names = mixture.names
     n = len(names)

@@ -54,7 +54,7 @@ def _thermo_range(function: ThermoCp, name: str) -> tuple[float, ...]:
     try:
         return function.T_range()
     except KeyError:  # thermo chose no method: its T_limits have no entry for None
-        raise UnknownComponentError(words.no_thermo_Cp(name, function.cas)) from None
+        raise UnknownComponentError(words.no_thermo_Cp(name, function.cas, _table.find(function.cas))) from None
 
 
 def coolprop_record(fluids: Sequence[str]) -> dict[str, Any]:

@@ -7,6 +7,7 @@ from __future__ import annotations
 
 TYPE_CHECKING = False  # typing and functools stay unimported at run time (see _light)
 if TYPE_CHECKING:
+    from collections.abc import Sequence
     from functools import cache
     from typing import Optional
 else:
@@ -106,3 +107,60 @@ def formula_keys(text: str) -> list[tuple[tuple[str, int], ...]]:
         if key is not None and key not in keys:
             keys.append(key)
     return keys
+
+
+# Close matches: a known form of a row is ranked by the edits that turn the text into it, a
+# transposition of neighbours costing a little less than another edit (the letters typed, two
+# swapped: "MEDA" is MDEA before MEA), and a text that starts a known form, or a known form it
+# starts with, costing half an edit per character the two differ in length ("methan" is methane,
+# "MEK2" MEK). Equal costs are ordered by difflib's similarity ratio, then alphabetically.
+TRANSPOSITION_COST = 0.9  # edits
+PREFIX_TAIL_COST = 0.5    # edits per character past the shorter of a text and the form it starts
+SHORTEST_PREFIX = 3       # characters: a shorter text or form starts too many others to tell one
+DIFFLIB_CANDIDATES = 40   # forms difflib offers for ranking (its cutoff 0.6 bounds them too)
+
+
+def edit_cost(text: str, form: str) -> float:
+    """Insertions, deletions and substitutions that turn text into form, a transposition of
+    neighbouring characters costing TRANSPOSITION_COST (the optimal-string-alignment distance)."""
+    before: list[float] = []
+    previous = [float(j) for j in range(len(form) + 1)]
+    for i in range(1, len(text) + 1):
+        current = [float(i)] + [0.0] * len(form)
+        for j in range(1, len(form) + 1):
+            cost = min(previous[j] + 1.0, current[j - 1] + 1.0,
+                       previous[j - 1] + (text[i - 1] != form[j - 1]))
+            if i > 1 and j > 1 and text[i - 1] == form[j - 2] and text[i - 2] == form[j - 1]:
+                cost = min(cost, before[j - 2] + TRANSPOSITION_COST)
+            current[j] = cost
+        before, previous = previous, current
+    return previous[-1]
+
+
+def closeness(text: str, form: str) -> float:
+    """The cost (edits) of reading text as form: `edit_cost`, or the prefix tail's cost where one
+    of the two starts the other and the shorter has at least SHORTEST_PREFIX characters."""
+    cost = edit_cost(text, form)
+    shorter, longer = sorted((text, form), key=len)
+    if len(shorter) >= SHORTEST_PREFIX and longer.startswith(shorter):
+        cost = min(cost, PREFIX_TAIL_COST * (len(longer) - len(shorter)))
+    return cost
+
+
+def closest(key: str, forms: Sequence[str]) -> list[str]:
+    """The known forms (folded spellings) closest to a folded text, closest first: the ones
+    difflib finds similar and the ones the text starts or is started by, by `closeness`, then by
+    difflib's ratio, then alphabetically."""
+    import difflib  # only for a name the table lacks
+
+    found = difflib.get_close_matches(key, forms, n=DIFFLIB_CANDIDATES, cutoff=0.6)
+    if len(key) >= SHORTEST_PREFIX:
+        found += [form for form in forms
+                  if form.startswith(key) or (len(form) >= SHORTEST_PREFIX and key.startswith(form))]
+    similarity = difflib.SequenceMatcher(b=key)  # it analyses its second text once: the key's
+    ranked: dict[str, tuple[float, float]] = {}
+    for form in found:
+        if form not in ranked:
+            similarity.set_seq1(form)
+            ranked[form] = (closeness(key, form), -similarity.ratio())
+    return sorted(ranked, key=lambda form: (*ranked[form], form))

@@ -658,11 +658,14 @@ def no_blend(name: str, known: Sequence[str]) -> str:
 
 
 # -- the sources of a record -------------------------------------------------------------------------
-def no_thermo_Cp(name: str, cas: str) -> str:
-    """The error of a compound chemicals knows but thermo has no ideal-gas Cp for."""
+def no_thermo_Cp(name: str, cas: str, table_row: Optional[str] = None) -> str:
+    """The error of a compound chemicals knows but thermo has no ideal-gas Cp for; `table_row`
+    the component table's row of it, if it holds one."""
+    in_table = (f" The component table holds it as {table_row!r}: Mixture.from_names([{table_row!r}]) serves its "
+                "liquid." if table_row else "")
     return (f"thermo has no ideal-gas Cp correlation for {name!r} (CAS {cas}), so Mixture.from_chemicals cannot "
             "build it; give its record with a Cp(T) of your own: conductivity_tools.sources.Record(name, Tc, Vc, "
-            "Zc, omega, M, Tb, Cp) in Mixture.from_records, beside components of the table or of chemicals.")
+            f"Zc, omega, M, Tb, Cp) in Mixture.from_records, beside components of the table or of chemicals.{in_table}")
 
 
 # The pointers of the table's unknown-name message that are Python's, where the command line has its own.

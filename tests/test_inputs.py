@@ -307,6 +307,21 @@ def test_pint_quantities_give_the_numbers_of_si_floats(gas):
         gas.conductivity(300.0, x, p=Q(1, "m"))
 
 
+def test_pint_arrays_give_evaluate_the_numbers_of_si_arrays(gas):
+    """Before: numpy stripped the units of a quantity array, with only pint's warning, and 50 bar was read as 50 Pa."""
+    pint = pytest.importorskip("pint")
+    np = pytest.importorskip("numpy")
+    Q = pint.UnitRegistry().Quantity
+    x = [0.9, 0.1]
+    expected = gas.evaluate(np.array([300.15, 310.15]), x, p=np.array([5e6, 6e6]))
+    got = gas.evaluate(Q(np.array([27.0, 37.0]), "degC"), x, p=Q(np.array([50.0, 60.0]), "bar"))
+    assert got.tolist() == expected.tolist()
+    by_density = gas.evaluate(Q(np.array([300.0]), "K"), x, rho=Q(np.array([2.0]), "mol/L"))
+    assert by_density.tolist() == gas.evaluate(np.array([300.0]), x, rho=np.array([2000.0])).tolist()
+    with pytest.raises(ValueError, match="which is not a pressure"):
+        gas.evaluate(np.array([300.0]), x, p=Q(np.array([1.0]), "m"))
+
+
 @pytest.mark.parametrize("call, words", [
     (lambda m: m.conductivity(27.0, [1.0, 0.0], p=1e5), "27.0 K looks like degrees Celsius: 27.0 degC is 300.15 K"),
     (lambda m: m.conductivity(27.0, [1.0, 0.0], rho=10.0), "27.0 K looks like degrees Celsius"),  # Cp range

@@ -286,6 +286,13 @@ def test_a_compound_chemicals_cannot_build_is_named():
     with pytest.raises(conductivity_tools.UnknownComponentError, match=r"'DMSO' \(CAS 67-68-5\)") as refused:
         Mixture.from_chemicals(["DMSO"])
     assert "Record(" in str(refused.value) and "from_records" in str(refused.value)
+    # the table holds DMSO without a published Cp: the message leads there, and its liquid answers
+    assert "Mixture.from_names(['dimethyl sulfoxide'])" in str(refused.value)
+    liquid = Mixture.from_names(["DMSO"])
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", conductivity_tools.ScopeWarning)  # a polar liquid: the scope note is incidental
+        k = liquid.conductivity(298.15, [1.0], p=1e5, phase="liquid", accept_poor=True)
+    assert 0.1 < k < 0.3  # measured near 0.2 W/(m K) at 298 K (Yaws' handbook)
 
 
 def test_records_of_the_table_are_the_table_s_mixture_bit_for_bit():

@@ -89,3 +89,37 @@ def test_every_abbreviation_of_the_generator_lands_on_its_row():
              for cas, spellings in by_cas.items() for spelling in spellings
              if cas in row_of and spelling not in ("DMA", "C4", "C5") and components.find(spelling) != row_of[cas]]
     assert wrong == []
+
+
+@pytest.mark.parametrize("misspelling, first", [
+    # a known form with a letter lost, doubled, or swapped with its neighbour
+    ("metanol", "methanol"), ("etahne", "ethane"), ("tolune", "toluene"), ("nitrogn", "nitrogen"),
+    ("cycloheaxne", "cyclohexane"), ("acteonitrile", "acetonitrile"), ("dmiethylamine", "dimethyl amine"),
+    ("diemthyl carbonate", "dimethyl carbonate"), ("xneon", "xenon"), ("n-hpetane", "n-heptane"),
+    ("isopropanoll", "2-propanol"), ("74-28-8", "methane"),
+    # a known form cut short, or run on past its end
+    ("n-heptan", "n-heptane"), ("cyclohexan", "cyclohexane"), ("dichloromethan", "dichloromethane"),
+    ("methan", "methane"), ("isobutan", "isobutane"), ("carbon dioxid", "carbon dioxide"),
+    ("isopropanol alcohol", "2-propanol"), ("acetonee", "acetone"),
+    # abbreviations: one letter more, or two swapped
+    ("MEK2", "methyl ethyl ketone"), ("THFF", "tetrahydrofuran"), ("MTBEE", "tert-butyl methyl ether"),
+    ("MEDA", "n-methyldiethanolamine"), ("TERG", "tetraethylene glycol"), ("HDMSO", "hexamethyldisiloxane"),
+    ("M2DM", "decamethyltetrasiloxane"), ("EOtH", "ethanol"),
+    # refrigerant numbers
+    ("R32a", "difluoromethane"), ("R-13a4", "1,1,1,2-tetrafluoroethane"), ("HFO-1234fy", "2,3,3,3-tetrafluoropropene"),
+])
+def test_a_misspelt_known_form_lists_its_row_first_among_the_close_matches(misspelling, first):
+    with pytest.raises(UnknownComponentError, match="close matches: ") as raised:
+        table_name(misspelling)
+    listed = str(raised.value).split("close matches: ")[1].split(". ")[0]
+    first_listed = listed.split(", ")[0]
+    assert first_listed == first or first_listed.endswith(f" ({first})"), listed
+
+
+def test_the_close_matches_rank_by_edits_a_swap_of_neighbours_costing_less_than_another_edit():
+    from conductivity_tools.spellings import closeness, edit_cost
+
+    assert edit_cost("mdea", "mdea") == 0 and edit_cost("meda", "mdea") < edit_cost("meda", "mea") == 1
+    assert edit_cost("kitten", "sitting") == 3 == edit_cost("sitting", "kitten")  # the textbook Levenshtein case
+    assert closeness("methan", "methane") < closeness("methan", "methanol") < edit_cost("methan", "methanol")  # cut short
+    assert closeness("mek2", "mek") < 1 and closeness("c2", "c2h6") == edit_cost("c2", "c2h6")  # too short to start one
