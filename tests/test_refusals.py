@@ -132,7 +132,7 @@ def test_a_refused_state_names_its_figure_and_the_keyword(names, x, T, p, phase,
         assert figure in str(raised.value) and isinstance(raised.value, ValueError)
     value, said = quiet(mixture.conductivity, T, x, p=p, phase=phase, accept_poor=True)
     assert any("accept_poor=True" in note and figure in note for note in said)
-    rho = mixture.path(T, x, p=p, phase=phase, accept_poor=True).rho
+    rho = quiet(mixture.path, T, x, p=p, phase=phase, accept_poor=True)[0].rho
     assert quiet(mixture.conductivity, T, x, rho=rho, phase=phase, accept_poor=True)[0] == value
 
 
