@@ -123,9 +123,10 @@ def test_a_bad_row_or_state_fails_the_whole_table_clearly(gas):
     with pytest.raises(ValueError, match="for methane .*, carbon dioxide .*not extrapolated"):
         gas.evaluate([300.0, 1200.0], X, rho=100.0)
     # extrapolated, the Cp's range is warned, and so is 1200 K above 6 Tc of methane and of nitrogen
-    with pytest.warns(RangeWarning, match="1 of 2 states: T = 1200.0 K is above 6 Tc of (methane|nitrogen)"):
-        with pytest.warns(RangeWarning, match="for methane .*, carbon dioxide"):
-            Mixture.from_names(NAMES, extrapolate_Cp=True).evaluate([300.0, 1200.0], X, rho=100.0)
+    with pytest.warns(RangeWarning, match="1 of 2 states: T = 1200.0 K is above 6 Tc of nitrogen"):
+        with pytest.warns(RangeWarning, match="1 of 2 states: T = 1200.0 K is above 6 Tc of methane"):
+            with pytest.warns(RangeWarning, match="for methane .*, carbon dioxide"):
+                Mixture.from_names(NAMES, extrapolate_Cp=True).evaluate([300.0, 1200.0], X, rho=100.0)
 
 
 def test_workers_refuse_cp_functions_that_cannot_travel(gas):
