@@ -7,6 +7,7 @@ import errno
 import io
 import json
 import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -48,7 +49,7 @@ def test_prints_the_value_density_and_path_of_the_python_api():
 
 
 def test_the_readme_shell_block_prints_what_it_says():
-    readme = open(os.path.join(ROOT, "README.md")).read()
+    readme = pathlib.Path(os.path.join(ROOT, "README.md")).read_text()
     block, _, output = readme.split("```sh\npython -m conductivity_tools ", 1)[1].split("```", 3)[:3]
     result = cli(*block.split())
     assert result.returncode == 0 and result.stderr == ""
@@ -200,7 +201,7 @@ def test_the_gas_rule_is_the_api_gas_rule():
 
 def documented_fields():
     """The JSON keys and CSV columns that the field table of docs/cli.md names."""
-    page = open(os.path.join(ROOT, "docs", "cli.md")).read()
+    page = pathlib.Path(os.path.join(ROOT, "docs", "cli.md")).read_text()
     table = page.split("| JSON | CSV | unit | what it is |", 1)[1].split("\n\n", 1)[0]
     keys, columns = set(), set()
     for row in table.splitlines()[2:]:

@@ -19,6 +19,7 @@ writes each page's output fences from what its examples print now (then read the
 import glob
 import json
 import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -49,7 +50,7 @@ def fences(text):
 def examples(page):
     """(page, line, language, code, output language, output, output span) of every example whose
     output the page shows."""
-    text = open(os.path.join(ROOT, page), encoding="utf-8").read()
+    text = pathlib.Path(os.path.join(ROOT, page)).read_text(encoding="utf-8")
     found = []
     all_fences = fences(text)
     for (language, code, _, _, _, end), (shown, output, out_start, out_end, start, _) in zip(all_fences,
@@ -128,7 +129,7 @@ def update():
     """Writes every example's output fence from what it prints now."""
     for page in PAGES:
         path = os.path.join(ROOT, page)
-        text = open(path, encoding="utf-8").read()
+        text = pathlib.Path(path).read_text(encoding="utf-8")
         for _, line, language, code, kind, output, (start, end) in reversed(examples(page)):
             if missing_modules(code):
                 print(f"{page}:{line}: not updated, {', '.join(missing_modules(code))} missing")
@@ -165,7 +166,7 @@ else:
         for page in PAGES:
             if page in NOT_EXAMPLE_OUTPUT:
                 continue
-            text = open(os.path.join(ROOT, page), encoding="utf-8").read()
+            text = pathlib.Path(os.path.join(ROOT, page)).read_text(encoding="utf-8")
             shown = {span for *_, span in examples(page)}
             loose = [text.count("\n", 0, start) + 1 for language, _, start, end, _, _ in fences(text)
                      if language in OUTPUT_LANGUAGES and (start, end) not in shown]

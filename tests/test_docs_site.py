@@ -6,6 +6,7 @@ README's sections, which it takes as written."""
 import importlib
 import inspect
 import os
+import pathlib
 import re
 
 import pytest
@@ -23,7 +24,7 @@ DIRECTIVE = re.compile(r"^([ \t]*)\.\. ([\w:]+):: (\S+?)(?:\(.*)?\n((?:[ \t]+:[\
 
 
 def page(name):
-    return open(os.path.join(API, name), encoding="utf-8").read()
+    return pathlib.Path(os.path.join(API, name)).read_text(encoding="utf-8")
 
 
 def resolved(target):
@@ -128,7 +129,7 @@ def github_slug(heading):
 def test_links_into_the_readme_name_its_sections(name):
     """The API pages link to the front page (the README) by its sections' anchors, which the
     build does not check in a plain link."""
-    readme = re.sub(r"^```.*?^```", "", open(os.path.join(ROOT, "README.md"), encoding="utf-8").read(),
+    readme = re.sub(r"^```.*?^```", "", pathlib.Path(os.path.join(ROOT, "README.md")).read_text(encoding="utf-8"),
                     flags=re.MULTILINE | re.DOTALL)
     anchors = {github_slug(heading) for heading in re.findall(r"^#+ (.+)$", readme, re.MULTILINE)}
     links = re.findall(r"<\.\./index\.html#([\w-]+)>`_", page(name))

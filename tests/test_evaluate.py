@@ -122,8 +122,11 @@ def test_a_bad_row_or_state_fails_the_whole_table_clearly(gas):
         gas.evaluate(300.0, [0.5, 0.5], rho=100.0)
     with pytest.raises(ValueError, match="for methane .*, carbon dioxide .*not extrapolated"):
         gas.evaluate([300.0, 1200.0], X, rho=100.0)
-    with pytest.warns(RangeWarning, match="for methane .*, carbon dioxide"):
-        Mixture.from_names(NAMES, extrapolate_Cp=True).evaluate([300.0, 1200.0], X, rho=100.0)
+    # extrapolated, the Cp's range is warned, and so is 1200 K above 6 Tc of methane and of nitrogen
+    with pytest.warns(RangeWarning, match="1 of 2 states: T = 1200.0 K is above 6 Tc of nitrogen"):
+        with pytest.warns(RangeWarning, match="1 of 2 states: T = 1200.0 K is above 6 Tc of methane"):
+            with pytest.warns(RangeWarning, match="for methane .*, carbon dioxide"):
+                Mixture.from_names(NAMES, extrapolate_Cp=True).evaluate([300.0, 1200.0], X, rho=100.0)
 
 
 def test_workers_refuse_cp_functions_that_cannot_travel(gas):
@@ -167,7 +170,10 @@ def test_a_bad_row_of_a_dataframe_is_named_by_its_label():
             warnings.simplefilter("ignore")
             gas.evaluate(liquid, phase="liquid")
     with pytest.warns(conductivity_tools.CoercedWarning, match=r"the first, row 'second' \(state 1\) \(T = 220.0 K"):
-        values = gas.evaluate(liquid, phase="liquid", errors="coerce")
+        with warnings.catch_warnings():  # the state at 150 K, a metastable liquid of two liquefied gases
+            warnings.simplefilter("ignore", conductivity_tools.PhaseWarning)
+            warnings.simplefilter("ignore", conductivity_tools.ScopeWarning)
+            values = gas.evaluate(liquid, phase="liquid", errors="coerce")
     assert np.isnan(values[1]) and np.isfinite(values[0])
     short = frame_of_states(pandas)
     short.loc["c", "methane"] = 0.5

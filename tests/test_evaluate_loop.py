@@ -78,6 +78,8 @@ def small_chunks(monkeypatch):
     monkeypatch.setattr(table_loop, "STATES_PER_CHUNK", 5)
 
 
+# The bits are the test: the notes of the near-critical and liquid states are held elsewhere.
+@pytest.mark.filterwarnings("ignore::conductivity_tools.ScopeWarning", "ignore::conductivity_tools.PhaseWarning")
 @pytest.mark.parametrize("cv", ["polynomials", "table"])
 @pytest.mark.parametrize("names, T, x, state", [row[1:] for row in TABLES], ids=[row[0] for row in TABLES])
 def test_evaluate_is_the_loop_on_any_threads(small_chunks, names, T, x, state, cv):

@@ -1,6 +1,7 @@
 """Every example runs and prints or writes what it promises."""
 import csv
 import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -46,7 +47,7 @@ def test_scale_out_on_a_local_dask_cluster():
 
 
 def test_readme_example_prints_what_its_comments_say(tmp_path):
-    readme = open(os.path.join(ROOT, "README.md")).read()
+    readme = pathlib.Path(os.path.join(ROOT, "README.md")).read_text()
     blocks = [part.split("```", 1)[0] for part in readme.split("```python\n")[1:]]
     assert len(blocks) >= 2  # the companion, then the bare module
     for number, code in enumerate(blocks):

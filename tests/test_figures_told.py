@@ -3,6 +3,7 @@ correlations) confirms: the runtime figures follow from the map, a fluid's own f
 mapped states, a state outside the temperatures measured says so, a trace component moves neither the figure
 nor the warnings, and over the map's answered states few are off by more than twice the figure plus 3 points."""
 import os
+import pathlib
 import warnings
 
 import pytest
@@ -28,7 +29,7 @@ def test_the_runtime_figures_follow_from_the_committed_map(points, tmp_path):
     made = tmp_path / "table_figures.csv"
     states = table_sources.states(ACCURACY)  # CoolProp's correlations and the VDI fits
     table_figures.write(made, runtime_figures.COLUMNS, runtime_figures.figure_rows(states, classes))
-    assert made.read_text() == open(scope.TABLE_FIGURES).read()
+    assert made.read_text() == pathlib.Path(scope.TABLE_FIGURES).read_text()
 
 
 CASES = [  # (fluid, phase, T in K, p in Pa, the region note owed): states a user tries, beside the map's measurement
@@ -191,7 +192,7 @@ def test_the_measured_mixture_figures_follow_from_the_committed_map(tmp_path):
 
     made = tmp_path / "accuracy_figures.csv"
     scope_figures.write(str(made))
-    assert made.read_text() == open(scope.FIGURES).read()
+    assert made.read_text() == pathlib.Path(scope.FIGURES).read_text()
     loss = scope.monatomic_pair_loss()
     assert loss.states == 3 and -40.0 < loss.bias < -25.0  # benzene-argon beyond its pure ends, measured
 

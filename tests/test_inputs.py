@@ -10,7 +10,7 @@ import numpy as np
 import pytest
 
 import Conductivity
-from conductivity_tools import Mixture, RangeError, RangeWarning
+from conductivity_tools import Mixture, RangeError, RangeWarning, ScopeWarning
 from conductivity_tools.components import constants
 
 pd = pytest.importorskip("pandas")
@@ -346,5 +346,7 @@ def test_a_state_far_below_the_method_s_range_that_looks_like_celsius_is_warned_
     cold = Mixture.from_names(["methane"], extrapolate_Cp=True)
     with pytest.warns(RangeWarning, match=r"below the triple point .*; 30\.0 K looks like degrees Celsius: 30\.0 degC "
                                           r"is 303\.15 K"):
-        quiet_but_range = cold.conductivity(30.0, [1.0], rho=20000.0, phase="liquid")
+        with warnings.catch_warnings():  # and liquid methane's note, a liquefied gas
+            warnings.simplefilter("ignore", ScopeWarning)
+            quiet_but_range = cold.conductivity(30.0, [1.0], rho=20000.0, phase="liquid")
     assert quiet_but_range > 0.0

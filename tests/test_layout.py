@@ -3,6 +3,7 @@ state shared between two modules hides), in the package and in its subpackages (
 line's), and nothing in the companion reads validation or tests."""
 import ast
 import os
+import pathlib
 
 PACKAGE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "conductivity_tools")
 
@@ -28,7 +29,7 @@ def imports_of(dotted, path, modules):
     if dotted == "__init__":
         here = []
     found = set()
-    for node in ast.walk(ast.parse(open(path).read())):
+    for node in ast.walk(ast.parse(pathlib.Path(path).read_text())):
         if isinstance(node, ast.ImportFrom) and node.level:
             base = here[:len(here) - (node.level - 1)] if node.level > 1 else here
             stem = base + (node.module.split(".") if node.module else [])

@@ -7,7 +7,7 @@ import warnings
 import numpy as np
 import pytest
 
-from conductivity_tools import Mixture, RangeWarning
+from conductivity_tools import Mixture, RangeWarning, ScopeWarning
 from conductivity_tools.heat_capacity import PolingCp
 from conductivity_tools.state import NO_CV
 
@@ -58,7 +58,9 @@ def test_a_liquid_below_its_Cp_range_answers_and_a_gas_there_is_refused(name, T,
         assert not mixture._one_state.conductivity(T, p, [1.0], 1)[5] & NO_CV
         assert mixture._one_state.conductivity(T, p, [1.0], 2)[5] & NO_CV
     assert table[0] == value and table[1] == value
-    assert mixture.conductivity(T, [1.0], rho=by_path.rho, phase="liquid") == value
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ScopeWarning)  # a liquefied gas's scope note
+        assert mixture.conductivity(T, [1.0], rho=by_path.rho, phase="liquid") == value
     with pytest.raises(ValueError, match="outside the range over which the ideal-gas Cp holds"):
         mixture.conductivity(T, [1.0], rho=1.0)
     with pytest.raises(ValueError, match="outside the range over which the ideal-gas Cp holds"):
@@ -68,7 +70,9 @@ def test_a_liquid_below_its_Cp_range_answers_and_a_gas_there_is_refused(name, T,
 def test_a_liquid_value_is_the_same_bits_whatever_the_Cp_and_its_range():
     table = Mixture.from_names(["ethylene glycol", "n-butane"])
     x, T = [0.3, 0.7], 295.0
-    reference = table.conductivity(T, x, p=2e6, phase="liquid")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", ScopeWarning)  # n-butane's, a liquefied gas
+        reference = table.conductivity(T, x, p=2e6, phase="liquid")
     others = [Mixture(**record_of(table, Cp=[RaisingCp(400.0), RaisingCp(400.0)], Cp_range=[(400.0, 900.0)] * 2)),
               Mixture(**record_of(table, Cp=[lambda T: 0.0, lambda T: math.nan], Cp_range=[None, None])),  # no Cp
               Mixture(**record_of(table), extrapolate_Cp=True)]

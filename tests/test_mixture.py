@@ -10,7 +10,7 @@ import pytest
 
 import Conductivity
 import conductivity_tools
-from conductivity_tools import Mixture, RangeWarning
+from conductivity_tools import Mixture, RangeWarning, ScopeWarning
 from conductivity_tools.components import table_name
 from validation.formulas import R
 
@@ -96,6 +96,7 @@ def test_constructors_give_the_bare_modules_bits(make):
     for T, call in STATES:
         with warnings.catch_warnings():
             warnings.simplefilter("ignore", RangeWarning)
+            warnings.simplefilter("ignore", ScopeWarning)  # the liquid's, of two liquefied gases
             value = mixture.conductivity(T, X, **call)
             path = mixture.path(T, X, **call)
         bare = Conductivity.cpp_Conductivity(mixture.Tc, mixture.Vc, mixture.Zc, mixture.omega, mixture.M, mixture.Tb)
@@ -127,7 +128,9 @@ def test_outside_the_Cp_range_is_refused_unless_asked_and_then_warns_every_call(
             loose.conductivity(150.0, [0.5, 0.5], rho=1.0)
     assert [w.category for w in caught] == [RangeWarning] * 3
     with pytest.warns(RangeWarning, match="liquid above the critical temperature of methane"):
-        gas.conductivity(250.0, [0.5, 0.5], rho=15000.0, phase="liquid")
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", ScopeWarning)  # the liquefied gases' notes
+            gas.conductivity(250.0, [0.5, 0.5], rho=15000.0, phase="liquid")
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         gas.conductivity(300.0, [0.5, 0.5], p=1e5)  # inside every range: silent

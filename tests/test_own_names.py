@@ -2,10 +2,11 @@
 table lacks is only looked up (the search's message would be thrown away), while from_names still
 offers close matches for a misspelt table name."""
 import difflib
+import warnings
 
 import pytest
 
-from conductivity_tools import Mixture
+from conductivity_tools import Mixture, ScopeWarning
 from conductivity_tools.components import UnknownComponentError
 from conductivity_tools.heat_capacity import PolingCp
 
@@ -30,7 +31,9 @@ def test_the_users_own_names_build_and_answer_without_a_close_match_search(no_cl
     by_order = mixture.conductivity(250.0, [0.25] * 4, rho=10.0)
     by_name = mixture.conductivity(250.0, {name: 0.25 for name in names}, rho=10.0)
     assert by_order == by_name
-    liquid = mixture.conductivity(250.0, {"my fluid A": 0.5, "Methan": 0.5}, rho=1e4, phase="liquid")
+    with warnings.catch_warnings():  # both boil below 250 K: liquefied gases' notes
+        warnings.simplefilter("ignore", ScopeWarning)
+        liquid = mixture.conductivity(250.0, {"my fluid A": 0.5, "Methan": 0.5}, rho=1e4, phase="liquid")
     assert liquid > 0.0
 
 

@@ -4,6 +4,7 @@ RefusedError naming the measured figure and the keyword, the keyword gives the n
 table follows the rule of its other refused states (it fails, naming the first)."""
 import csv
 import os
+import pathlib
 import warnings
 
 import numpy as np
@@ -23,7 +24,7 @@ def test_the_refusals_follow_from_the_committed_map(points, tmp_path):
     classes = table_figures.read(os.path.join(ACCURACY, "table_classes.csv"))
     made = tmp_path / "refusals.csv"
     table_figures.write(made, table_refusals.COLUMNS, table_refusals.refusal_rows(points, classes))
-    assert made.read_text() == open(scope.REFUSALS).read()
+    assert made.read_text() == pathlib.Path(scope.REFUSALS).read_text()
 
 
 @pytest.mark.parametrize("fluid, path, T_low, T_high", [
@@ -161,7 +162,7 @@ def test_a_refused_state_names_its_figure_and_the_keyword(names, x, T, p, phase,
         assert figure in str(raised.value) and isinstance(raised.value, ValueError)
     value, said = quiet(mixture.conductivity, T, x, p=p, phase=phase, accept_poor=True)
     assert any("accept_poor=True" in note and figure in note for note in said)
-    rho = mixture.path(T, x, p=p, phase=phase, accept_poor=True).rho
+    rho = quiet(mixture.path, T, x, p=p, phase=phase, accept_poor=True)[0].rho
     assert quiet(mixture.conductivity, T, x, rho=rho, phase=phase, accept_poor=True)[0] == value
 
 

@@ -3,6 +3,7 @@ counts and types, so the two cannot drift apart. It is a stub-only package (PEP 
 Conductivity-stubs, installed beside the module, where type checkers look for it by name."""
 import ast
 import os
+import pathlib
 import re
 
 import pytest
@@ -26,7 +27,7 @@ def stub_path():
 
 
 def stub_members():
-    tree = ast.parse(open(stub_path()).read())
+    tree = ast.parse(pathlib.Path(stub_path()).read_text())
     (klass,) = [node for node in tree.body if isinstance(node, ast.ClassDef) and node.name == "cpp_Conductivity"]
     members = {}
     for node in klass.body:
@@ -68,4 +69,4 @@ def test_stub_signature_matches_the_runtime(member):
 
 
 def test_stub_docstring_is_the_module_docstring():
-    assert ast.get_docstring(ast.parse(open(stub_path()).read())) == Conductivity.__doc__
+    assert ast.get_docstring(ast.parse(pathlib.Path(stub_path()).read_text())) == Conductivity.__doc__

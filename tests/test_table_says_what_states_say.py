@@ -59,9 +59,10 @@ def test_a_one_state_table_warns_and_fails_as_the_state_s_call(names):
 
 def test_a_liquid_above_a_component_s_Tc_gets_its_RangeWarning_from_evaluate():
     mixture = Mixture.from_names(["methane", "carbon dioxide"])
-    with pytest.warns(conductivity_tools.RangeWarning, match="2 of 2 states: A liquid above the critical temperature "
-                                                             r"of methane \(190.56 K\)") as given:
-        values = mixture.evaluate([235.1, 220.0], [0.6, 0.4], p=2.6e7, phase="liquid")
+    with pytest.warns(conductivity_tools.ScopeWarning, match="2 of 2 states: (Methane|Carbon dioxide) is a liquefied gas"):
+        with pytest.warns(conductivity_tools.RangeWarning, match="2 of 2 states: A liquid above the critical "
+                                                                 r"temperature of methane \(190.56 K\)") as given:
+            values = mixture.evaluate([235.1, 220.0], [0.6, 0.4], p=2.6e7, phase="liquid")
     assert np.isnan(values).all()
     assert {w.filename for w in given} == {__file__}  # each said at the caller's line
     with warnings.catch_warnings():

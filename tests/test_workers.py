@@ -47,6 +47,8 @@ WORKERS = [  # (id, mixture, states, workers, threads, progress reported, anothe
 ]
 
 
+# The bits are the test: the near-critical states' notes are held elsewhere.
+@pytest.mark.filterwarnings("ignore::conductivity_tools.ScopeWarning")
 @pytest.mark.parametrize("make, states, workers, threads, progress, other_thread", [row[1:] for row in WORKERS],
                          ids=[row[0] for row in WORKERS])
 def test_workers_give_the_serial_bits(monkeypatch, make, states, workers, threads, progress, other_thread):
@@ -208,6 +210,7 @@ DASK_FRAMES = [  # (id, names, states, x given or None (the columns read), parti
 ]
 
 
+@pytest.mark.filterwarnings("ignore::conductivity_tools.ScopeWarning")  # the near-critical states' notes
 @pytest.mark.parametrize("names, states, x, partitions", [row[1:] for row in DASK_FRAMES],
                          ids=[row[0] for row in DASK_FRAMES])
 def test_dask_frames_give_evaluates_bits(names, states, x, partitions):
