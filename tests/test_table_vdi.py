@@ -7,6 +7,7 @@ is beyond the stated factor of every other source; and the enlarged map's figure
 leave-one-compound-out test follow from the points."""
 import math
 import os
+import pathlib
 
 import pytest
 
@@ -266,7 +267,7 @@ def test_each_compound_over_twice_its_class_figure_made_without_it_is_said_on_th
         listed[(row["reference"], row["route"])] = listed.get((row["reference"], row["route"]), 0) + 1
         assert row["mean_abs_pct"] > 2.0 * row["class_mean_abs_pct"] and row["class_fluids"] == len(row["others"].split(";"))
     assert listed == {key: n for key, n in counted.items() if n}
-    page = open(os.path.join(ACCURACY, "table_map.md"), encoding="utf-8").read()
+    page = pathlib.Path(ACCURACY, "table_map.md").read_text(encoding="utf-8")
     why = page.split("## Compounds over twice the class figure made without them")[1].split("\n## ")[0]
     for fluid in {row["fluid"] for row in rows}:
         assert f"- **{fluid[0].upper()}{fluid[1:]}" in why, fluid
