@@ -346,32 +346,33 @@ void ln_fugacity_coefficients(const Parameters& params, const double* x, double 
         for (double& value : result) value = std::nan("");
         return;
     }
-    double Z;
-    if (phase == Phase::gas) {
-        Z = found.Z[found.count - 1];
-    } else if (phase == Phase::liquid) {
-        Z = found.Z[0];
-    } else if (found.count > 1) {
-        Z = found.Z[0];
-        double lowest = residual_gibbs(Z, A, B);
-        for (int k = 1; k < found.count; ++k) {
-            const double energy = residual_gibbs(found.Z[k], A, B);
-            if (energy < lowest) {
+    // Each component's ratio A / (2 sqrt 2 B) is the mixture's: divided once (it raises
+    // ZeroDivisionError where b_i / b_mix would, or where a later step would).
+    double Z, log_ratio, log_free_volume, attraction_scale;
+    if (phase == Phase::stable && found.count > 1) {
+        // The root of the lowest residual Gibbs energy, each root's two logarithms taken once,
+        // for its energy and, at the root chosen, for ln phi (the steps and order of
+        // residual_gibbs, so the same bits and the same first error).
+        attraction_scale = python_divide(A, 2.0 * sqrt2 * B);
+        double lowest = 0.0;
+        for (int k = 0; k < found.count; ++k) {
+            const double root = found.Z[k];
+            const double free_volume = python_log(root - B);  // never raises: Z > B
+            const double ratio = python_log(python_divide(root + (1.0 + sqrt2) * B, root + (1.0 - sqrt2) * B));
+            const double energy = root - 1.0 - free_volume - attraction_scale * ratio;
+            if (k == 0 || energy < lowest) {
                 lowest = energy;
-                Z = found.Z[k];
+                Z = root;
+                log_ratio = ratio;
+                log_free_volume = free_volume;
             }
         }
     } else {
-        Z = found.Z[0];
+        Z = phase == Phase::gas ? found.Z[found.count - 1] : found.Z[0];
+        log_ratio = python_log(python_divide(Z + (1.0 + sqrt2) * B, Z + (1.0 - sqrt2) * B));
+        log_free_volume = python_log(Z - B);  // never raises: Z > B
+        attraction_scale = python_divide(A, 2.0 * sqrt2 * B);
     }
-    // Whatever the residual Gibbs energy of a physical root raises (ZeroDivisionError where
-    // B = 0 or Z + (1 - sqrt 2) B = 0, a domain error where their ratio is not positive), the
-    // lines below raise too, and nothing else first: it is evaluated only to choose a root.
-    const double log_ratio = python_log(python_divide(Z + (1.0 + sqrt2) * B, Z + (1.0 - sqrt2) * B));
-    const double log_free_volume = python_log(Z - B);  // never raises: Z > B
-    // Each component's ratio A / (2 sqrt 2 B) is the mixture's: divided once (it raises
-    // ZeroDivisionError where b_i / b_mix would, or where a later step would).
-    const double attraction_scale = python_divide(A, 2.0 * sqrt2 * B);
     for (std::size_t i = 0; i < n; ++i) {
         const double b_ratio = python_divide(params.b[i], b_mix);
         double attraction = 0.0;
