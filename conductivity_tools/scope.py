@@ -15,6 +15,7 @@ from __future__ import annotations
 
 import os
 
+from . import _kernels
 from . import components as _table
 from . import isotopes, routes
 from .constants import R
@@ -338,9 +339,10 @@ def monatomic_pair_loss() -> Optional[Figure]:
 
 # The dense rule's split of a component's dilute conductivity (Ely and Hanley's modified Eucken):
 # internal part 1.32 eta (Cv - 1.5 R) / M, translational part 1994 eta M0 / M, M0 = 0.01604 kg/mol
-# (methane, the reference fluid); the values of src/model/constants.h.
-EUCKEN_FACTOR = 1.32  # -
-TRANSLATIONAL_PER_M0 = 1994.0 * 0.01604  # J/(mol K): the translational factor, W/(m K) per Pa s, times M0
+# (methane, the reference fluid): the model's own constants (src/model/constants.h).
+EUCKEN_FACTOR: float = _kernels.EUCKEN_FACTOR  # -
+# J/(mol K): the translational factor, W/(m K) per Pa s, times M0
+TRANSLATIONAL_PER_M0: float = _kernels.TRANSLATIONAL_FACTOR * _kernels.REFERENCE_MOLAR_MASS
 
 
 def internal_share(name: str) -> Optional[float]:

@@ -26,17 +26,15 @@ bit by the tests from the committed constants, Cv and densities through validati
 """
 import os
 import sys
-import warnings
 from multiprocessing import Pool
 
-from conductivity_tools import routes as density_routes
 from validation import (ACCURACY, ROOT, grids, runtime_figures, table_classes, table_enlarged,
                         table_figures, table_page, table_refusals, table_sources, table_vdi)
+from validation.table_calls import ROUTES, quiet, route_values
 from validation.table_regions import band, equivalent_reference_state, outside_reference
 
 TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
 PROCESSES = 4
-ROUTES = tuple(table_figures.ROUTES)  # reference density, Peng-Robinson, CoolProp
 # Ordinary temperatures, K, for the fluids whose grid (T/Tc up to 3) ends below them: helium, hydrogen
 # and the other light gases at the temperatures they are used at; every 10 K from 200 to 250 K, where
 # helium's ratio to its reference passes the factor of two (1.37 at 200 K, 2.44 at 250 K), so that
@@ -70,41 +68,6 @@ def mapped(classes):
     return [row for row in classes if row["conductivity_model"] == "dedicated"]
 
 
-def _quiet(call, *args, **kwargs):
-    """(value, ScopeWarning raised, error class name or '') of one call into the companion."""
-    from conductivity_tools import ScopeWarning
-
-    with warnings.catch_warnings(record=True) as caught:
-        warnings.simplefilter("always")
-        try:
-            value = call(*args, **kwargs)
-        except (ValueError, ArithmeticError) as error:
-            return None, 0, type(error).__name__
-    return value, int(any(issubclass(w.category, ScopeWarning) for w in caught)), ""
-
-
-def route_values(strict, lenient, T, p, rho_reference, phase, routes=ROUTES):
-    """One state on the routes (all three by default, by their map keys): density, region,
-    conductivity, whether the default call answers (status '' or the error it raises) and, on the
-    Peng-Robinson route, what path() tells; a route not taken is left empty."""
-    out = {f"{name}_{route}": None for route in ROUTES if route not in routes for name in ("rho", "lambda")}
-    out.update({f"{name}_{route}": "" for route in ROUTES if route not in routes for name in ("status", "region")})
-    for route in routes:
-        row = density_routes.mapped(route)
-        kwargs = {"rho": rho_reference} if row is density_routes.GIVEN else {"p": p, "eos": row.name}
-        _, _, status = _quiet(strict.conductivity, T, [1.0], phase=phase, **kwargs)
-        path, warned, error = _quiet(lenient.path, T, [1.0], phase=phase, accept_poor=True, **kwargs)
-        value = _quiet(lenient.conductivity, T, [1.0], phase=phase, accept_poor=True, **kwargs)[0] if path else None
-        out[f"status_{route}"] = status or ("" if path else error)
-        out[f"rho_{route}"] = path.rho if path else None
-        out[f"region_{route}"] = path.region if path else ""
-        out[f"lambda_{route}"] = value
-        if row is density_routes.PENG_ROBINSON:
-            out.update(told_bias=path.bias if path else None, told_mean_abs=path.mean_abs if path else None,
-                       told_for=path.figures_for if path else "", told_warning=warned)
-    return out
-
-
 def fluid_points(row):
     """Every gas and liquid state of one mapped fluid."""
     from validation import reference  # CoolProp's, where its states are asked for
@@ -122,7 +85,7 @@ def fluid_points(row):
             T, p = state["T_K"], state["p_Pa"]
             point = {"fluid": row["name"], "class": row["class"], "path": path, "condition": state["condition"],
                      "Tr": state["Tr"], "T_K": T, "p_Pa": p, "lambda_correlation": state["lambda_reference"],
-                     "Cv_JmolK": _quiet(lenient.Cv, T)[0][0]}
+                     "Cv_JmolK": quiet(lenient.Cv, T)[0][0]}
             point.update(route_values(strict, lenient, T, p, state["rho_molm3"], path))
             point["band"] = band(T, p, constants) if path == "gas" else 0
             for route in ROUTES:
@@ -189,10 +152,10 @@ def mixture_rows(system, names, x, reference, kind):
         mean = coolprop_linear_mean(names, x, ROOM_T, ATMOSPHERE)
         kind += f" (mole-fraction mean of its pure values: {100.0 * (reference / mean - 1.0):+.2f} %)"
     for rule, gas_rule in RULES.items():
-        value, _, error = _quiet(mixture.conductivity, ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule)
+        value, _, error = quiet(mixture.conductivity, ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule)
         note = error and f"{error} (the rule does not answer)"
         if error == "RefusedError":  # the companion refuses the state: its number as asked for anyway
-            value, _, error = _quiet(mixture.conductivity, ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule,
+            value, _, error = quiet(mixture.conductivity, ROOM_T, x, p=ATMOSPHERE, gas_rule=gas_rule,
                                      accept_poor=True)
             note = "RefusedError (the number with accept_poor=True)"
         rows.append({"system": system, "x": "/".join(repr(v) for v in x), "T_K": ROOM_T, "p_Pa": ATMOSPHERE,

@@ -136,13 +136,12 @@ def gharagheizi(row, path, T):
 def fluid_points(row):
     """Every VDI state of one component on the routes it has."""
     from conductivity_tools import Mixture
-    from validation.table_map import route_values
+    from validation.table_calls import quiet, route_values
     from validation.table_regions import band, equivalent_reference_state, outside_reference
 
     strict = Mixture.from_names([row["name"]])
     lenient = Mixture.from_names([row["name"]], extrapolate_Cp=True)
     constants = {name: float(row[name]) for name in ("Tc", "Vc", "Zc", "omega", "M", "Tb")}
-    from validation.table_map import _quiet
 
     points = []
     for path, T, p in grid(row):
@@ -151,7 +150,7 @@ def fluid_points(row):
             continue
         rho_reference = coolprop_density(row["coolprop"], T, p, path)
         routes = ("ref", "pr", "cp") if rho_reference else ("pr",)
-        Cv = _quiet(lenient.Cv, T)[0]  # None: no published ideal-gas Cp (a liquid needs none)
+        Cv = quiet(lenient.Cv, T)[0]  # None: no published ideal-gas Cp (a liquid needs none)
         point = {"fluid": row["name"], "class": row["class"], "path": path, "condition": SOURCE,
                  "Tr": T / constants["Tc"], "T_K": T, "p_Pa": p,
                  "lambda_correlation": fitted, "Cv_JmolK": Cv[0] if Cv else math.nan,

@@ -366,6 +366,11 @@ void define_one_state(py::module_& m) {
     m.attr("CORRELATION_CODES") = correlations;
     m.attr("GAS_CONSTANT") = gas_constant;                                     // J/(mol K), the model's
     m.attr("DILUTE_LIMIT") = conductivity_model::constants::dilute_pressure_limit;  // Pa, the model's
+    // The dense rule's split of a component's dilute conductivity, for the figures of a monatomic
+    // gas's pairs: the Eucken factor (-), the translational factor (W/(m K) per Pa s) and M0 (kg/mol).
+    m.attr("EUCKEN_FACTOR") = conductivity_model::constants::eucken_factor;
+    m.attr("TRANSLATIONAL_FACTOR") = conductivity_model::constants::translational_factor_dilute;
+    m.attr("REFERENCE_MOLAR_MASS") = conductivity_model::constants::M0;
     m.def(
         "region",
         [](double reduced_T, double reduced_rho, int phase_key, const py::dict& limits, bool near_critical_band) {
