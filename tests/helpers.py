@@ -56,6 +56,24 @@ def same_bits(a, b):
     return a == b or (a != a and b != b)
 
 
+def densities_unlike_the_transcription(points, constants):
+    """The map's states (fluid, T, p) whose Peng-Robinson density is not, bit for bit, the
+    independent transcription's (validation.peng_robinson) for the constants of their fluid; a
+    state the companion did not answer (no density) is passed by."""
+    from validation import peng_robinson
+
+    differing = []
+    for point in points:
+        if point["rho_pr"] is None:
+            continue
+        c = constants[point["fluid"]]
+        found = peng_robinson.density(point["T_K"], point["p_Pa"], [c["Tc"]], [c["Vc"]], [c["Zc"]], [c["omega"]],
+                                      [1.0], point["path"])
+        if not same_bits(found.rho, point["rho_pr"]):
+            differing.append((point["fluid"], point["T_K"], point["p_Pa"]))
+    return differing
+
+
 def find_interpreter(version):
     """Path of a working pythonX.Y other than this one, or None."""
     import glob

@@ -8,9 +8,8 @@ import os
 import pytest
 
 from helpers import coolprop_reference as reference  # noqa: F401  (a fixture)
-from helpers import same_bits
+from helpers import densities_unlike_the_transcription, same_bits
 from validation import ACCURACY, ROOT, grids, library, table_classes, table_figures, table_page, table_regions
-from validation import peng_robinson as pr
 
 ROUTES = table_figures.ROUTES
 TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
@@ -51,16 +50,7 @@ def test_every_library_value_is_the_installed_librarys(points, constants):
 
 
 def test_the_peng_robinson_densities_are_the_transcriptions(points, constants):
-    differing = []
-    for point in points[::SAMPLE_EVERY]:
-        if point["rho_pr"] is None:
-            continue
-        c = constants[point["fluid"]]
-        found = pr.density(point["T_K"], point["p_Pa"], [c["Tc"]], [c["Vc"]], [c["Zc"]], [c["omega"]], [1.0],
-                           point["path"])
-        if not same_bits(found.rho, point["rho_pr"]):
-            differing.append((point["fluid"], point["T_K"], point["p_Pa"]))
-    assert differing == []
+    assert densities_unlike_the_transcription(points[::SAMPLE_EVERY], constants) == []
 
 
 def test_the_band_and_reference_range_tags_follow_their_rules(points, constants):

@@ -11,9 +11,8 @@ import pathlib
 
 import pytest
 
-from helpers import same_bits
+from helpers import densities_unlike_the_transcription, same_bits
 from validation import ACCURACY, library, table_enlarged, table_figures, table_map, table_refusals, table_sources
-from validation import peng_robinson as pr
 from validation import runtime_figures, table_vdi
 
 SAMPLE_EVERY = 7  # states whose Peng-Robinson density is solved again
@@ -54,16 +53,7 @@ def test_every_vdi_library_value_is_the_installed_librarys(vdi, constants):
 
 
 def test_the_vdi_peng_robinson_densities_are_the_transcriptions(vdi, constants):
-    differing = []
-    for point in vdi[::SAMPLE_EVERY]:
-        if point["rho_pr"] is None:  # not answered: a gas of no published ideal-gas Cp
-            continue
-        c = constants[point["fluid"]]
-        found = pr.density(point["T_K"], point["p_Pa"], [c["Tc"]], [c["Vc"]], [c["Zc"]], [c["omega"]], [1.0],
-                           point["path"])
-        if not same_bits(found.rho, point["rho_pr"]):
-            differing.append((point["fluid"], point["T_K"], point["p_Pa"]))
-    assert differing == []
+    assert densities_unlike_the_transcription(vdi[::SAMPLE_EVERY], constants) == []
 
 
 def test_the_grid_follows_its_rules(vdi, constants):
