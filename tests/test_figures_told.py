@@ -110,8 +110,11 @@ def test_a_trace_component_moves_neither_the_figure_nor_the_warnings(trace):
     assert told_traced == told and table_traced.figures_for.tolist() == table.figures_for.tolist()
 
 
-def test_few_answered_map_states_are_off_by_more_than_twice_the_figure_told(points):
-    mixtures, off, total = {}, 0, 0
+@pytest.fixture(scope="module")
+def told(points):
+    """(point, the Route path() tells there) of the map's answered states on the default route that
+    the companion does not refuse, as a user calls them (Peng-Robinson density, the phase asked)."""
+    mixtures, found = {}, []
     for point in points:
         if not table_figures.answered(point, "pr"):
             continue
@@ -120,6 +123,13 @@ def test_few_answered_map_states_are_off_by_more_than_twice_the_figure_told(poin
             route, _ = quiet(mixture.path, point["T_K"], [1.0], p=point["p_Pa"], phase=point["path"])
         except RefusedError:
             continue
+        found.append((point, route))
+    return found
+
+
+def test_few_answered_map_states_are_off_by_more_than_twice_the_figure_told(told):
+    off, total = 0, 0
+    for point, route in told:
         total += 1
         off += abs(table_figures.deviation_pct(point, "pr")) > 2.0 * route.mean_abs + 3.0
     assert total > 5000 and off / total <= 0.02  # the figures of the former map: 9.2 % (table_headline.csv)
@@ -197,21 +207,14 @@ def test_the_measured_mixture_figures_follow_from_the_committed_map(tmp_path):
     assert loss.states == 3 and -40.0 < loss.bias < -25.0  # benzene-argon beyond its pure ends, measured
 
 
-def test_the_told_bias_has_the_sign_of_the_maps_measured_mean_in_every_mapped_group(points):
+def test_the_told_bias_has_the_sign_of_the_maps_measured_mean_in_every_mapped_group(told):
     """Per fluid, phase and region told, over the map's answered states on the default route: the mean bias
     path() tells and the mean deviation measured have one sign (a sign convention or a lookup of another
     row's figure fails this); means within half a point of zero are noise."""
-    groups, mixtures = {}, {}
-    for point in points:
-        if not table_figures.answered(point, "pr"):
-            continue
-        mixture = mixtures.setdefault(point["fluid"], Mixture.from_names([point["fluid"]]))
-        try:
-            route, _ = quiet(mixture.path, point["T_K"], [1.0], p=point["p_Pa"], phase=point["path"])
-        except RefusedError:
-            continue
-        told, measured = groups.setdefault((point["fluid"], point["path"], route.region), ([], []))
-        told.append(route.bias)
+    groups = {}
+    for point, route in told:
+        told_bias, measured = groups.setdefault((point["fluid"], point["path"], route.region), ([], []))
+        told_bias.append(route.bias)
         measured.append(table_figures.deviation_pct(point, "pr"))
     wrong = [(key, sum(m) / len(m), sum(t) / len(t)) for key, (t, m) in groups.items()
              if abs(sum(m) / len(m)) > 0.5 and (sum(m) / len(m)) * (sum(t) / len(t)) < 0.0]
