@@ -45,7 +45,7 @@ struct CubicCriticalPoint {
 
 double critical_mismatch(double B) {
     const double Z_c = (1.0 - B) / 3.0;
-    return (3.0 * Z_c * Z_c + 3.0 * B * B + 2.0 * B) * B - B * B - python_pow(B, 3.0) - python_pow(Z_c, 3.0);
+    return (3.0 * Z_c * Z_c + 3.0 * B * B + 2.0 * B) * B - B * B - python_cube(B) - python_cube(Z_c);
 }
 
 CubicCriticalPoint cubic_critical_point() {
@@ -81,8 +81,8 @@ Constants constants_of(const std::vector<double>& Tc, const std::vector<double>&
         for (std::size_t i = 0; i < n; ++i) {
             const double pc = critical_pressure(Tc[i], Vc[i], Zc[i]);
             constants.pc.push_back(pc);
-            constants.kappa.push_back(0.37464 + 1.54226 * omega[i] - 0.26992 * python_pow(omega[i], 2.0));
-            constants.a_c.push_back(python_divide(omega_a * python_pow(R * Tc[i], 2.0), pc));
+            constants.kappa.push_back(0.37464 + 1.54226 * omega[i] - 0.26992 * python_square(omega[i]));
+            constants.a_c.push_back(python_divide(omega_a * python_square(R * Tc[i]), pc));
             constants.b.push_back(python_divide(omega_b * R * Tc[i], pc));
             constants.wilson_slope.push_back(wilson_slope * (1.0 + omega[i]));
         }
@@ -104,9 +104,9 @@ Parameters parameters(double T, const std::vector<double>& Tc, const std::vector
     params.b.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const double pc = critical_pressure(Tc[i], Vc[i], Zc[i]);
-        const double kappa = 0.37464 + 1.54226 * omega[i] - 0.26992 * python_pow(omega[i], 2.0);
-        const double alpha = python_pow(1.0 + kappa * (1.0 - python_sqrt(python_divide(T, Tc[i]))), 2.0);
-        params.a[i] = python_divide(omega_a * python_pow(R * Tc[i], 2.0), pc) * alpha;
+        const double kappa = 0.37464 + 1.54226 * omega[i] - 0.26992 * python_square(omega[i]);
+        const double alpha = python_square(1.0 + kappa * (1.0 - python_sqrt(python_divide(T, Tc[i]))));
+        params.a[i] = python_divide(omega_a * python_square(R * Tc[i]), pc) * alpha;
         params.b[i] = python_divide(omega_b * R * Tc[i], pc);
     }
     params.a_ij.resize(n * n);
@@ -117,7 +117,7 @@ Parameters parameters(double T, const std::vector<double>& Tc, const std::vector
             params.a_ij[i * n + j] = cross;
         }
     }
-    params.RT_squared = python_pow(R * T, 2.0);  // after every step above, as the density took it
+    params.RT_squared = python_square(R * T);  // after every step above, as the density took it
     return params;
 }
 
@@ -130,7 +130,7 @@ void parameters_at(double T, const std::vector<double>& Tc, const Constants& con
     params.a.resize(n);
     params.b = constants.b;
     for (std::size_t i = 0; i < n; ++i) {
-        const double alpha = python_pow(1.0 + constants.kappa[i] * (1.0 - python_sqrt(python_divide(T, Tc[i]))), 2.0);
+        const double alpha = python_square(1.0 + constants.kappa[i] * (1.0 - python_sqrt(python_divide(T, Tc[i]))));
         params.a[i] = constants.a_c[i] * alpha;
     }
     // (a_i a_j)^(1/2) once per unordered pair: a_j a_i is a_i a_j to the bit (a product of two
@@ -146,7 +146,7 @@ void parameters_at(double T, const std::vector<double>& Tc, const Constants& con
     if (!constants.one_minus_kij.empty()) {
         for (std::size_t k = 0; k < n * n; ++k) params.a_ij[k] *= constants.one_minus_kij[k];
     }
-    params.RT_squared = python_pow(R * T, 2.0);
+    params.RT_squared = python_square(R * T);
     params.wilson_factor.clear();  // of the last T: computed again at first use
     params.held = true;
 }
@@ -190,7 +190,7 @@ enum class Powers { as_python, quick };
 
 // x ** 2 and x ** 3, OverflowError past the largest float as x ** y raises it.
 double power(double x, int exponent, Powers powers) {
-    if (powers == Powers::as_python) return python_pow(x, exponent);
+    if (powers == Powers::as_python) return exponent == 2 ? python_square(x) : python_cube(x);
     const double result = exponent == 2 ? x * x : x * x * x;
     if (std::isinf(result) && std::isfinite(x)) throw MathError{MathFault::power_range};
     return result;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace kernels {
 
@@ -28,6 +30,51 @@ inline double python_pow(double x, double y) {
     const double result = std::pow(x, exponent);
     if (std::isinf(result) && std::isfinite(x) && std::isfinite(y)) throw MathError{MathFault::power_range};
     return result;
+}
+
+// x ** 2.0 and x ** 3.0 as python_pow gives them, libm's pow called only where its rounding is
+// in doubt. x * x is the square rounded once, and fma gives that rounding's error exactly; the
+// cube is (x * x) * x with both products' errors carried, so the cube's nearest double and its
+// distance from the exact cube are known to about 2^-100 of it. glibc's pow is within 0.52 ulp
+// of the exact power, so it returns the nearest double wherever the exact power lies more than
+// 0.02 ulp from a midpoint between two doubles (over 2 * 10^8 random powers, none of pow's
+// roundings away from the nearest lay beyond 0.009 ulp of one); the nearest double is taken
+// where the exact power lies beyond power_margin of a midpoint, pow everywhere else: nearer,
+// at a power of two (where the spacing of doubles changes), and outside 2^-900..2^1000.
+constexpr double power_margin = 1.0 / 16.0;  // ulp
+
+namespace detail {
+
+// The nearest double r to an exact power r + residual, if pow certainly gives it (above).
+inline bool nearest_is_pow(double r, double residual) {
+    const double magnitude = std::fabs(r);
+    if (!(magnitude >= 0x1p-900 && magnitude <= 0x1p1000)) return false;  // NaN too
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    if ((bits & 0x000fffffffffffffull) == 0) return false;  // a power of two
+    bits &= 0x7ff0000000000000ull;
+    double leading;  // the value of r's leading bit
+    std::memcpy(&leading, &bits, sizeof leading);
+    const double ulp = leading * 0x1p-52;
+    return std::fabs(residual) < (0.5 - power_margin) * ulp;
+}
+
+}  // namespace detail
+
+inline double python_square(double x) {
+    const double square = x * x;
+    if (detail::nearest_is_pow(square, std::fma(x, x, -square))) return square;
+    return python_pow(x, 2.0);
+}
+
+inline double python_cube(double x) {
+    const double square = x * x;
+    const double square_error = std::fma(x, x, -square);  // x^2 = square + square_error
+    const double product = square * x;
+    const double tail = std::fma(square, x, -product) + square_error * x;  // x^3 = product + tail
+    const double cube = product + tail;
+    if (detail::nearest_is_pow(cube, tail - (cube - product))) return cube;
+    return python_pow(x, 3.0);
 }
 
 inline double python_sqrt(double x) {
