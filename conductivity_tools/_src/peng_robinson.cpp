@@ -245,17 +245,45 @@ void sort_ascending(double* values, int count) {
 struct RootList {
     double Z[3];
     int count = 0;
+    bool from_side = false;  // the one real root taken as Newton's method from a side reached it
 };
 
+// Whether Z, where Newton's method on the cubic converged, is plainly its only real root: a
+// simple root (away from a multiple one, the cubic's critical point, where Newton's method ends
+// anywhere within about the cube root of the rounding of its start, its slope is not small
+// beside its terms), and the quadratic left by dividing it out has a complex pair of roots, not
+// near a real one. (At a pressure of millipascals the cubic's two small roots are real while
+// its rounded discriminant says one root.)
+bool plainly_the_one_real_root(const Cubic& c, double Z) {
+    constexpr double margin = 1e-3;  // relative, beside the terms
+    const double slope = (3.0 * Z + 2.0 * c.c1) * Z + c.c2;
+    const double terms = (3.0 * Z + 2.0 * std::fabs(c.c1)) * Z + std::fabs(c.c2);
+    if (!(std::fabs(slope) >= margin * terms)) return false;
+    // Z^3 + c1 Z^2 + c2 Z + c3 = (Z - root) (Z^2 + linear Z + constant)
+    const double linear = c.c1 + Z, constant = c.c2 + Z * linear;
+    const double discriminant = linear * linear - 4.0 * constant;
+    return discriminant < -margin * (linear * linear + 4.0 * std::fabs(constant));
+}
+
 // Every real root of the monic cubic, from the trigonometric or Cardano solution polished by
-// Newton's method, ascending; roots closer than root_tolerance are one.
-RootList real_roots(const Cubic& c, Powers powers) {
+// Newton's method, ascending; roots closer than root_tolerance are one. `side`, when given, is
+// Newton's method from a side of the cubic: where the cubic has one real root and `side`
+// converged on it plainly, it is that root (within a few ulps of Cardano's, polished), and the
+// cube roots are not taken.
+RootList real_roots(const Cubic& c, Powers powers, const NewtonRoot* side = nullptr) {
     const double shift = c.c1 / 3.0;  // Z = t - shift: t^3 + P t + Q = 0
     const double P = c.c2 - c.c1 * c.c1 / 3.0;
     const double Q = 2.0 * power(c.c1, 3, powers) / 27.0 - c.c1 * c.c2 / 3.0 + c.c3;
     const double discriminant = power(Q / 2.0, 2, powers) + power(P / 3.0, 3, powers);
     double guesses[3];
     int count = 0;
+    if (discriminant > 0.0 && side != nullptr && side->converged && std::isfinite(side->Z) &&
+        plainly_the_one_real_root(c, side->Z)) {
+        RootList roots;
+        roots.Z[roots.count++] = side->Z;
+        roots.from_side = true;
+        return roots;
+    }
     if (discriminant > 0.0) {
         const double root = python_sqrt(discriminant);
         const double u = -Q / 2.0 + root, v = -Q / 2.0 - root;
@@ -293,9 +321,10 @@ RootList real_roots(const Cubic& c, Powers powers) {
 }
 
 // The physical roots (Z > B) of the cubic of (A, B), ascending.
-RootList physical_roots(const Cubic& cubic, double B, Powers powers) {
-    const RootList all = real_roots(cubic, powers);
+RootList physical_roots(const Cubic& cubic, double B, Powers powers, const NewtonRoot* side = nullptr) {
+    const RootList all = real_roots(cubic, powers, side);
     RootList physical;
+    physical.from_side = all.from_side;
     for (int k = 0; k < all.count; ++k) {
         if (all.Z[k] > B) physical.Z[physical.count++] = all.Z[k];
     }
@@ -307,22 +336,37 @@ enum class Kind { two_roots, gas, liquid, supercritical, none };
 struct Roots {
     double first = 0.0, last = 0.0;  // the smallest and largest physical root
     Kind kind = Kind::none;
+    bool from_side = false;  // the one root as Newton's method from the side reached it
 };
 
 RootList physical_roots(double A, double B, Powers powers = Powers::as_python) {
     return physical_roots(coefficients(A, B, powers), B, powers);
 }
 
-// The physical roots of `cubic`, the cubic of (A, B) as Python takes its powers, and what they are.
-Roots classified_roots(const Cubic& cubic, double B, double a_over_bRT) {
-    const RootList physical = physical_roots(cubic, B, Powers::as_python);
+// The physical roots of `cubic`, the cubic of (A, B) as Python takes its powers, and what they
+// are; `side` as real_roots takes it.
+Roots classified_roots(const Cubic& cubic, double B, double a_over_bRT, const NewtonRoot* side = nullptr) {
+    const RootList physical = physical_roots(cubic, B, Powers::as_python, side);
     if (physical.count >= 2) return {physical.Z[0], physical.Z[physical.count - 1], Kind::two_roots};
-    if (physical.count == 0) return {};
+    if (physical.count == 0) return {0.0, 0.0, Kind::none, physical.from_side};
     const double Z = physical.Z[0];
-    if (a_over_bRT <= critical.ratio) return {Z, Z, Kind::supercritical};
+    if (a_over_bRT <= critical.ratio) return {Z, Z, Kind::supercritical, physical.from_side};
     // V / b = Z / B; a root on a subcritical isotherm lies outside the spinodals, which
     // enclose the critical volume.
-    return {Z, Z, python_divide(Z, B) < critical_volume_over_b ? Kind::liquid : Kind::gas};
+    return {Z, Z, python_divide(Z, B) < critical_volume_over_b ? Kind::liquid : Kind::gas, physical.from_side};
+}
+
+// Whether the roots found with Newton's root from the side standing for Cardano's (above) give
+// the density Cardano's gives: the phase asked for is that root, so that its density is Newton's
+// root from the side either way, and the steps that read the root's last bits are far from
+// their edges (Z > B, and V / b against the critical volume where that names the phase).
+bool side_gives_the_density(const Roots& found, Phase phase, double B, double a_over_bRT) {
+    constexpr double edge = 1e-6;  // relative: far beyond the few ulps between the two roots
+    if (found.kind == Kind::none || found.kind == Kind::two_roots) return false;
+    if ((phase == Phase::gas) == (found.kind == Kind::liquid)) return false;  // no such phase: its root is told
+    const double Z = found.first;
+    if (!(Z - B > edge * B)) return false;
+    return a_over_bRT <= critical.ratio || std::fabs(Z / B - critical_volume_over_b) > edge * critical_volume_over_b;
 }
 
 // Residual molar Gibbs energy over R T of the one-fluid mixture at root Z.
@@ -550,7 +594,14 @@ DensityResult Solver::density(Phase phase) const {
     const double B = python_divide(b_mix * p_, R * T_);
     const double a_over_bRT = python_divide(a_mix, b_mix * R * T_);
     const Cubic cubic = coefficients(A, B);  // for the roots and for Newton's method from the side
-    const Roots found = classified_roots(cubic, B, a_over_bRT);
+    // Newton's method from the side of the phase asked for: the phase's root to the last bit
+    // where it reaches the root the solution of the cubic finds, and where the cubic has one real
+    // root, that root in place of Cardano's (two cube roots by pow), unless an edge is near.
+    const NewtonRoot from_side = newton(cubic, phase == Phase::gas ? 1.0 : B * 1.01);
+    Roots found = classified_roots(cubic, B, a_over_bRT, &from_side);
+    if (found.from_side && !side_gives_the_density(found, phase, B, a_over_bRT)) {
+        found = classified_roots(cubic, B, a_over_bRT);
+    }
     std::vector<std::size_t>& present = thread_scratch().present;
     present.clear();
     double highest_Tc = 0.0;
@@ -587,7 +638,6 @@ DensityResult Solver::density(Phase phase) const {
             return result;
         }
     }
-    const NewtonRoot from_side = newton(cubic, phase == Phase::gas ? 1.0 : B * 1.01);
     if (from_side.converged && std::fabs(from_side.Z - Z) <= root_tolerance * Z) {
         Z = from_side.Z;  // the root as Newton's method reaches it, to the last bit
     }
