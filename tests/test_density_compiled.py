@@ -96,6 +96,10 @@ GRIDS = [
     ("one component absent", ["methane", "ethane", "n-butane"], [0.8, 0.0, 0.2], [250.0, 300.0],
      np.geomspace(1e5, 1e7, 7)),
     ("far out", ["methane", "ethane"], [0.5, 0.5], [1e-200, 5.0, 3000.0], [1e-300, 1e-5, 1e200, 1e305]),
+    # At millipascals the cubic's two small roots (the liquid's and the middle one) are real while
+    # its rounded discriminant says one root: which root the liquid's density is, is the roots'.
+    ("liquids at millipascals", ["methane", "ethane", "propane"], [0.3, 0.3, 0.4], [90.0, 125.0, 160.0, 200.0],
+     np.geomspace(1e-4, 10.0, 11)),
 ]
 
 
