@@ -3,6 +3,8 @@
 #include "peng_robinson.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -196,8 +198,25 @@ double power(double x, int exponent, Powers powers) {
     return result;
 }
 
+// The cube root of `magnitude` >= 0 to about 1e-14, a start for Newton's method on the cubic
+// (about a third of the time of libm's cbrt): 2^(e/3) from the float's bits to within a few per
+// cent, then two steps of Halley's method, t <- t (t^3 + 2 m) / (2 t^3 + m), each cubing the error.
+double rough_cube_root(double magnitude) {
+    if (!(magnitude > 0.0 && magnitude < 0x1p1000 && magnitude > 0x1p-1000)) return std::cbrt(magnitude);
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits = bits / 3 + 0x2a9f7893782da1ceull;  // the exponent over three, and the mantissa's first-order share
+    double t;
+    std::memcpy(&t, &bits, sizeof t);
+    for (int step = 0; step < 2; ++step) {
+        const double cube = t * t * t;
+        t *= (cube + 2.0 * magnitude) / (2.0 * cube + magnitude);
+    }
+    return t;
+}
+
 double cube_root(double magnitude, Powers powers) {
-    return powers == Powers::as_python ? python_pow(magnitude, 1.0 / 3.0) : std::cbrt(magnitude);
+    return powers == Powers::as_python ? python_pow(magnitude, 1.0 / 3.0) : rough_cube_root(magnitude);
 }
 
 Cubic coefficients(double A, double B, Powers powers = Powers::as_python) {
@@ -290,7 +309,7 @@ RootList real_roots(const Cubic& c, Powers powers, const NewtonRoot* side = null
         if (powers == Powers::quick) {
             // One cube root, of the larger of u and v: the two cube roots multiply to -P / 3.
             const double larger = Q > 0.0 ? v : u;
-            const double s = std::copysign(std::cbrt(std::fabs(larger)), larger);
+            const double s = std::copysign(cube_root(std::fabs(larger), powers), larger);
             guesses[count++] = (s != 0.0 ? s - P / (3.0 * s) : 0.0) - shift;
         } else {
             guesses[count++] = std::copysign(cube_root(std::fabs(u), powers), u) +
@@ -339,9 +358,6 @@ struct Roots {
     bool from_side = false;  // the one root as Newton's method from the side reached it
 };
 
-RootList physical_roots(double A, double B, Powers powers = Powers::as_python) {
-    return physical_roots(coefficients(A, B, powers), B, powers);
-}
 
 // The physical roots of `cubic`, the cubic of (A, B) as Python takes its powers, and what they
 // are; `side` as real_roots takes it.
@@ -377,15 +393,32 @@ double residual_gibbs(double Z, double A, double B) {
 }
 
 // ln phi_i of each component at the root of `phase` (the largest for gas, the smallest for
-// liquid, the lowest Gibbs energy for stable); NaN everywhere without a physical root.
+// liquid, the lowest Gibbs energy for stable); NaN everywhere without a physical root. The
+// tangent-plane test's: its powers quick, and `root`, when given and positive, the root of a
+// nearby composition's cubic (the feed's density, its fractions not summing to 1 by a few ulps),
+// from which Newton's method finds the root where the cubic plainly has one real root; the root
+// chosen is left there. (From the last step's root, a trial phase's cubic took longer so than
+// by Cardano's solution.)
 void ln_fugacity_coefficients(const Parameters& params, const double* x, double T, double p, Phase phase,
-                              std::vector<double>& result, Powers powers = Powers::as_python) {
+                              std::vector<double>& result, double* root = nullptr) {
     const std::size_t n = params.n();
-    const auto [a_mix, b_mix] = mixed(params, x);
+    result.resize(n);
+    // sum_j x_j a_ij of each component, kept in `result` until its ln phi replaces it; the
+    // mixture's a is the sum of x_i times them.
+    double a_mix = 0.0, b_mix = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double attraction = 0.0;
+        for (std::size_t j = 0; j < n; ++j) attraction += x[j] * params.cross(i, j);
+        result[i] = attraction;
+        a_mix += x[i] * attraction;
+    }
+    for (std::size_t i = 0; i < n; ++i) b_mix += x[i] * params.b[i];
     const double RT = R * T;
     const double A = python_divide(a_mix * p, RT * RT), B = python_divide(b_mix * p, RT);
-    const RootList found = physical_roots(A, B, powers);
-    result.resize(n);
+    const Cubic cubic = coefficients(A, B, Powers::quick);
+    NewtonRoot near{0.0, false};
+    if (root != nullptr && *root > 0.0) near = newton(cubic, *root);
+    const RootList found = physical_roots(cubic, B, Powers::quick, near.converged ? &near : nullptr);
     if (found.count == 0) {
         for (double& value : result) value = std::nan("");
         return;
@@ -419,11 +452,10 @@ void ln_fugacity_coefficients(const Parameters& params, const double* x, double 
     }
     for (std::size_t i = 0; i < n; ++i) {
         const double b_ratio = python_divide(params.b[i], b_mix);
-        double attraction = 0.0;
-        for (std::size_t j = 0; j < n; ++j) attraction += x[j] * params.cross(i, j);
         result[i] = b_ratio * (Z - 1.0) - log_free_volume -
-                    attraction_scale * (python_divide(2.0 * attraction, a_mix) - b_ratio) * log_ratio;
+                    attraction_scale * (python_divide(2.0 * result[i], a_mix) - b_ratio) * log_ratio;
     }
+    if (root != nullptr) *root = Z;
 }
 
 // The factor of Wilson's K_i that depends on T alone, exp(5.373 (1 + omega_i) (1 - Tc_i / T)),
@@ -450,7 +482,7 @@ double total_of(const std::vector<double>& values) {
 struct StabilityScratch {
     std::vector<std::size_t> present;
     Parameters sub;
-    std::vector<double> z, K, ln_phi_feed, d, liquid_like, gas_like;
+    std::vector<double> z, K, ln_K, ln_phi_feed, d, liquid_like, gas_like, ln_liquid_like, ln_gas_like;
     std::vector<double> W, ln_W, w, fresh, ln_phi, ln_z, step_now, step_before;
 };
 
@@ -474,25 +506,32 @@ std::pair<double, double> dot_products(const std::vector<double>& g, const std::
     return {squares, cross};
 }
 
-// Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W, every
+// Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W (its logarithms
+// `ln_trial`), every
 // acceleration_period-th step extrapolated by the dominant eigenvalue lambda of the last two
 // steps g, h (lambda = g.g / h.g, ln W += lambda / (1 - lambda) g where 0 < lambda < 1 and
 // that move stays within acceleration_reach). True
 // as soon as the tangent-plane distance tm* = 1 - sum W of a substituted W lies below minus the
 // tolerance; false when it ends back at the feed (the trivial solution) or at tm* above that.
 bool trial_is_lower(const Parameters& params, const std::vector<double>& ln_z, const std::vector<double>& d,
-                    const std::vector<double>& trial, double T, double p, StabilityScratch& scratch) {
+                    const std::vector<double>& trial, const std::vector<double>& ln_trial, double T, double p,
+                    StabilityScratch& scratch) {
     const std::size_t n = ln_z.size();
     std::vector<double>&W = scratch.W, &ln_W = scratch.ln_W, &w = scratch.w, &fresh = scratch.fresh,
     &ln_phi = scratch.ln_phi, &step_now = scratch.step_now, &step_before = scratch.step_before;
     W = trial;
     for (std::vector<double>* values : {&ln_W, &w, &fresh, &ln_phi, &step_now, &step_before}) hold(*values, n);
     for (std::size_t i = 0; i < n; ++i) step_now[i] = 0.0;
-    for (std::size_t i = 0; i < n; ++i) ln_W[i] = python_log(W[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        // As ln W_i would be taken: raising where W_i <= 0 (underflowed), infinite where W_i overflowed.
+        if (W[i] <= 0.0) throw MathError{MathFault::domain};
+        ln_W[i] = std::isinf(W[i]) ? W[i] : ln_trial[i];
+    }
     for (int step = 0; step < stability_steps; ++step) {
         const double total = total_of(W);
-        for (std::size_t i = 0; i < n; ++i) w[i] = python_divide(W[i], total);
-        ln_fugacity_coefficients(params, w.data(), T, p, Phase::stable, ln_phi, Powers::quick);
+        const double inverse_total = python_divide(1.0, total);
+        for (std::size_t i = 0; i < n; ++i) w[i] = W[i] * inverse_total;
+        ln_fugacity_coefficients(params, w.data(), T, p, Phase::stable, ln_phi);
         for (const double value : ln_phi) {
             if (!std::isfinite(value)) return false;
         }
@@ -546,8 +585,9 @@ public:
     DensityResult density(Phase phase) const;
 
 private:
-    // Michelsen's tangent-plane test on the present components for `phase`.
-    bool splits(const std::vector<std::size_t>& present, Phase phase) const;
+    // Michelsen's tangent-plane test on the present components for `phase`; `feed_root`, when
+    // positive, the density's root of the phase, where the feed's cubic is searched first.
+    bool splits(const std::vector<std::size_t>& present, Phase phase, double feed_root) const;
     double density_of_root(double Z) const { return python_divide(p_, Z * R * T_); }
 
     const std::vector<double>& Tc_;
@@ -557,7 +597,7 @@ private:
     const Parameters& params_;
 };
 
-bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const {
+bool Solver::splits(const std::vector<std::size_t>& present, Phase phase, double feed_root) const {
     StabilityScratch& scratch = thread_scratch();
     // Every component present: the subset would be a copy of the parameters, so they are read as they are.
     const bool all_present = present.size() == params_.n();
@@ -567,8 +607,11 @@ bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const 
     double total = 0.0;
     for (const std::size_t i : present) total += x_[i];
     std::vector<double>&z = scratch.z, &K = scratch.K, &d = scratch.d, &liquid_like = scratch.liquid_like,
-    &gas_like = scratch.gas_like, &ln_z = scratch.ln_z;
-    for (std::vector<double>* values : {&z, &K, &d, &liquid_like, &gas_like, &ln_z}) hold(*values, m);
+    &gas_like = scratch.gas_like, &ln_z = scratch.ln_z, &ln_K = scratch.ln_K, &ln_liquid_like = scratch.ln_liquid_like,
+    &ln_gas_like = scratch.ln_gas_like;
+    for (std::vector<double>* values : {&z, &K, &d, &liquid_like, &gas_like, &ln_z, &ln_K, &ln_liquid_like, &ln_gas_like}) {
+        hold(*values, m);
+    }
     for (std::size_t k = 0; k < m; ++k) z[k] = python_divide(x_[present[k]], total);
     for (std::size_t k = 0; k < m; ++k) {
         const std::size_t i = present[k];
@@ -577,15 +620,20 @@ bool Solver::splits(const std::vector<std::size_t>& present, Phase phase) const 
     double screen = 0.0;  // Wilson's dew-point sum for a gas, bubble-point sum for a liquid
     for (std::size_t k = 0; k < m; ++k) screen += phase == Phase::gas ? python_divide(z[k], K[k]) : z[k] * K[k];
     if (screen < wilson_screen) return false;
-    ln_fugacity_coefficients(sub, z.data(), T_, p_, phase, scratch.ln_phi_feed, Powers::quick);
+    ln_fugacity_coefficients(sub, z.data(), T_, p_, phase, scratch.ln_phi_feed, &feed_root);
     for (std::size_t k = 0; k < m; ++k) {
         ln_z[k] = python_log(z[k]);  // z_k > 0: never raises
         d[k] = ln_z[k] + scratch.ln_phi_feed[k];
     }
     for (std::size_t k = 0; k < m; ++k) liquid_like[k] = z[k] * K[k];
     for (std::size_t k = 0; k < m; ++k) gas_like[k] = python_divide(z[k], K[k]);
-    return trial_is_lower(sub, ln_z, d, liquid_like, T_, p_, scratch) ||
-           trial_is_lower(sub, ln_z, d, gas_like, T_, p_, scratch);
+    // The trials' logarithms, ln z_k + ln K_k and ln z_k - ln K_k, from one logarithm of each K_k
+    // (K_k > 0 here, or its logarithm raises as that of the liquid-like trial's W_k would).
+    for (std::size_t k = 0; k < m; ++k) ln_K[k] = python_log(K[k]);
+    for (std::size_t k = 0; k < m; ++k) ln_liquid_like[k] = ln_z[k] + ln_K[k];
+    for (std::size_t k = 0; k < m; ++k) ln_gas_like[k] = ln_z[k] - ln_K[k];
+    return trial_is_lower(sub, ln_z, d, liquid_like, ln_liquid_like, T_, p_, scratch) ||
+           trial_is_lower(sub, ln_z, d, gas_like, ln_gas_like, T_, p_, scratch);
 }
 
 DensityResult Solver::density(Phase phase) const {
@@ -632,7 +680,8 @@ DensityResult Solver::density(Phase phase) const {
                                  : found.kind == Kind::supercritical ? DensityCode::no_liquid_supercritical
                                                                      : DensityCode::no_liquid_gas;
             result.number = rho;
-            if ((found.kind == Kind::gas || found.kind == Kind::liquid) && may_split && splits(present, other_phase)) {
+            if ((found.kind == Kind::gas || found.kind == Kind::liquid) && may_split &&
+                splits(present, other_phase, 0.0)) {
                 result.notes |= error_in_envelope;
             }
             return result;
@@ -648,7 +697,7 @@ DensityResult Solver::density(Phase phase) const {
             result.number = density_of_root(other);
         }
     }
-    if (result.notes == 0 && may_split && splits(present, phase)) result.notes |= inside_envelope;
+    if (result.notes == 0 && may_split && splits(present, phase, Z)) result.notes |= inside_envelope;
     result.rho = density_of_root(Z);
     result.code = found.kind == Kind::supercritical ? DensityCode::supercritical
                   : phase == Phase::gas             ? DensityCode::gas
