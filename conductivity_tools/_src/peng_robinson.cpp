@@ -498,6 +498,17 @@ void hold(std::vector<double>& values, std::size_t n) {
     if (values.size() != n) values.resize(n);
 }
 
+// Whether the trial W, its fractions W_i / `total`, lies within trivial_nearness of the feed z in
+// every ln w_i - ln z_i: W_i between total z_i e^-nearness and total z_i e^nearness.
+bool near_the_feed(const std::vector<double>& W, double total, const std::vector<double>& z) {
+    static const double below = std::exp(-trivial_nearness), above = std::exp(trivial_nearness);
+    for (std::size_t i = 0; i < W.size(); ++i) {
+        const double feed = total * z[i];
+        if (!(W[i] > feed * below && W[i] < feed * above)) return false;
+    }
+    return true;
+}
+
 // The sums over i of g_i g_i and of h_i g_i, in order.
 std::pair<double, double> dot_products(const std::vector<double>& g, const std::vector<double>& h) {
     double squares = 0.0, cross = 0.0;
@@ -513,10 +524,10 @@ std::pair<double, double> dot_products(const std::vector<double>& g, const std::
 // that move stays within acceleration_reach). True
 // as soon as the tangent-plane distance tm* = 1 - sum W of a substituted W lies below minus the
 // tolerance; false when it ends back at the feed (the trivial solution) or at tm* above that.
-bool trial_is_lower(const Parameters& params, const std::vector<double>& ln_z, const std::vector<double>& d,
+bool trial_is_lower(const Parameters& params, const std::vector<double>& z, const std::vector<double>& d,
                     const std::vector<double>& trial, const std::vector<double>& ln_trial, double T, double p,
                     StabilityScratch& scratch) {
-    const std::size_t n = ln_z.size();
+    const std::size_t n = z.size();
     std::vector<double>&W = scratch.W, &ln_W = scratch.ln_W, &w = scratch.w, &fresh = scratch.fresh,
     &ln_phi = scratch.ln_phi, &step_now = scratch.step_now, &step_before = scratch.step_before;
     W = trial;
@@ -545,13 +556,7 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& ln_z, c
         }
         ln_W.swap(fresh);
         for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
-        double distance_from_feed = 0.0;  // in ln w_i = ln W_i - ln(total)
-        const double ln_total = python_log(total);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double difference = std::fabs(ln_W[i] - ln_total - ln_z[i]);
-            distance_from_feed = i == 0 ? difference : python_max(distance_from_feed, difference);
-        }
-        if (distance_from_feed < trivial_nearness && change < trivial_nearness) return false;  // the trivial solution
+        if (change < trivial_nearness && near_the_feed(W, total, z)) return false;  // the trivial solution
         if (1.0 - total_of(W) < -tangent_plane_tolerance) return true;
         if (change < stability_tolerance) return false;
         if (step % acceleration_period == acceleration_period - 1 && step + 1 < stability_steps) {
@@ -562,13 +567,9 @@ bool trial_is_lower(const Parameters& params, const std::vector<double>& ln_z, c
                 if (factor * change <= acceleration_reach) {
                     for (std::size_t i = 0; i < n; ++i) ln_W[i] += factor * step_now[i];
                     for (std::size_t i = 0; i < n; ++i) W[i] = python_exp(ln_W[i]);
-                    const double ln_extrapolated_total = python_log(total_of(W));
-                    double limit_from_feed = 0.0;  // of the extrapolated limit, in ln w_i
-                    for (std::size_t i = 0; i < n; ++i) {
-                        const double difference = std::fabs(ln_W[i] - ln_extrapolated_total - ln_z[i]);
-                        limit_from_feed = i == 0 ? difference : python_max(limit_from_feed, difference);
-                    }
-                    if (limit_from_feed < trivial_nearness) return false;  // its limit is the trivial solution
+                    const double extrapolated_total = total_of(W);
+                    if (extrapolated_total <= 0.0) throw MathError{MathFault::domain};  // as ln of it raised
+                    if (near_the_feed(W, extrapolated_total, z)) return false;  // its limit is the trivial solution
                 }
             }
         }
@@ -632,8 +633,8 @@ bool Solver::splits(const std::vector<std::size_t>& present, Phase phase, double
     for (std::size_t k = 0; k < m; ++k) ln_K[k] = python_log(K[k]);
     for (std::size_t k = 0; k < m; ++k) ln_liquid_like[k] = ln_z[k] + ln_K[k];
     for (std::size_t k = 0; k < m; ++k) ln_gas_like[k] = ln_z[k] - ln_K[k];
-    return trial_is_lower(sub, ln_z, d, liquid_like, ln_liquid_like, T_, p_, scratch) ||
-           trial_is_lower(sub, ln_z, d, gas_like, ln_gas_like, T_, p_, scratch);
+    return trial_is_lower(sub, z, d, liquid_like, ln_liquid_like, T_, p_, scratch) ||
+           trial_is_lower(sub, z, d, gas_like, ln_gas_like, T_, p_, scratch);
 }
 
 DensityResult Solver::density(Phase phase) const {
