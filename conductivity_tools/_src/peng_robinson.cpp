@@ -285,7 +285,8 @@ bool plainly_the_one_real_root(const Cubic& c, double Z) {
 }
 
 // Every real root of the monic cubic, from the trigonometric or Cardano solution polished by
-// Newton's method, ascending; roots closer than root_tolerance are one. `side`, when given, is
+// Newton's method (but for the quick Cardano solution), ascending; roots closer than
+// root_tolerance are one. `side`, when given, is
 // Newton's method from a side of the cubic: where the cubic has one real root and `side`
 // converged on it plainly, it is that root (within a few ulps of Cardano's, polished), and the
 // cube roots are not taken.
@@ -325,8 +326,10 @@ RootList real_roots(const Cubic& c, Powers powers, const NewtonRoot* side = null
     }
     sort_ascending(guesses, count);
     RootList roots;
+    // The quick one-root solution is taken as it is, to about 1e-14: only a verdict reads it.
+    const bool polish = !(powers == Powers::quick && discriminant > 0.0);
     for (int g = 0; g < count; ++g) {
-        const NewtonRoot polished = newton(c, guesses[g]);
+        const NewtonRoot polished = polish ? newton(c, guesses[g]) : NewtonRoot{guesses[g], true};
         const double Z = polished.converged ? polished.Z : guesses[g];
         if (!std::isfinite(Z)) continue;
         bool known = false;
