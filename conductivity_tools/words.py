@@ -64,10 +64,14 @@ def announce(stacklevel: int, phase: Sequence[str] = (), ranges: Sequence[str] =
     worded). For one state the phase and range notes are shown at every call and the scope
     notes as the filters decide; for a `table` every kind as the filters decide. `worded`: the
     notes are already sentences."""
-    warn(phase, PhaseWarning, stacklevel + 1, not table, worded)
-    warn(ranges, RangeWarning, stacklevel + 1, not table, worded)
-    warn(scope, ScopeWarning, stacklevel + 1, False, worded)
-    warn(coerced, CoercedWarning, stacklevel + 1, False, True)
+    if phase:
+        warn(phase, PhaseWarning, stacklevel + 1, not table, worded)
+    if ranges:
+        warn(ranges, RangeWarning, stacklevel + 1, not table, worded)
+    if scope:
+        warn(scope, ScopeWarning, stacklevel + 1, False, worded)
+    if coerced:
+        warn(coerced, CoercedWarning, stacklevel + 1, False, True)
 
 
 def _other_phase(phase: str) -> str:
@@ -514,14 +518,17 @@ class StateWords:
         if found == "x":  # the notes at these fractions
             if x is None:
                 return None
-            fractions = tuple(float(xi) for xi in x)
-            found = self._sentences.get((codes, key, route, fractions), self)
+            # Kept by the fractions as given: numbers equal as floats are equal keys, so that
+            # they are made floats only where the notes are made.
+            given = tuple(x)
+            found = self._sentences.get((codes, key, route, given), self)
             if found is self:
                 if len(self._sentences) >= self.KEPT:
                     self._sentences.clear()
+                fractions = tuple(map(float, x))
                 notes = scope_notes(of_codes(*codes), "liquid" if key == 1 else "gas", self._names, self._cas,
                                     self._Tb, None, route, fractions)
-                found = self._sentences[(codes, key, route, fractions)] = tuple(sentence(note) for note in notes)
+                found = self._sentences[(codes, key, route, given)] = tuple(sentence(note) for note in notes)
         return found  # type: ignore[return-value]
 
     def _of(self, facts: Facts, key: int, route: str) -> tuple[list[str], list[str], bool]:
