@@ -41,7 +41,7 @@ inline double python_pow(double x, double y) {
 // roundings away from the nearest lay beyond 0.009 ulp of one); the nearest double is taken
 // where the exact power lies beyond power_margin of a midpoint, pow everywhere else: nearer,
 // at a power of two (where the spacing of doubles changes), and outside 2^-900..2^1000.
-constexpr double power_margin = 1.0 / 16.0;  // ulp
+constexpr double power_margin = 1.0 / 32.0;  // ulp: beyond the 0.02 of pow's bound, pow called for 1 power in 16
 
 namespace detail {
 
