@@ -160,6 +160,25 @@ def test_interaction_parameters_give_the_same_bits():
         assert compiled(T, float(p), names, x, phase, kij) == transcribed(T, float(p), names, x, phase, kij)
 
 
+def test_where_the_verdict_turns_on_the_last_bits_the_compiled_test_is_the_transcriptions():
+    """Near the critical point of a carbon-dioxide-rich gas with an asymmetric kij the
+    tangent-plane test's substitution runs on towards its step limit, and which verdict it
+    reaches there turns on the last bits of its arithmetic: a change to the compiled test's steps
+    that the transcription does not make (or the other way round) moves some of these verdicts."""
+    names = ["methane", "ethane", "propane", "nitrogen", "carbon dioxide"]
+    x = [0.0057, 0.0113, 0.2209, 0.0574, 0.7047]
+    kij = [[0.0, 0.048, 0.046, -0.025, 0.082], [0.015, 0.0, 0.038, 0.004, 0.050],
+           [0.023, -0.050, 0.0, 0.104, 0.116], [-0.020, 0.058, 0.093, 0.0, 0.109],
+           [0.115, 0.052, 0.081, -0.014, 0.0]]
+    solver = _kernels.PengRobinson(*pr_constants(names), kij)
+    notes = set()
+    for T, p in itertools.product(np.linspace(310.6, 311.6, 60), np.linspace(6.1e6, 6.6e6, 60)):
+        expected = transcribed(float(T), float(p), names, x, "gas", kij)
+        assert bits(solver.density(float(T), float(p), x, PHASE_KEYS["gas"])) == expected, (T, p)
+        notes.add(expected[2])
+    assert notes == {0, pr.INSIDE_ENVELOPE}  # the grid lies across the edge of the envelope
+
+
 # Critical constants of which a temperature-independent part of the parameters raises or is not
 # finite (pc of a zero Vc, kappa of a huge omega, a_c of a zero Zc), or of which a part at T raises
 # (sqrt of T / Tc < 0), or both, the second component's raising at construction, the first's at T

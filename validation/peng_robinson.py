@@ -20,9 +20,13 @@ same codes and numbers, and raises Python's own errors where a step of the arith
 compiled one returns a code for each). Being the same algorithm, it is the test oracle of the
 compiled code, not an independent check of the physics: the independent checks of both are
 numpy's roots of the same cubic and thermo's Peng-Robinson mixture (roots, fugacities and phase
-stability).
+stability). Two shortcuts of the compiled density give the same bits by construction and are
+not transcribed: its squares and cubes skip libm's pow where pow certainly returns the nearest
+double, and where the cubic plainly has one real root it takes Newton's root from the phase's
+side for Cardano's (the density is that root either way).
 """
 import math
+import struct
 from collections.abc import Sequence
 from typing import NamedTuple, Optional
 
@@ -129,6 +133,21 @@ def _cube_root(magnitude: float) -> float:
     return float(numpy.cbrt(magnitude))
 
 
+def _rough_cube_root(magnitude: float) -> float:
+    """The cube root of magnitude >= 0 to about 1e-14, the tangent-plane test's start for its
+    cubic: 2^(e/3) from the float's bits to within a few per cent, then two steps of Halley's
+    method, t <- t (t^3 + 2 m) / (2 t^3 + m), each cubing the error; libm's cbrt outside
+    2^-1000..2^1000."""
+    if not 2.0 ** -1000 < magnitude < 2.0 ** 1000:
+        return _cube_root(magnitude)
+    (bits,) = struct.unpack("<Q", struct.pack("<d", magnitude))
+    (t,) = struct.unpack("<d", struct.pack("<Q", bits // 3 + 0x2A9F7893782DA1CE))
+    for _ in range(2):
+        cube = t * t * t
+        t *= (cube + 2.0 * magnitude) / (2.0 * cube + magnitude)
+    return t
+
+
 def _power(x: float, exponent: int, quick: bool) -> float:
     """x ** exponent (2 or 3): as Python takes it, or quickly as products (the feed and the trial
     phases of the tangent-plane test, where only the verdict counts), OverflowError past the
@@ -159,20 +178,41 @@ def _newton(coefficients: tuple[float, float, float, float], Z: float) -> tuple[
     return Z, False
 
 
-def _real_roots(coefficients: tuple[float, float, float, float], quick: bool = False) -> list[float]:
+def _plainly_the_one_real_root(coefficients: tuple[float, float, float, float], Z: float) -> bool:
+    """Whether Z, where Newton's method on the monic cubic converged, is plainly its only real
+    root: a simple root (its slope not small beside its terms) and the quadratic left by dividing
+    it out a complex pair, not near a real one."""
+    _, c1, c2, _ = coefficients
+    margin = 1e-3
+    slope = (3.0 * Z + 2.0 * c1) * Z + c2
+    terms = (3.0 * Z + 2.0 * abs(c1)) * Z + abs(c2)
+    if not abs(slope) >= margin * terms:
+        return False
+    linear = c1 + Z
+    constant = c2 + Z * linear
+    return linear * linear - 4.0 * constant < -margin * (linear * linear + 4.0 * abs(constant))
+
+
+def _real_roots(coefficients: tuple[float, float, float, float], quick: bool = False,
+                side: Optional[tuple[float, bool]] = None) -> list[float]:
     """Every real root of the monic cubic, polished by Newton's method, ascending; quick: its
-    integer powers as products and Cardano's guess from one cube root by cbrt."""
+    integer powers as products and Cardano's guess from one rough cube root, taken as it is.
+    `side`: (root, converged) of Newton's method from a nearby start, the one root where the
+    cubic plainly has one."""
     _, c1, c2, c3 = coefficients
     shift = c1 / 3.0  # Z = t - shift: t^3 + P t + Q = 0
     P = c2 - c1 * c1 / 3.0
     Q = 2.0 * _power(c1, 3, quick) / 27.0 - c1 * c2 / 3.0 + c3
     discriminant = _power(Q / 2.0, 2, quick) + _power(P / 3.0, 3, quick)
+    if (discriminant > 0.0 and side is not None and side[1] and math.isfinite(side[0])
+            and _plainly_the_one_real_root(coefficients, side[0])):
+        return [side[0]]
     if discriminant > 0.0:
         root = math.sqrt(discriminant)
         u, v = -Q / 2.0 + root, -Q / 2.0 - root
         if quick:  # one cube root, of the larger of u and v: the two cube roots multiply to -P / 3
             larger = v if Q > 0.0 else u
-            s = math.copysign(_cube_root(abs(larger)), larger)
+            s = math.copysign(_rough_cube_root(abs(larger)), larger)
             guesses = [(s - P / (3.0 * s) if s != 0.0 else 0.0) - shift]
         else:
             guesses = [math.copysign(abs(u) ** (1.0 / 3.0), u) + math.copysign(abs(v) ** (1.0 / 3.0), v) - shift]
@@ -183,8 +223,9 @@ def _real_roots(coefficients: tuple[float, float, float, float], quick: bool = F
         angle = math.acos(max(-1.0, min(1.0, 3.0 * Q / (P * radius))))
         guesses = [radius * math.cos((angle - 2.0 * math.pi * k) / 3.0) - shift for k in range(3)]
     roots: list[float] = []
+    polish = not (quick and discriminant > 0.0)  # the quick one-root solution is taken as it is
     for guess in sorted(guesses):
-        polished, converged = _newton(coefficients, guess)
+        polished, converged = _newton(coefficients, guess) if polish else (guess, True)
         Z = polished if converged else guess
         if math.isfinite(Z) and not any(abs(Z - other) <= ROOT_TOLERANCE * max(1.0, abs(Z)) for other in roots):
             roots.append(Z)
@@ -225,6 +266,8 @@ def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p
     quick powers (_real_roots). Whatever the residual Gibbs energy of a physical root raises,
     the steps of ln phi_i raise too, and nothing else first: it is evaluated only to choose
     between two roots."""
+    if quick:
+        return _quick_ln_fugacity_coefficients(params, x, T, p, phase)[0]
     a_mix, b_mix = mixed(params, x)
     RT = R * T
     A, B = a_mix * p / (RT * RT), b_mix * p / RT
@@ -247,6 +290,46 @@ def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p
         result.append(b_ratio * (Z - 1.0) - math.log(Z - B)
                       - A / (2.0 * SQRT2 * B) * (2.0 * attraction / a_mix - b_ratio) * log_ratio)
     return result
+
+
+def _quick_ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p: float, phase: str,
+                                    root: float = 0.0) -> tuple[list[float], float]:
+    """ln phi_i as ln_fugacity_coefficients gives them with quick powers, and the root chosen,
+    by the tangent-plane test's steps: sum_j x_j a_ij once per component for both the mixture's
+    a and its term, and, where `root` is positive (the feed's density's root), the cubic's one
+    root by Newton's method from it where the cubic plainly has one."""
+    n = len(x)
+    attractions = []
+    a_mix = 0.0
+    for i in range(n):
+        attraction = 0.0
+        for j in range(n):
+            attraction += x[j] * params.a_ij[i][j]
+        attractions.append(attraction)
+        a_mix += x[i] * attraction
+    b_mix = 0.0
+    for i in range(n):
+        b_mix += x[i] * params.b[i]
+    RT = R * T
+    A, B = a_mix * p / (RT * RT), b_mix * p / RT
+    coefficients = _coefficients(A, B, True)
+    side = _newton(coefficients, root) if root > 0.0 else None
+    found = [Z for Z in _real_roots(coefficients, True, side if side is not None and side[1] else None) if Z > B]
+    if not found:
+        return [math.nan] * n, root
+    if phase == "gas":
+        Z = found[-1]
+    elif phase == "liquid" or len(found) == 1:
+        Z = found[0]
+    else:
+        Z = min(found, key=lambda root: residual_gibbs(root, A, B))
+    log_ratio = math.log((Z + (1.0 + SQRT2) * B) / (Z + (1.0 - SQRT2) * B))
+    result = []
+    for i in range(n):
+        b_ratio = params.b[i] / b_mix
+        result.append(b_ratio * (Z - 1.0) - math.log(Z - B)
+                      - A / (2.0 * SQRT2 * B) * (2.0 * attractions[i] / a_mix - b_ratio) * log_ratio)
+    return result, Z
 
 
 # -- the density of one phase, its checks -------------------------------------------------------
@@ -329,7 +412,7 @@ def density(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], Zc: Se
         other = found.Z[0] if phase == "gas" else found.Z[-1]
         if residual_gibbs(Z, A, B) > residual_gibbs(other, A, B):
             notes, number = METASTABLE, p / (other * R * T)
-    if not notes and may_split and _splits(params, x, present, T, p, phase, Tc, Vc, Zc, omega):
+    if not notes and may_split and _splits(params, x, present, T, p, phase, Tc, Vc, Zc, omega, Z):
         notes = INSIDE_ENVELOPE
     code = SUPERCRITICAL if found.kind == "supercritical" else GAS if phase == "gas" else LIQUID
     return Density(p / (Z * R * T), code, notes, number)
@@ -341,24 +424,37 @@ def _wilson_K(T: float, p: float, Tc: float, Vc: float, Zc: float, omega: float)
 
 
 def _splits(params: Parameters, x: Sequence[float], present: list[int], T: float, p: float, phase: str,
-            Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float]) -> bool:
+            Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float],
+            feed_root: float = 0.0) -> bool:
     """Michelsen's tangent-plane test on the present components: True when a trial phase of
-    lower tangent-plane distance exists, so that the one-phase state is not stable."""
-    test = _stability_test(params, x, present, T, p, phase, Tc, Vc, Zc, omega)
+    lower tangent-plane distance exists, so that the one-phase state is not stable. `feed_root`,
+    where positive: the density's root of the phase, where the feed's cubic is searched first."""
+    test = _stability_test(params, x, present, T, p, phase, Tc, Vc, Zc, omega, feed_root)
     if test is None:
         return False
-    sub, z, d, trials = test
-    for trial in trials:
-        if _trial_is_lower(sub, z, d, trial, T, p):
+    sub, z, d, trials, ln_trials = test
+    for trial, ln_trial in zip(trials, ln_trials):
+        if _trial_is_lower(sub, z, d, trial, T, p, ln_trial):
             return True
     return False
 
 
+class _Test(NamedTuple):
+    """What the tangent-plane test starts from."""
+
+    sub: Parameters
+    z: list[float]
+    d: list[float]
+    trials: tuple[list[float], list[float]]
+    ln_trials: tuple[list[float], list[float]]
+
+
 def _stability_test(params: Parameters, x: Sequence[float], present: list[int], T: float, p: float, phase: str,
-                    Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float]):
+                    Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float], omega: Sequence[float],
+                    feed_root: float = 0.0) -> Optional[_Test]:
     """(parameters of the present components, their fractions z, d_i = ln z_i + ln phi_i(z),
-    the liquid-like and gas-like Wilson trials) of the tangent-plane test, or None where
-    Wilson's screen settles it."""
+    the liquid-like and gas-like Wilson trials and their logarithms) of the tangent-plane test,
+    or None where Wilson's screen settles it."""
     sub = Parameters([params.a[i] for i in present], [params.b[i] for i in present],
                      [[params.a_ij[i][j] for j in present] for i in present])
     total = 0.0
@@ -371,9 +467,13 @@ def _stability_test(params: Parameters, x: Sequence[float], present: list[int], 
         screen += zi / Ki if phase == "gas" else zi * Ki
     if screen < WILSON_SCREEN:
         return None
-    ln_phi_feed = ln_fugacity_coefficients(sub, z, T, p, phase, quick=True)
-    d = [math.log(zi) + ln_phi for zi, ln_phi in zip(z, ln_phi_feed)]
-    return sub, z, d, ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)])
+    ln_phi_feed = _quick_ln_fugacity_coefficients(sub, z, T, p, phase, feed_root)[0]
+    ln_z = [math.log(zi) for zi in z]
+    d = [lz + ln_phi for lz, ln_phi in zip(ln_z, ln_phi_feed)]
+    trials = ([zi * Ki for zi, Ki in zip(z, K)], [zi / Ki for zi, Ki in zip(z, K)])
+    # The trials' logarithms from one logarithm of each K_k (which raises as ln W_k would).
+    ln_K = [math.log(Ki) for Ki in K]
+    return _Test(sub, z, d, trials, ([lz + lk for lz, lk in zip(ln_z, ln_K)], [lz - lk for lz, lk in zip(ln_z, ln_K)]))
 
 
 def stability_distances(T: float, p: float, Tc: Sequence[float], Vc: Sequence[float], Zc: Sequence[float],
@@ -388,19 +488,23 @@ def stability_distances(T: float, p: float, Tc: Sequence[float], Vc: Sequence[fl
     test = _stability_test(parameters(T, Tc, Vc, Zc, omega, kij), x, present, T, p, phase, Tc, Vc, Zc, omega)
     if test is None:
         return []
-    sub, z, d, trials = test
+    sub, z, d, trials, _ = test
     return [tangent_plane_distance(sub, z, d, trial, T, p) for trial in trials]
 
 
 def _trial_is_lower(params: Parameters, z: list[float], d: list[float], W: list[float], T: float,
-                    p: float) -> bool:
+                    p: float, ln_W: list[float]) -> bool:
     """Successive substitution ln W_i = d_i - ln phi_i(w) from the trial W, every
     ACCELERATION_PERIOD-th step extrapolated by the dominant eigenvalue lambda of the last two
     steps g, h (lambda = g.g / h.g, ln W += lambda / (1 - lambda) g where 0 < lambda < 1 and that
     move stays within ACCELERATION_REACH). True as soon as the tangent-plane distance
     tm* = 1 - sum W of a substituted W lies below minus the tolerance; False when it ends back
-    at the feed (the trivial solution) or at tm* above that."""
-    return _substitution(params, z, d, W, T, p, accelerated=True)[0]
+    at the feed (the trivial solution) or at tm* above that. ln_W: the logarithms of W (where
+    W_k <= 0 it raises as math.log would; where W_k overflowed, it is infinite)."""
+    if any(Wi <= 0.0 for Wi in W):
+        raise ValueError("math domain error")
+    return _substitution(params, z, d, W, T, p, accelerated=True,
+                         ln_W=[Wi if math.isinf(Wi) else value for Wi, value in zip(W, ln_W)])[0]
 
 
 def tangent_plane_distance(params: Parameters, z: list[float], d: list[float], W: list[float], T: float,
@@ -413,16 +517,34 @@ def tangent_plane_distance(params: Parameters, z: list[float], d: list[float], W
     return _substitution(params, z, d, W, T, p, accelerated=False)
 
 
+_BELOW_FEED, _ABOVE_FEED = math.exp(-TRIVIAL_NEARNESS), math.exp(TRIVIAL_NEARNESS)
+
+
+def _near_the_feed(W: list[float], total: float, z: list[float]) -> bool:
+    """Whether W, its fractions W_i / total, lies within TRIVIAL_NEARNESS of the feed z in every
+    ln w_i - ln z_i: W_i between total z_i e^-nearness and total z_i e^nearness."""
+    for Wi, zi in zip(W, z):
+        feed = total * zi
+        if not (Wi > feed * _BELOW_FEED and Wi < feed * _ABOVE_FEED):
+            return False
+    return True
+
+
 def _substitution(params: Parameters, z: list[float], d: list[float], W: list[float], T: float, p: float,
-                  accelerated: bool) -> tuple[bool, float, int]:
-    ln_W = [math.log(Wi) for Wi in W]
+                  accelerated: bool, ln_W: Optional[list[float]] = None) -> tuple[bool, float, int]:
+    if ln_W is None:
+        ln_W = [math.log(Wi) for Wi in W]
     ln_z = [math.log(zi) for zi in z]
     step_now = [0.0] * len(z)
     for step in range(STABILITY_STEPS):
         total = 0.0
         for Wi in W:
             total += Wi
-        w = [Wi / total for Wi in W]
+        if accelerated:
+            inverse_total = 1.0 / total
+            w = [Wi * inverse_total for Wi in W]
+        else:
+            w = [Wi / total for Wi in W]
         ln_phi = ln_fugacity_coefficients(params, w, T, p, "stable", quick=accelerated)
         if not all(math.isfinite(value) for value in ln_phi):
             return False, math.nan, step + 1
@@ -432,13 +554,10 @@ def _substitution(params: Parameters, z: list[float], d: list[float], W: list[fl
         ln_W = new
         W = [math.exp(value) for value in ln_W]
         if accelerated:
-            ln_total = math.log(total)
-            distance_from_feed = max(abs(value - ln_total - lz) for value, lz in zip(ln_W, ln_z))
-        else:
-            distance_from_feed = max(abs(math.log(Wi / total) - lz) for Wi, lz in zip(W, ln_z))
-        near = TRIVIAL_NEARNESS if accelerated else 1e-6
-        if distance_from_feed < near and change < near:
-            return False, math.nan, step + 1  # back at the feed: the trivial solution
+            if change < TRIVIAL_NEARNESS and _near_the_feed(W, total, z):
+                return False, math.nan, step + 1  # back at the feed: the trivial solution
+        elif max(abs(math.log(Wi / total) - lz) for Wi, lz in zip(W, ln_z)) < 1e-6 and change < 1e-6:
+            return False, math.nan, step + 1
         distance = 1.0 - _total(W)
         if accelerated and distance < -TANGENT_PLANE_TOLERANCE:
             return True, distance, step + 1
@@ -456,8 +575,10 @@ def _substitution(params: Parameters, z: list[float], d: list[float], W: list[fl
                 if factor * change <= ACCELERATION_REACH:
                     ln_W = [value + factor * g for value, g in zip(ln_W, step_now)]
                     W = [math.exp(value) for value in ln_W]
-                    ln_extrapolated_total = math.log(_total(W))
-                    if max(abs(value - ln_extrapolated_total - lz) for value, lz in zip(ln_W, ln_z)) < TRIVIAL_NEARNESS:
+                    extrapolated_total = _total(W)
+                    if extrapolated_total <= 0.0:
+                        raise ValueError("math domain error")  # as its logarithm would
+                    if _near_the_feed(W, extrapolated_total, z):
                         return False, math.nan, step + 1  # its limit is the trivial solution
     distance = 1.0 - _total(W)
     return distance < -TANGENT_PLANE_TOLERANCE, distance, STABILITY_STEPS
