@@ -167,13 +167,37 @@ def described(blend: Blend, command_line: bool = False) -> str:
     return words.blend_described(blend.name, parts, blend.fractions, blend.basis, blend.source, command_line)
 
 
+# A name's key this long at least is compared with the blends' keys for a hint.
+_SHORTEST_HINTED_KEY = 2
+
+
+def _close_blends(name: Any) -> list[str]:
+    """The blends a name the table lacks may have meant: those whose key begins with its key
+    ("R-410" for R-410A and R-410B), else those whose key is close to it."""
+    if not isinstance(name, str):
+        return []
+    key = _key(name)
+    if len(key) < _SHORTEST_HINTED_KEY:
+        return []
+    by_name = {blend_key: blend.name for blend_key, blend in _BY_KEY.items()}
+    begun = sorted({by_name[blend_key] for blend_key in by_name if blend_key.startswith(key)})
+    if begun:
+        return begun
+    import difflib
+
+    return sorted({by_name[blend_key] for blend_key in difflib.get_close_matches(key, list(by_name), n=3, cutoff=0.7)})
+
+
 def table_name(name: str) -> str:
     """The table's name of a component, as `components.table_name` finds it; for a blend's name
-    the error says what the blend is made of."""
+    the error says what the blend is made of, and for a name close to a blend's it names the blend."""
     try:
         return _table.table_name(name)
-    except UnknownComponentError:
+    except UnknownComponentError as error:
         blend = find(name)
         if blend is None:
-            raise
+            close = _close_blends(name)
+            if not close:
+                raise
+            raise UnknownComponentError(words.with_close_blends(error.args[0], close)) from None
         raise UnknownComponentError(words.not_one_component(name, described(blend))) from None

@@ -660,6 +660,15 @@ def blend_component_missing(name: str, number: str, cas: str) -> str:
     return f"the blend {name} holds {number} (CAS {cas}), which the component table lacks, so it cannot be built."
 
 
+def with_close_blends(unknown: str, close: Sequence[str]) -> str:
+    """The table's unknown-name message with the blends the name may have meant, after its close
+    matches (before its pointers, which the command line words its own way)."""
+    hint = f"; close blends: {', '.join(close)}"
+    cut = min((unknown.find(". " + pointer) for pointer in _PYTHON_POINTERS if ". " + pointer in unknown),
+              default=-1)
+    return unknown + hint if cut < 0 else unknown[:cut] + hint + unknown[cut:]
+
+
 def no_blend(name: str, known: Sequence[str]) -> str:
     return f"no blend {name!r}; the blends: {', '.join(known)}."
 

@@ -474,6 +474,8 @@ def test_an_unknown_name_points_to_the_command_line_s_own_source_and_search(monk
     status, _, err = run_here(monkeypatch, capsys, "methan=1", "--T", "300", "--p", "1e5")
     assert status == 2 and "close matches: methane" in err and "--source chemicals" in err and "--list WORD" in err
     assert "Mixture.from_chemicals" not in err and "conductivity_tools.components" not in err
+    status, _, err = run_here(monkeypatch, capsys, "R-410=1", "--T", "300", "--p", "1e5")
+    assert status == 2 and "close blends: R-410A, R-410B. --list WORD" in err
 
 
 def test_listing_a_blend_s_name_says_what_it_is_made_of_and_how_to_give_it(monkeypatch, capsys):

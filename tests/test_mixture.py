@@ -61,6 +61,10 @@ SLIPS = [  # (id, what the user does, error, words the message must hold)
     ("phase-key-number", lambda r: state(r, phase=2), ValueError, "phase must be 'gas' or 'liquid'"),
     ("unknown-eos", lambda r: state(r, eos="srk"), ValueError, "eos must be one of"),
     ("unknown-name", lambda r: Mixture.from_names(["methan", "ethane"]), KeyError, "close matches: methane"),
+    # a blend's name cut short or mistyped names the blends, not only the single refrigerants near it
+    ("blend-cut-short", lambda r: Mixture.from_names(["R-410"]), KeyError, r"R-41 \(fluoromethane\).*; close blends: "
+     r"R-410A, R-410B\. conductivity_tools"),
+    ("blend-mistyped", lambda r: Mixture.from_names(["R-4O7C"]), KeyError, "no close match; close blends: R-407C"),
 ]
 
 
