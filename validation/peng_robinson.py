@@ -259,6 +259,16 @@ def newton_root(A: float, B: float, phase: str) -> tuple[float, bool]:
     return _newton(_coefficients(A, B), 1.0 if phase == "gas" else B * 1.01)
 
 
+def _root_of(phase: str, found: list[float], A: float, B: float) -> float:
+    """The physical root of `phase` ("gas": the largest, "liquid": the smallest, "stable": the
+    one of lower residual Gibbs energy) among `found`, ascending."""
+    if phase == "gas":
+        return found[-1]
+    if phase == "liquid" or len(found) == 1:
+        return found[0]
+    return min(found, key=lambda root: residual_gibbs(root, A, B))
+
+
 def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p: float,
                              phase: str, quick: bool = False) -> list[float]:
     """ln phi_i of each component at the root of the phase asked for ("gas": the largest,
@@ -274,12 +284,7 @@ def ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: float, p
     found = [Z for Z in _real_roots(_coefficients(A, B, quick), quick) if Z > B]
     if not found:
         return [math.nan] * len(x)
-    if phase == "gas":
-        Z = found[-1]
-    elif phase == "liquid" or len(found) == 1:
-        Z = found[0]
-    else:
-        Z = min(found, key=lambda root: residual_gibbs(root, A, B))
+    Z = _root_of(phase, found, A, B)
     log_ratio = math.log((Z + (1.0 + SQRT2) * B) / (Z + (1.0 - SQRT2) * B))
     result = []
     for i in range(len(x)):
@@ -317,12 +322,7 @@ def _quick_ln_fugacity_coefficients(params: Parameters, x: Sequence[float], T: f
     found = [Z for Z in _real_roots(coefficients, True, side if side is not None and side[1] else None) if Z > B]
     if not found:
         return [math.nan] * n, root
-    if phase == "gas":
-        Z = found[-1]
-    elif phase == "liquid" or len(found) == 1:
-        Z = found[0]
-    else:
-        Z = min(found, key=lambda root: residual_gibbs(root, A, B))
+    Z = _root_of(phase, found, A, B)
     log_ratio = math.log((Z + (1.0 + SQRT2) * B) / (Z + (1.0 - SQRT2) * B))
     result = []
     for i in range(n):

@@ -66,18 +66,17 @@ TEST(PythonPowers, EdgesOfTheRange) {
 }
 
 TEST(PythonPowers, OverflowRaisesAsPythonsPowerDoes) {
-    for (double x : {1e155, -1e155, 1e200}) {
+    struct Case {
+        double (*power)(double);
+        const char* name;
+        double x;
+    };
+    for (const Case& case_ : {Case{kernels::python_square, "squared", 1e155}, Case{kernels::python_square, "squared", -1e155},
+                              Case{kernels::python_square, "squared", 1e200}, Case{kernels::python_cube, "cubed", 1e103},
+                              Case{kernels::python_cube, "cubed", -1e103}, Case{kernels::python_cube, "cubed", 1e120}}) {
         try {
-            kernels::python_square(x);
-            ADD_FAILURE() << x << " squared did not raise";
-        } catch (const MathError& error) {
-            EXPECT_EQ(error.fault, MathFault::power_range);
-        }
-    }
-    for (double x : {1e103, -1e103, 1e120}) {
-        try {
-            kernels::python_cube(x);
-            ADD_FAILURE() << x << " cubed did not raise";
+            case_.power(case_.x);
+            ADD_FAILURE() << case_.x << " " << case_.name << " did not raise";
         } catch (const MathError& error) {
             EXPECT_EQ(error.fault, MathFault::power_range);
         }
