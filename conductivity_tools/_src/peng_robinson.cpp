@@ -611,9 +611,10 @@ bool Solver::splits(const std::vector<std::size_t>& present, Phase phase, double
     double total = 0.0;
     for (const std::size_t i : present) total += x_[i];
     std::vector<double>&z = scratch.z, &K = scratch.K, &d = scratch.d, &liquid_like = scratch.liquid_like,
-    &gas_like = scratch.gas_like, &ln_z = scratch.ln_z, &ln_K = scratch.ln_K, &ln_liquid_like = scratch.ln_liquid_like,
-    &ln_gas_like = scratch.ln_gas_like;
-    for (std::vector<double>* values : {&z, &K, &d, &liquid_like, &gas_like, &ln_z, &ln_K, &ln_liquid_like, &ln_gas_like}) {
+    &gas_like = scratch.gas_like, &ln_z = scratch.ln_z, &ln_K = scratch.ln_K,
+    &ln_liquid_like = scratch.ln_liquid_like, &ln_gas_like = scratch.ln_gas_like;
+    for (std::vector<double>* values :
+         {&z, &K, &d, &liquid_like, &gas_like, &ln_z, &ln_K, &ln_liquid_like, &ln_gas_like}) {
         hold(*values, m);
     }
     for (std::size_t k = 0; k < m; ++k) z[k] = python_divide(x_[present[k]], total);

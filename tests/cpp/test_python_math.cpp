@@ -71,9 +71,10 @@ TEST(PythonPowers, OverflowRaisesAsPythonsPowerDoes) {
         const char* name;
         double x;
     };
-    for (const Case& case_ : {Case{kernels::python_square, "squared", 1e155}, Case{kernels::python_square, "squared", -1e155},
-                              Case{kernels::python_square, "squared", 1e200}, Case{kernels::python_cube, "cubed", 1e103},
-                              Case{kernels::python_cube, "cubed", -1e103}, Case{kernels::python_cube, "cubed", 1e120}}) {
+    const Case cases[] = {{kernels::python_square, "squared", 1e155}, {kernels::python_square, "squared", -1e155},
+                          {kernels::python_square, "squared", 1e200}, {kernels::python_cube, "cubed", 1e103},
+                          {kernels::python_cube, "cubed", -1e103},    {kernels::python_cube, "cubed", 1e120}};
+    for (const Case& case_ : cases) {
         try {
             case_.power(case_.x);
             ADD_FAILURE() << case_.x << " " << case_.name << " did not raise";
