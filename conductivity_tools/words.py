@@ -5,6 +5,10 @@ component, a region or a mixture, a state far outside the method's range, a liqu
 Peng-Robinson pressure past its range, the low-pressure rule away from low density - is made
 here from the facts of the state (`state.Facts`, found by the compiled part) and the record's
 names. A table's words are those of its states, each kind once, with a count and the first.
+
+A new kind of warning is a function here and its row of `KINDS`, which one state and a table
+both read; a new fact behind it is a line of `_src/facts_list.h` and its rule in
+`_src/facts.cpp`, a new route a row of `routes`, a new limit a name in `limits`.
 """
 from __future__ import annotations
 

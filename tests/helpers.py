@@ -74,6 +74,25 @@ def densities_unlike_the_transcription(points, constants):
     return differing
 
 
+def library_values_unlike_the_installed(points, constants, routes):
+    """The map's states (fluid, T, p, route) whose stored conductivity on a route is not, bit
+    for bit, what the installed module gives at its density and Cv; a route that gave no
+    density is passed by."""
+    from validation import library
+
+    differing = []
+    for point in points:
+        for route in routes:
+            rho, value = point[f"rho_{route}"], point[f"lambda_{route}"]
+            if rho is None:
+                continue
+            computed = library.conductivity(constants[point["fluid"]], point["path"], point["T_K"], rho,
+                                            point["Cv_JmolK"])
+            if not same_bits(computed, value):
+                differing.append((point["fluid"], point["T_K"], point.get("p_Pa"), route))
+    return differing
+
+
 def find_interpreter(version):
     """Path of a working pythonX.Y other than this one, or None."""
     import glob

@@ -96,22 +96,17 @@ def test_helium_below_its_bound_is_told_a_figure_that_holds_it(T, p):
     assert abs(deviation) <= 2.0 * route.mean_abs + 3.0 and "unmeasured at this T" not in route.figures_for
 
 
-@pytest.mark.parametrize("T", [220.0, 225.0, 230.0, 232.0])
-def test_helium_reading_over_half_again_its_reference_is_refused(T):
+# (K, the least ratio to CoolProp's reference): over half again its reference from 220 K, twice from 233 K.
+HELIUM_REFUSED = [(220.0, 1.5), (225.0, 1.5), (230.0, 1.5), (232.0, 1.5),
+                  (233.0, 1.99), (235.0, 1.99), (240.0, 1.99), (245.0, 1.99), (249.0, 1.99)]
+
+
+@pytest.mark.parametrize("T, ratio", HELIUM_REFUSED)
+def test_helium_reading_far_off_its_reference_is_refused(T, ratio):
     CoolProp = pytest.importorskip("CoolProp.CoolProp")
     helium = Mixture.from_names(["helium"])
     forced, _ = quiet(helium.conductivity, T, [1.0], p=1e5, accept_poor=True)
-    assert forced / CoolProp.PropsSI("L", "T", T, "P", 1e5, "Helium") > 1.5
-    with pytest.raises(RefusedError):
-        quiet(helium.conductivity, T, [1.0], p=1e5)
-
-
-@pytest.mark.parametrize("T", [233.0, 235.0, 240.0, 245.0, 249.0])
-def test_helium_reading_twice_its_reference_is_refused(T):
-    CoolProp = pytest.importorskip("CoolProp.CoolProp")
-    helium = Mixture.from_names(["helium"])
-    forced, _ = quiet(helium.conductivity, T, [1.0], p=1e5, accept_poor=True)
-    assert forced / CoolProp.PropsSI("L", "T", T, "P", 1e5, "Helium") > 1.99
+    assert forced / CoolProp.PropsSI("L", "T", T, "P", 1e5, "Helium") > ratio
     with pytest.raises(RefusedError):
         quiet(helium.conductivity, T, [1.0], p=1e5)
 

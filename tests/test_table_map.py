@@ -8,8 +8,8 @@ import os
 import pytest
 
 from helpers import coolprop_reference as reference  # noqa: F401  (a fixture)
-from helpers import densities_unlike_the_transcription, same_bits
-from validation import ACCURACY, ROOT, grids, library, table_classes, table_figures, table_page, table_regions
+from helpers import densities_unlike_the_transcription, library_values_unlike_the_installed
+from validation import ACCURACY, ROOT, grids, table_classes, table_figures, table_page, table_regions
 
 ROUTES = table_figures.ROUTES
 TABLE = os.path.join(ROOT, "conductivity_tools", "components.csv")
@@ -36,16 +36,7 @@ def points():
 
 
 def test_every_library_value_is_the_installed_librarys(points, constants):
-    differing = []
-    for point in points:
-        for route in ROUTES:
-            rho, value = point[f"rho_{route}"], point[f"lambda_{route}"]
-            if rho is None:
-                continue
-            computed = library.conductivity(constants[point["fluid"]], point["path"], point["T_K"], rho,
-                                            point["Cv_JmolK"])
-            if not same_bits(computed, value):
-                differing.append((point["fluid"], point["T_K"], point["p_Pa"], route))
+    differing = library_values_unlike_the_installed(points, constants, ROUTES)
     assert differing == []
 
 

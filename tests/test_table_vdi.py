@@ -11,9 +11,9 @@ import pathlib
 
 import pytest
 
-from helpers import densities_unlike_the_transcription, same_bits
-from validation import ACCURACY, library, table_enlarged, table_figures, table_map, table_refusals, table_sources
-from validation import runtime_figures, table_vdi
+from helpers import densities_unlike_the_transcription, library_values_unlike_the_installed
+from validation import ACCURACY, runtime_figures, table_enlarged, table_figures, table_map, table_refusals
+from validation import table_sources, table_vdi
 
 SAMPLE_EVERY = 7  # states whose Peng-Robinson density is solved again
 
@@ -39,16 +39,7 @@ def flags():
 
 
 def test_every_vdi_library_value_is_the_installed_librarys(vdi, constants):
-    differing = []
-    for point in vdi:
-        for route in table_figures.ROUTES:
-            rho, value = point[f"rho_{route}"], point[f"lambda_{route}"]
-            if rho is None:
-                continue
-            computed = library.conductivity(constants[point["fluid"]], point["path"], point["T_K"], rho,
-                                            point["Cv_JmolK"])
-            if not same_bits(computed, value):
-                differing.append((point["fluid"], point["T_K"], route))
+    differing = library_values_unlike_the_installed(vdi, constants, table_figures.ROUTES)
     assert differing == [] and len(vdi) > 2500
 
 

@@ -34,11 +34,12 @@ std::uint32_t OneState::Cv_at(double T, bool liquid) {
         if (T < record_.Cp_T_min[k] || T > record_.Cp_T_max[k]) return Cp_outside;
     }
     if (holds_cv_ && !liquid_cv_ && T == T_of_cv_) return 0;
+    holds_cv_ = false;  // cv_ is written as each Cp is checked: each polynomial evaluated once
     for (std::size_t k = 0; k < size(); ++k) {
         const double cp = record_.cp->cp(k, T);
         if (!(cp >= limits_.lowest_Cp && std::isfinite(cp))) return Cp_low;
+        cv_[k] = cp - gas_constant;  // PolingPolynomials::cv's steps
     }
-    record_.cp->fill(T, cv_);
     model_.set_Cv(cv_);
     holds_cv_ = true;
     liquid_cv_ = false;
